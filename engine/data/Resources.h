@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Template.h"
+
+namespace engine {
+
+class World;
+
+// Named assets of the game's assets folder: templates (templates/<name>.json), scenes
+// (scenes/<name>.json), and text and bytes files (resources/<name>). Every failure is a
+// log line naming the file, and an empty result.
+class Resources {
+ public:
+  explicit Resources(World& world) : world_(world) {}
+
+  const Template* LoadTemplate(std::string_view name);
+  std::optional<nlohmann::json> LoadScene(std::string_view name);
+  bool HasScene(std::string_view name) const;
+  // The text of resources/<name> (the name carries its extension).
+  std::optional<std::string> LoadText(std::string_view name);
+  // Any JSON file below the assets folder.
+  std::optional<nlohmann::json> LoadJson(std::string_view relativePath);
+  // Drops cached templates (a test rewrote a file).
+  void Clear() { templates_.clear(); }
+
+ private:
+  std::optional<nlohmann::json> ReadJsonFile(std::string_view relativePath);
+
+  World& world_;
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+};
+
+}  // namespace engine

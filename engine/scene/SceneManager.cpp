@@ -1,0 +1,115 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/data/Resources.h"
+#include "engine/data/SceneBuilder.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Scene& SceneManager::CreatePersistentScene() {
+  scenes_.push_back(std::make_unique<Scene>(world_, "DontDestroyOnLoad", nextHandle_++));
+  return *scenes_.back();
+}
+
+Scene& SceneManager::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(world_, std::move(name), nextHandle_++));
+  return *scenes_.back();
+}
+
+Scene* SceneManager::GetActiveScene() const { return world_.activeScene(); }
+
+Scene* SceneManager::GetSceneByName(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->loaded_ && s->name() == name) return s.get();
+  return nullptr;
+}
+
+int SceneManager::sceneCount() const {
+  int n = 0;
+  for (const auto& s : scenes_)
+    if (s->loaded_ && s.get() != &world_.persistentScene()) ++n;
+  return n;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+  auto doc = world_.resources().LoadScene(name);
+  if (!doc) {
+    world_.log().Errorf("scene '{}' could not be loaded", name);
+    return false;
+  }
+  return Activate(std::string(name), *doc);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene_ = std::string(name);
+  op->doc_ = world_.resources().LoadScene(name);
+  if (!op->doc_) {
+    world_.log().Errorf("scene '{}' could not be loaded", name);
+    op->failed_ = true;
+    op->done_ = true;
+    op->progress_ = 1.0f;
+    return op;
+  }
+  op->progress_ = 0.9f;
+  pending_.push_back(op);
+  return op;
+}
+
+void SceneManager::EndOfFrame() {
+  for (size_t i = 0; i < pending_.size();) {
+    auto op = pending_[i];
+    if (!op->allowSceneActivation) {
+      ++i;
+      continue;
+    }
+    pending_.erase(pending_.begin() + static_cast<long>(i));
+    bool ok = Activate(op->scene_, *op->doc_);
+    op->doc_.reset();
+    op->failed_ = !ok;
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+}
+
+bool SceneManager::Activate(const std::string& name, const nlohmann::json& doc) {
+  Scene* persistent = &world_.persistentScene();
+  Scene& scene = CreateScene(name);
+  // Built first, so a broken file leaves the current scene as it was.
+  auto roots = SceneBuilder::BuildScene(world_, doc, "scenes/" + name + ".json", scene);
+  if (!roots) {
+    std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+    world_.log().Errorf("scene '{}' failed to load", name);
+    return false;
+  }
+  // The old scenes' objects go before the new ones wake, so Awake finds only survivors.
+  std::vector<Ref<GameObject>> doomed;
+  for (const auto& go : world_.objects()) {
+    if (go && go->IsAlive() && !go->transform().parent() && go->scene() != persistent &&
+        go->scene() != &scene) {
+      doomed.emplace_back(go.get());
+    }
+  }
+  for (auto& r : doomed)
+    if (r) world_.DestroyImmediate(r.Get());
+  for (auto& s : scenes_)
+    if (s.get() != persistent && s.get() != &scene) s->loaded_ = false;
+  std::erase_if(scenes_, [](const std::unique_ptr<Scene>& s) { return !s->loaded_; });
+  world_.SetActiveScene(&scene);
+  world_.ActivateBuilt(*roots);
+  world_.log().Infof("scene loaded: {}", name);
+  auto listeners = loaded_;
+  for (auto& [id, fn] : listeners) fn(scene);
+  return true;
+}
+
+int SceneManager::AddSceneLoaded(std::function<void(Scene&)> listener) {
+  loaded_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) {
+  std::erase_if(loaded_, [id](const auto& l) { return l.first == id; });
+}
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+Vec3 SafeDivide(Vec3 v, Vec3 s) {
+  auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+}  // namespace
+
+void Transform::MarkChanged() {
+  hasChanged = true;
+  ++version_;
+  for (Transform* c : children_) c->MarkChanged();
+}
+
+Vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  MarkChanged();
+}
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = Normalize(q);
+  MarkChanged();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  MarkChanged();
+}
+void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkChanged();
+}
+
+void Transform::SetRotation(Quat q) {
+  localRotation_ = Normalize(parent_ ? Inverse(parent_->rotation()) * q : q);
+  MarkChanged();
+}
+
+void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::forward() const { return engine::Rotate(rotation(), vec3::forward); }
+Vec3 Transform::right() const { return engine::Rotate(rotation(), vec3::right); }
+Vec3 Transform::up() const { return engine::Rotate(rotation(), vec3::up); }
+
+void Transform::SetForward(Vec3 dir) { SetRotation(LookRotation(dir, vec3::up)); }
+
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  Vec3 local = localPosition_ + engine::Rotate(localRotation_, localScale_ * p);
+  return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 Transform::TransformDirection(Vec3 d) const { return engine::Rotate(rotation(), d); }
+
+Vec3 Transform::TransformVector(Vec3 v) const {
+  Vec3 local = engine::Rotate(localRotation_, localScale_ * v);
+  return parent_ ? parent_->TransformVector(local) : local;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+  return SafeDivide(engine::Rotate(Inverse(localRotation_), inParent - localPosition_), localScale_);
+}
+
+Vec3 Transform::InverseTransformDirection(Vec3 d) const { return engine::Rotate(Inverse(rotation()), d); }
+
+Vec3 Transform::InverseTransformVector(Vec3 v) const {
+  Vec3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+  return SafeDivide(engine::Rotate(Inverse(localRotation_), inParent), localScale_);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
+  Vec3 dir = worldPoint - position();
+  if (SqrMagnitude(dir) < 1e-12f) return;
+  SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, Vec3 worldUp) { LookAt(target.position(), worldUp); }
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+  Quat q = Euler(eulerDegrees);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * rotation());
+  }
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * AngleAxis(degrees, axis));
+  } else {
+    SetRotation(AngleAxis(degrees, axis) * rotation());
+  }
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  Quat q = AngleAxis(degrees, axis);
+  SetPosition(point + engine::Rotate(q, position() - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+  if (space == Space::Self) {
+    SetPosition(position() + TransformDirection(delta));
+  } else {
+    SetPosition(position() + delta);
+  }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Transform* p = newParent; p; p = p->parent_) {
+    if (p == this) return;  // would make a cycle
+  }
+  Vec3 pos = position();
+  Quat rot = rotation();
+  Vec3 scale = lossyScale();
+  if (parent_) parent_->RemoveChild(this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(pos) : pos;
+    localRotation_ = Normalize(parent_ ? Inverse(parent_->rotation()) * rot : rot);
+    localScale_ = parent_ ? SafeDivide(scale, parent_->lossyScale()) : scale;
+  }
+  MarkChanged();
+  gameObject().OnParentChanged();
+}
+
+void Transform::SetParentQuiet(Transform* newParent) {
+  if (parent_) parent_->RemoveChild(this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::find(sib.begin(), sib.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_) {
+      if (c->gameObject().name() == part) {
+        next = c;
+        break;
+      }
+    }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* p = this; p; p = p->parent_) {
+    if (p == &other) return true;
+  }
+  return false;
+}
+
+void Transform::DetachChildren() {
+  while (!children_.empty()) children_.back()->SetParent(nullptr);
+}
+
+void Transform::RemoveChild(Transform* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+}  // namespace engine

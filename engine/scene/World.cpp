@@ -1,0 +1,414 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/data/Paths.h"
+#include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneBuilder.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(WorldOptions options)
+    : clock_(options.clock ? std::move(options.clock) : std::make_unique<SteadyClock>()),
+      random_(options.seed),
+      routines_(*this) {
+  MakeCurrent();
+  time_.lastRealtime_ = clock_->Now();
+  time_.realtime_ = 0.0;
+  input_ = std::make_unique<Input>();
+  paths_ = std::make_unique<Paths>(
+      options.dataDir.empty() ? Paths::DefaultDataDir() : options.dataDir,
+      options.assetsDir.empty() ? std::filesystem::path("assets") : options.assetsDir);
+  prefs_ = std::make_unique<Prefs>(*paths_);
+  resources_ = std::make_unique<Resources>(*this);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  persistentScene_ = &scenes_->CreatePersistentScene();
+  activeScene_ = &scenes_->CreateScene("Untitled");
+}
+
+World::~World() {
+  MakeCurrent();
+  tearingDown_ = true;
+  routines_.StopEverything();
+  for (auto& go : objects_) {
+    if (!go) continue;
+    for (auto& c : go->components_) {
+      if (c->awoken_ && !c->destroyed_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      for (auto& [type, sys] : systems_) sys->OnComponentDestroyed(*c);
+    }
+  }
+  objects_.clear();
+  components_.clear();
+  systems_.clear();
+  scenes_.reset();
+  if (g_current == this) {
+    g_current = nullptr;
+    Log::SetCurrent(nullptr);
+  }
+}
+
+World* World::Current() { return g_current; }
+
+void World::MakeCurrent() {
+  g_current = this;
+  Log::SetCurrent(&log_);
+}
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+  systems_.emplace_back(type, std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
+}
+
+// ---- The frame --------------------------------------------------------------------------
+
+void World::Tick() {
+  MakeCurrent();
+  BeginFrameTime();          // 1. real-time counter, deltas
+  SampleInput();             // 2. input edges hold for the whole frame
+  RunStarts();               //    objects made since the last frame start before their first step
+  RunFixedSteps();           // 3. FixedUpdate, physics, contacts, fixed-step routines
+  RunStarts();               // 4. Start
+  RunUpdate();               // 5. Update
+  routines_.ResumeFrame();   // 6. routines waiting for a frame, seconds or a condition
+  RunAnimationPass();        // 7. animators, root motion, IK
+  RunLateUpdate();           // 8. LateUpdate
+  EndOfFrame();              // 9. end-of-frame routines, path callbacks, destruction, scene switch
+}
+
+void World::BeginFrameTime() {
+  double now = clock_->Now();
+  double unscaled = std::max(0.0, now - time_.lastRealtime_);
+  time_.lastRealtime_ = now;
+  time_.realtime_ += unscaled;
+  time_.unscaledDeltaTime_ = static_cast<float>(unscaled);
+  time_.unscaledTime_ += unscaled;
+  double scaled = std::min(unscaled * time_.timeScale_, static_cast<double>(time_.maximumDeltaTime_));
+  time_.deltaTime_ = static_cast<float>(scaled);
+  time_.time_ += scaled;
+  time_.accumulator_ += scaled;
+  ++time_.frameCount_;
+}
+
+void World::SampleInput() {
+  input_->BeginFrame(time_.realtimeSinceStartup(), time_.frameCount_);
+  for (auto& [type, sys] : systems_) sys->BeginFrame();
+}
+
+template <typename F>
+void World::ForEachLive(Component::Phase phase, F&& f) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ ||
+        !c->gameObject_->activeInHierarchy_ || !c->UsesPhase(phase))
+      continue;
+    f(*c);
+  }
+}
+
+void World::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime_;
+  while (time_.accumulator_ + 1e-9 >= step) {
+    time_.accumulator_ -= step;
+    ++time_.fixedSteps_;
+    time_.fixedTime_ = static_cast<double>(time_.fixedSteps_) * step;
+    time_.inFixedStep_ = true;
+    ForEachLive(Component::kFixedUpdate,
+                [this](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    for (auto& [type, sys] : systems_) sys->PhysicsStep(static_cast<float>(step));
+    for (auto& [type, sys] : systems_) sys->PhysicsEvents();
+    routines_.ResumeFixedStep();
+    time_.inFixedStep_ = false;
+  }
+  if (time_.accumulator_ < 0.0) time_.accumulator_ = 0.0;
+}
+
+void World::RunStarts() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guard(*c, "Start", [&] { c->Start(); });
+  }
+}
+
+void World::RunUpdate() {
+  ForEachLive(Component::kUpdate,
+              [this](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
+}
+
+void World::RunAnimationPass() {
+  for (auto& [type, sys] : systems_) sys->AnimationPass(time_.deltaTime_);
+}
+
+void World::RunLateUpdate() {
+  ForEachLive(Component::kLateUpdate,
+              [this](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  for (auto& [type, sys] : systems_) sys->AfterLateUpdate();
+}
+
+void World::EndOfFrame() {
+  routines_.ResumeEndOfFrame();
+  for (auto& [type, sys] : systems_) sys->EndOfFrame();
+  SweepDestroyed();
+  scenes_->EndOfFrame();
+  SweepDestroyed();
+}
+
+// ---- Objects ----------------------------------------------------------------------------
+
+GameObject* World::CreateUnactivated(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* go = objects_.back().get();
+  go->scene_ = activeScene_;
+  return go;
+}
+
+GameObject* World::CreateGameObject(std::string name) {
+  GameObject* go = CreateUnactivated(std::move(name));
+  ActivateBuilt({go});
+  return go;
+}
+
+void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> all;
+  for (GameObject* r : roots) {
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->activated_ = true;
+      for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+    }
+  }
+  // Roots in order; each root's subtree gets Awake for all, then OnEnable for all.
+  std::vector<GameObject*> changing;
+  for (GameObject* r : roots) {
+    const Transform* p = r->transform().parent();
+    bool parentActive = !p || p->gameObject().activeInHierarchy();
+    if (!r->activeSelf_ || !parentActive) continue;
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeSelf_) continue;
+      changing.push_back(g);
+      g->activeInHierarchy_ = true;
+      auto& kids = g->transform().children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+  }
+  for (GameObject* g : changing)
+    for (size_t i = 0; i < g->components_.size() && g->activeInHierarchy_; ++i)
+      CallAwake(*g->components_[i]);
+  for (GameObject* g : changing)
+    for (size_t i = 0; i < g->components_.size() && g->activeInHierarchy_; ++i)
+      if (g->components_[i]->enabled()) CallOnEnable(*g->components_[i]);
+}
+
+void World::RegisterComponent(Component& c) {
+  if (dynamic_cast<Transform*>(&c)) return;  // transforms take no part in the passes
+  components_.push_back(&c);
+}
+
+void World::CallAwake(Component& c) {
+  if (c.awoken_ || c.destroyed_) return;
+  c.awoken_ = true;
+  Guard(c, "Awake", [&] { c.Awake(); });
+}
+
+void World::CallOnEnable(Component& c) {
+  if (c.onEnableCalled_ || c.destroyed_ || !c.awoken_) return;
+  c.onEnableCalled_ = true;
+  Guard(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void World::CallOnDisable(Component& c) {
+  if (!c.onEnableCalled_) return;
+  c.onEnableCalled_ = false;
+  Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation,
+                               Transform* parent) {
+  return SceneBuilder::Instantiate(*this, t, position, rotation, parent);
+}
+
+GameObject* World::Instantiate(const Template& t) {
+  return SceneBuilder::Instantiate(*this, t, std::nullopt, std::nullopt, nullptr);
+}
+
+void World::MarkDestroyed(GameObject& go) {
+  go.destroyed_ = true;
+  for (auto& c : go.components_) c->destroyed_ = true;
+  for (Transform* child : go.transform().children()) MarkDestroyed(child->gameObject());
+  anyDestroyed_ = true;
+}
+
+void World::Destroy(Object* object, float delay) {
+  if (!object || !object->IsAlive()) return;
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({Ref<Object>(object), time_.time_ + delay});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    MarkDestroyed(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c)) {
+      log_.Error("a Transform can't be destroyed; destroy its GameObject");
+      return;
+    }
+    c->destroyed_ = true;
+    anyDestroyed_ = true;
+  }
+}
+
+void World::DestroyImmediate(Object* object) {
+  if (!object || !object->IsAlive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    MarkDestroyed(*go);
+    DestroyNow(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c)) return;
+    c->destroyed_ = true;
+    DestroyComponentNow(*c);
+  }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Transform* root = object->transform().root();
+  root->gameObject().scene_ = persistentScene_;
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (!c.IsAlive()) return;
+  CallOnDisable(c);
+  routines_.StopAll(&c);
+  if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  for (auto& [type, sys] : systems_) sys->OnComponentDestroyed(c);
+  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+  auto& list = c.gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    // Dead now; the memory goes when this frame's sweep ends.
+    owned->MarkDead();
+    graveyardComponents_.push_back(std::move(owned));
+  }
+}
+
+void World::DestroyNow(GameObject& go) {
+  if (!go.IsAlive()) return;
+  // Children first, so a parent's OnDestroy sees its children already gone.
+  while (!go.transform().children().empty()) {
+    DestroyNow(go.transform().children().back()->gameObject());
+  }
+  if (go.activeInHierarchy_) go.SetActiveInHierarchy(false);
+  for (auto& c : go.components_) {
+    routines_.StopAll(c.get());
+    if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  for (auto& c : go.components_) {
+    for (auto& [type, sys] : systems_) sys->OnComponentDestroyed(*c);
+    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    c->MarkDead();
+  }
+  go.transform().SetParentQuiet(nullptr);
+  go.MarkDead();
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
+  if (it != objects_.end()) {
+    graveyardObjects_.push_back(std::move(*it));
+    objectsDirty_ = true;
+  }
+}
+
+void World::SweepDestroyed() {
+  for (auto& d : delayedDestroys_) {
+    if (d.target && time_.time_ >= d.at) {
+      Destroy(d.target.Get());
+      d.target.Reset();
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+  // OnDestroy may destroy more; go round until nothing is marked.
+  for (int round = 0; anyDestroyed_ && round < 16; ++round) {
+    anyDestroyed_ = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* go = objects_[i].get();
+      if (!go || !go->destroyed_) continue;
+      const Transform* p = go->transform().parent();
+      if (p && p->gameObject().destroyed_) continue;  // goes with its parent
+      DestroyNow(*go);
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->destroyed_) DestroyComponentNow(*c);
+    }
+  }
+  if (objectsDirty_) {
+    std::erase_if(objects_, [](const auto& p) { return !p; });
+    objectsDirty_ = false;
+  }
+  std::erase(components_, nullptr);
+  graveyardObjects_.clear();
+  graveyardComponents_.clear();
+}
+
+// ---- Finding ----------------------------------------------------------------------------
+
+bool World::Findable(const Component& c, bool includeInactive) const {
+  if (c.destroyed_ || !c.IsAlive()) return false;
+  const GameObject& go = *c.gameObject_;
+  if (!go.activated_ || go.destroyed_) return false;  // templates being built
+  return includeInactive || go.activeInHierarchy_;
+}
+
+namespace {
+bool MatchesPath(const GameObject& go, std::string_view path) {
+  if (path.find('/') == std::string_view::npos) return go.name() == path;
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return go.Path() == path;
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  for (const auto& go : objects_)
+    if (go && go->activated_ && !go->destroyed_ && go->activeInHierarchy_ && MatchesPath(*go, nameOrPath))
+      return go.get();
+  return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view nameOrPath) const {
+  for (const auto& go : objects_)
+    if (go && go->activated_ && !go->destroyed_ && MatchesPath(*go, nameOrPath)) return go.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& go : objects_)
+    if (go && go->activated_ && !go->destroyed_ && go->activeInHierarchy_ && go->tag_ == tag)
+      return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& go : objects_)
+    if (go && go->activated_ && !go->destroyed_ && go->activeInHierarchy_ && go->tag_ == tag)
+      out.push_back(go.get());
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/testing/TestWorld.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/ManualInputSource.h"
+
+namespace engine::testing {
+
+namespace {
+std::filesystem::path UniqueTempDir() {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("vorlane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+}  // namespace
+
+std::filesystem::path TestWorld::AssetsDir() {
+  if (const char* env = std::getenv("VORLANE_ASSETS_DIR")) return env;
+#ifdef VORLANE_SOURCE_DIR
+  return std::filesystem::path(VORLANE_SOURCE_DIR) / "assets";
+#else
+  return "assets";
+#endif
+}
+
+TestWorld::TestWorld() : dataDir_(UniqueTempDir()) { Create(AssetsDir()); }
+
+TestWorld::~TestWorld() {
+  world_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestWorld::Create(std::filesystem::path assetsDir) {
+  world_.reset();
+  auto clock = std::make_unique<ManualClock>();
+  clock_ = clock.get();
+  WorldOptions opts;
+  opts.clock = std::move(clock);
+  opts.seed = 12345;
+  opts.dataDir = dataDir_;
+  opts.assetsDir = std::move(assetsDir);
+  world_ = std::make_unique<World>(std::move(opts));
+  world_->log().SetConsole(std::getenv("VORLANE_TEST_LOG") != nullptr);
+  world_->log().SetLevel(LogLevel::Debug);
+  world_->log().StartCapture();
+  auto source = std::make_unique<ManualInputSource>();
+  input_ = source.get();
+  world_->input().SetSource(std::move(source));
+}
+
+void TestWorld::Reset(std::filesystem::path assetsDir) { Create(std::move(assetsDir)); }
+
+ManualInputSource& TestWorld::input() { return *input_; }
+
+void TestWorld::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) {
+    clock_->Advance(dt);
+    world_->Tick();
+  }
+}
+
+void TestWorld::RunFor(float seconds, float dt) {
+  int frames = static_cast<int>(seconds / dt + 0.5f);
+  Step(frames < 1 ? 1 : frames, dt);
+}
+
+GameObject* TestWorld::Make(std::string name, Vec3 position) {
+  GameObject* go = world_->CreateGameObject(std::move(name));
+  go->transform().SetPosition(position);
+  return go;
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+class ManualInputSource;
+}
+
+namespace engine::testing {
+
+// A fresh World per test: a manual clock, a seeded Random, captured log lines, a temporary
+// data folder and the repo's assets folder.
+class TestWorld : public ::testing::Test {
+ protected:
+  TestWorld();
+  ~TestWorld() override;
+
+  World& world() { return *world_; }
+  ManualClock& clock() { return *clock_; }
+  Log& log() { return world_->log(); }
+  ManualInputSource& input();
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  static std::filesystem::path AssetsDir();
+
+  // Advances the clock by dt and runs one frame, n times.
+  void Step(int frames = 1, float dt = 1.0f / 30.0f);
+  // Frames of dt until `seconds` have passed.
+  void RunFor(float seconds, float dt = 1.0f / 30.0f);
+
+  GameObject* Make(std::string name, Vec3 position = Vec3(0.0f));
+  template <typename T>
+  T* MakeWith(std::string name, Vec3 position = Vec3(0.0f)) {
+    return Make(std::move(name), position)->AddComponent<T>();
+  }
+
+  // True when some captured log line contains the text.
+  bool Logged(std::string_view text) const { return world_->log().Contains(text); }
+
+  // Starts a new World on another assets folder (a test's own small scenes).
+  void Reset(std::filesystem::path assetsDir);
+
+ private:
+  void Create(std::filesystem::path assetsDir);
+
+  std::filesystem::path dataDir_;
+  ManualClock* clock_ = nullptr;
+  ManualInputSource* input_ = nullptr;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace engine::testing
