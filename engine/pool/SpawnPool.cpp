@@ -1,0 +1,181 @@
+#include "engine/pool/SpawnPool.h"
+
+#include <algorithm>
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Resources.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+VORLANE_REGISTER_COMPONENT(SpawnPool)
+
+namespace {
+void Tell(GameObject& root, bool spawned) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      Component& c = *go->components()[i];
+      if (!c.IsAlive()) continue;
+      go->world().Guard(c, spawned ? "OnSpawned" : "OnDespawned",
+                        [&] { spawned ? c.OnSpawned() : c.OnDespawned(); });
+    }
+    for (GameObject* child : go->ChildObjects()) stack.push_back(child);
+  }
+}
+}  // namespace
+
+void SpawnPool::Preload::Read(Fields& f) {
+  f.field("prefab", prefab).field("preloadAmount", preloadAmount);
+}
+
+void SpawnPool::Read(Fields& f) {
+  f.field("poolName", poolName).field("dontDestroyOnLoad", dontDestroyOnLoad).field("prefabs", prefabs);
+}
+
+void SpawnPool::Awake() {
+  if (dontDestroyOnLoad) world().DontDestroyOnLoad(&gameObject());
+  for (const Preload& p : prefabs) {
+    const Template* t = p.prefab.Get();
+    if (!t) {
+      world().log().Errorf("pool '{}': no template '{}'", poolName, p.prefab.name());
+      continue;
+    }
+    if (std::find(known_.begin(), known_.end(), t) == known_.end()) known_.push_back(t);
+    for (int i = 0; i < p.preloadAmount; ++i) {
+      if (GameObject* go = Make(*t, Vec3(0.0f), kIdentity)) go->SetActive(false);
+    }
+  }
+}
+
+GameObject* SpawnPool::Make(const Template& t, Vec3 position, Quat rotation) {
+  GameObject* go = world().Instantiate(t, position, rotation, &transform());
+  if (!go) {
+    world().log().Errorf("pool '{}': template '{}' could not be made", poolName, t.name());
+    return nullptr;
+  }
+  instances_.push_back({Ref<GameObject>(go), t.name(), false});
+  return go;
+}
+
+void SpawnPool::Prune() {
+  std::erase_if(instances_, [](const Instance& i) { return !i.object; });
+}
+
+Transform* SpawnPool::Spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+  Prune();
+  if (std::find(known_.begin(), known_.end(), &t) == known_.end()) known_.push_back(&t);
+  Instance* reuse = nullptr;
+  for (Instance& i : instances_) {
+    if (!i.spawned && i.templateName == t.name()) {
+      reuse = &i;
+      break;
+    }
+  }
+  GameObject* go = nullptr;
+  if (reuse) {
+    go = reuse->object.Get();
+    Transform& tr = go->transform();
+    tr.SetParent(parent ? parent : &transform(), false);
+    tr.SetPosition(position);
+    tr.SetRotation(rotation);
+    reuse->spawned = true;
+    go->SetActive(true);
+  } else {
+    go = Make(t, position, rotation);
+    if (!go) return nullptr;
+    instances_.back().spawned = true;
+    if (parent) go->transform().SetParent(parent, true);
+  }
+  Tell(*go, true);
+  return go->IsAlive() ? &go->transform() : nullptr;
+}
+
+Transform* SpawnPool::Spawn(std::string_view templateName, Vec3 position, Quat rotation,
+                            Transform* parent) {
+  const Template* t = GetTemplate(templateName);
+  if (!t) t = world().resources().LoadTemplate(templateName);
+  if (!t) {
+    world().log().Errorf("pool '{}': no such template '{}'", poolName, templateName);
+    return nullptr;
+  }
+  return Spawn(*t, position, rotation, parent);
+}
+
+void SpawnPool::Despawn(Transform* instance) {
+  if (!instance) return;
+  Instance* i = FindInstance(instance);
+  if (!i) {
+    world().log().Warningf("[Warning] pool '{}': '{}' was not spawned by this pool", poolName,
+                           instance->gameObject().name());
+    return;
+  }
+  if (!i->spawned) return;
+  i->spawned = false;
+  GameObject& go = instance->gameObject();
+  Tell(go, false);
+  if (!go.IsAlive()) return;
+  go.SetActive(false);
+  if (instance->parent() != &transform()) instance->SetParent(&transform(), false);
+}
+
+void SpawnPool::DespawnAll() {
+  Prune();
+  std::vector<Ref<GameObject>> spawned;
+  for (const Instance& i : instances_)
+    if (i.spawned) spawned.push_back(i.object);
+  for (auto& r : spawned)
+    if (r) Despawn(&r->transform());
+}
+
+SpawnPool::Instance* SpawnPool::FindInstance(const Transform* t) {
+  for (Instance& i : instances_)
+    if (i.object && &i.object->transform() == t) return &i;
+  return nullptr;
+}
+
+const SpawnPool::Instance* SpawnPool::FindInstance(const Transform* t) const {
+  return const_cast<SpawnPool*>(this)->FindInstance(t);
+}
+
+bool SpawnPool::IsSpawned(const Transform* instance) const {
+  const Instance* i = FindInstance(instance);
+  return i && i->spawned;
+}
+
+int SpawnPool::Count(std::string_view templateName) const {
+  int n = 0;
+  for (const Instance& i : instances_)
+    if (i.object && i.spawned && i.templateName == templateName) ++n;
+  return n;
+}
+
+int SpawnPool::CountAll() const {
+  int n = 0;
+  for (const Instance& i : instances_)
+    if (i.object && i.spawned) ++n;
+  return n;
+}
+
+int SpawnPool::Instances(std::string_view templateName) const {
+  int n = 0;
+  for (const Instance& i : instances_)
+    if (i.object && i.templateName == templateName) ++n;
+  return n;
+}
+
+const Template* SpawnPool::GetTemplate(std::string_view name) const {
+  for (const Template* t : known_)
+    if (t->name() == name) return t;
+  return nullptr;
+}
+
+std::string SpawnPool::TemplateNameOf(const Transform* instance) const {
+  const Instance* i = FindInstance(instance);
+  return i ? i->templateName : std::string();
+}
+
+}  // namespace engine

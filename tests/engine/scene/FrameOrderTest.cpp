@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestWorld.h"
+#include "tests/engine/scene/Probe.h"
+
+namespace {
+
+using enginetest::Probe;
+using engine::GameObject;
+
+class FrameOrderTest : public engine::testing::TestWorld {
+ protected:
+  FrameOrderTest() { Probe::Calls().clear(); }
+  static int CountOf(const std::string& call) {
+    auto& c = Probe::Calls();
+    return static_cast<int>(std::count(c.begin(), c.end(), call));
+  }
+};
+
+TEST_F(FrameOrderTest, LifecycleRunsAwakeEnableStartThenTheFramePasses) {
+  MakeWith<Probe>("p");
+  Step(1, 0.02f);
+  std::vector<std::string> expected = {"p:Awake", "p:OnEnable", "p:Start", "p:FixedUpdate",
+                                       "p:Update", "p:LateUpdate"};
+  EXPECT_EQ(Probe::Calls(), expected);
+}
+
+TEST_F(FrameOrderTest, FixedStepsFollowScaledTime) {
+  MakeWith<Probe>("p");
+  Step(1, 0.0f);
+  Probe::Calls().clear();
+  Step(1, 0.05f);  // two whole steps, 0.01 carried over
+  EXPECT_EQ(CountOf("p:FixedUpdate"), 2);
+  Step(1, 0.01f);  // the carried 0.01 completes a third
+  EXPECT_EQ(CountOf("p:FixedUpdate"), 3);
+
+  world().time().SetTimeScale(0.5f);
+  Probe::Calls().clear();
+  Step(1, 0.08f);
+  EXPECT_EQ(CountOf("p:FixedUpdate"), 2);
+}
+
+TEST_F(FrameOrderTest, TimeScaleZeroStopsFixedStepsButNotTheFrame) {
+  MakeWith<Probe>("p");
+  Step(1);
+  world().time().SetTimeScale(0.0f);
+  Probe::Calls().clear();
+  Step(5, 0.1f);
+  EXPECT_EQ(CountOf("p:FixedUpdate"), 0);
+  EXPECT_EQ(CountOf("p:Update"), 5);
+  EXPECT_EQ(CountOf("p:LateUpdate"), 5);
+  EXPECT_FLOAT_EQ(world().time().deltaTime(), 0.0f);
+  EXPECT_NEAR(world().time().unscaledDeltaTime(), 0.1f, 1e-6);
+}
+
+TEST_F(FrameOrderTest, LongFramesAreCappedAtTheMaximumDelta) {
+  MakeWith<Probe>("p");
+  Step(1, 0.0f);
+  Probe::Calls().clear();
+  Step(1, 2.0f);
+  EXPECT_NEAR(world().time().deltaTime(), 0.3333333f, 1e-5);
+  EXPECT_EQ(CountOf("p:FixedUpdate"), 16);
+}
+
+TEST_F(FrameOrderTest, DisabledComponentsGetNoPassesAndInactiveObjectsNoStart) {
+  auto* p = MakeWith<Probe>("p");
+  p->SetEnabled(false);
+  GameObject* hidden = Make("h");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>();
+  Step(3);
+  EXPECT_EQ(CountOf("p:Update"), 0);
+  EXPECT_EQ(CountOf("p:Start"), 0);
+  EXPECT_EQ(CountOf("h:Awake"), 0);
+  p->SetEnabled(true);
+  hidden->SetActive(true);
+  Step(1);
+  EXPECT_EQ(CountOf("p:Start"), 1);
+  EXPECT_EQ(CountOf("h:Awake"), 1);
+  EXPECT_EQ(CountOf("h:Update"), 1);
+}
+
+TEST_F(FrameOrderTest, ActivatingAParentAwakensTheWholeSubtreeBeforeAnyEnable) {
+  GameObject* root = Make("root");
+  root->SetActive(false);
+  root->AddComponent<Probe>();
+  GameObject* child = Make("child");
+  child->transform().SetParent(&root->transform());
+  child->AddComponent<Probe>();
+  Probe::Calls().clear();
+  root->SetActive(true);
+  std::vector<std::string> expected = {"root:Awake", "child:Awake", "root:OnEnable", "child:OnEnable"};
+  EXPECT_EQ(Probe::Calls(), expected);
+  root->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(FrameOrderTest, DestroyTakesEffectAtTheFrameEndAndRefsReadNull) {
+  GameObject* go = Make("p");
+  go->AddComponent<Probe>();
+  GameObject* child = Make("child");
+  child->transform().SetParent(&go->transform());
+  engine::Ref<GameObject> ref(go);
+  engine::Ref<GameObject> childRef(child);
+  engine::Ref<Probe> probe(go->GetComponent<Probe>());
+  Step(1);
+  world().Destroy(go);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_EQ(world().Find("p"), nullptr);
+  Step(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(probe);
+  EXPECT_EQ(CountOf("p:OnDisable"), 1);
+  EXPECT_EQ(CountOf("p:OnDestroy"), 1);
+
+  GameObject* now = Make("now");
+  engine::Ref<GameObject> nowRef(now);
+  world().DestroyImmediate(now);
+  EXPECT_FALSE(nowRef);
+}
+
+TEST_F(FrameOrderTest, FindsByNamePathTagAndTypeIncludingInactive) {
+  GameObject* a = Make("A");
+  GameObject* b = Make("B");
+  b->transform().SetParent(&a->transform());
+  b->SetTag("Marker");
+  b->AddComponent<Probe>();
+  EXPECT_EQ(world().Find("A/B"), b);
+  EXPECT_EQ(world().FindWithTag("Marker"), b);
+  EXPECT_EQ(a->transform().Find("B"), &b->transform());
+  a->SetActive(false);
+  EXPECT_EQ(world().Find("B"), nullptr);
+  EXPECT_EQ(world().FindIncludingInactive("B"), b);
+  EXPECT_TRUE(world().FindObjectsOfType<Probe>().empty());
+  EXPECT_EQ(world().FindObjectsOfType<Probe>(true).size(), 1u);
+}
+
+class Greeter : public engine::Component {
+  VORLANE_COMPONENT(Greeter)
+ public:
+  bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override {
+    static const auto table = engine::MessageTable<Greeter>{}
+                                  .On("Hit", &Greeter::Hit)
+                                  .On("Hit", &Greeter::HitBy)
+                                  .On("Say", &Greeter::Say);
+    return table.Dispatch(*this, name, arg);
+  }
+  void Hit() { ++plain; }
+  void HitBy(int n) { total += n; }
+  void Say(const std::string& s) { said = s; }
+  int plain = 0;
+  int total = 0;
+  std::string said;
+};
+
+TEST_F(FrameOrderTest, MessagesChooseTheHandlerByNameAndArgumentType) {
+  auto* g = MakeWith<Greeter>("g");
+  g->gameObject().SendMessage("Hit");
+  g->gameObject().SendMessage("Hit", 5);
+  g->gameObject().SendMessage("Hit", std::string("x"));  // no text overload: the plain one
+  g->gameObject().SendMessage("Say", std::string("hello"));
+  EXPECT_EQ(g->plain, 2);
+  EXPECT_EQ(g->total, 5);
+  EXPECT_EQ(g->said, "hello");
+  EXPECT_FALSE(g->gameObject().SendMessage("Nope"));
+  EXPECT_TRUE(Logged("SendMessage Nope has no receiver"));
+}
+
+class Thrower : public engine::Component {
+  VORLANE_COMPONENT(Thrower)
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(FrameOrderTest, AThrowingComponentIsLoggedAndTheFrameGoesOn) {
+  MakeWith<Thrower>("t");
+  MakeWith<Probe>("p");
+  Step(1);
+  EXPECT_TRUE(Logged("Update of Thrower on 't' threw: boom"));
+  EXPECT_EQ(CountOf("p:Update"), 1);
+}
+
+}  // namespace

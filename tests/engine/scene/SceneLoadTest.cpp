@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestWorld.h"
+#include "tests/engine/scene/Probe.h"
+
+namespace {
+
+using engine::GameObject;
+using enginetest::Probe;
+
+std::filesystem::path Fixtures() {
+  return std::filesystem::path(VORLANE_SOURCE_DIR) / "tests/engine/fixtures/assets";
+}
+
+class SceneLoadTest : public engine::testing::TestWorld {
+ protected:
+  SceneLoadTest() {
+    Reset(Fixtures());
+    Probe::Calls().clear();
+  }
+  engine::SceneManager& scenes() { return world().scenes(); }
+};
+
+TEST_F(SceneLoadTest, BuildsObjectsResolvesReferencesAndAppliesTemplateOverrides) {
+  ASSERT_TRUE(scenes().LoadScene("One"));
+  GameObject* keeper = world().Find("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_EQ(keeper->tag(), "Manager");
+  EXPECT_EQ(keeper->transform().position(), engine::Vec3(1, 2, 3));
+  GameObject* child = world().FindIncludingInactive("Keeper/Child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_FALSE(child->activeSelf());
+  GameObject* crate = world().Find("Crate (1)");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->tag(), "Box");
+  EXPECT_EQ(crate->GetComponent<Probe>()->label, "crate");
+  EXPECT_NE(crate->transform().Find("Lid"), nullptr);
+  EXPECT_EQ(child->GetComponent<Probe>()->other.Get(), crate);
+  // Every Awake of the file ran before the first OnEnable.
+  auto& calls = Probe::Calls();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "keeper:Awake");
+  EXPECT_EQ(calls[1], "crate:Awake");
+  EXPECT_EQ(calls[2], "keeper:OnEnable");
+  EXPECT_TRUE(Logged("scene loaded: One"));
+}
+
+TEST_F(SceneLoadTest, SingleModeKeepsPersistentObjectsAndDestroysTheRest) {
+  ASSERT_TRUE(scenes().LoadScene("One"));
+  GameObject* keeper = world().Find("Keeper");
+  world().DontDestroyOnLoad(keeper);
+  engine::Ref<GameObject> crate(world().Find("Crate (1)"));
+  ASSERT_TRUE(scenes().LoadScene("Two"));
+  EXPECT_EQ(world().Find("Keeper"), keeper);
+  EXPECT_FALSE(crate);
+  EXPECT_NE(world().Find("Second"), nullptr);
+  EXPECT_EQ(scenes().GetActiveScene()->name(), "Two");
+}
+
+TEST_F(SceneLoadTest, AsyncLoadActivatesAtTheFrameEnd) {
+  ASSERT_TRUE(scenes().LoadScene("One"));
+  std::string loadedName;
+  scenes().AddSceneLoaded([&](engine::Scene& s) { loadedName = s.name(); });
+  auto op = scenes().LoadSceneAsync("Two");
+  EXPECT_FALSE(op->isDone());
+  EXPECT_NE(world().Find("Keeper"), nullptr);
+  op->allowSceneActivation = false;
+  Step(1);
+  EXPECT_FALSE(op->isDone());
+  op->allowSceneActivation = true;
+  Step(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(op->failed());
+  EXPECT_EQ(world().Find("Keeper"), nullptr);
+  EXPECT_EQ(loadedName, "Two");
+}
+
+TEST_F(SceneLoadTest, BrokenFilesFailCleanlyAndKeepTheCurrentScene) {
+  ASSERT_TRUE(scenes().LoadScene("Two"));
+  struct Case {
+    const char* scene;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"BadType", "unknown component type 'NoSuchThing'"},
+      {"BadField", "lable: unknown field"},
+      {"BadRef", "no object with id 99"},
+      {"Damaged", "not valid JSON"},
+      {"Missing", "can't read the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    EXPECT_FALSE(scenes().LoadScene(c.scene));
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(world().FindIncludingInactive("Broken"), nullptr);
+    EXPECT_NE(world().Find("Second"), nullptr);
+  }
+  auto op = scenes().LoadSceneAsync("Missing");
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+}
+
+TEST_F(SceneLoadTest, InstantiatesATemplateAtAPose) {
+  const engine::Template* t = world().resources().LoadTemplate("Crate");
+  ASSERT_NE(t, nullptr);
+  GameObject* a = world().Instantiate(*t, engine::Vec3(1, 0, 0), engine::kIdentity);
+  GameObject* b = world().Instantiate(*t, engine::Vec3(2, 0, 0), engine::kIdentity);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(b->transform().Find("Lid")->position(), engine::Vec3(2, 1, 0));
+  EXPECT_EQ(world().resources().LoadTemplate("Nope"), nullptr);
+  EXPECT_TRUE(Logged("templates/Nope.json"));
+}
+
+}  // namespace
