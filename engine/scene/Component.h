@@ -68,7 +68,8 @@ class Component : public Object {
   virtual void OnDespawned() {}
 
   // Animation pass.
-  virtual void OnAnimatorMove() {}
+  // A class that overrides OnAnimatorMove moves the object itself (root motion is not applied).
+  virtual void OnAnimatorMove() { unusedPhases_ |= kAnimatorMove; }
   virtual void OnAnimatorIK(int /*layer*/) {}
 
   // Physics: sent to the components of the object that owns the body.
@@ -99,7 +100,7 @@ class Component : public Object {
   void StopRoutine(std::string_view name);
   void StopAllRoutines();
 
-  enum Phase : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+  enum Phase : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAnimatorMove = 8 };
   bool UsesPhase(Phase p) const { return (unusedPhases_ & p) == 0; }
 
  private:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Vec.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class NavGraph;
+class Seeker;
+
+// Keeps the World's navigation graphs and runs the seekers' path requests at the frame's end.
+class NavSystem : public WorldSystem {
+ public:
+  using WorldSystem::WorldSystem;
+
+  void Register(NavGraph& graph);
+  void Unregister(NavGraph& graph);
+  // The first live, enabled graph.
+  NavGraph* ActiveGraph() const;
+
+  // A request id; later requests of the same seeker replace it.
+  std::uint64_t Enqueue(Seeker& seeker, Vec3 start, Vec3 end);
+  int pendingCount() const { return static_cast<int>(requests_.size()); }
+
+  // Requests made by callbacks wait for the next frame.
+  void EndOfFrame() override;
+
+ private:
+  struct Request {
+    Ref<Seeker> seeker;
+    std::uint64_t id;
+    Vec3 start;
+    Vec3 end;
+    std::uint32_t tags;
+  };
+  std::vector<Ref<NavGraph>> graphs_;
+  std::vector<Request> requests_;
+  std::uint64_t nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Vec.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsDebugView.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// The World's Bullet world: keeps colliders and bodies in step with their transforms, takes
+// one Bullet step of exactly the fixed step, then reports trigger and collision messages.
+// Created on first use; it reads assets/physics.json into the World's layers.
+class PhysicsWorld : public WorldSystem {
+ public:
+  static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+  static constexpr std::uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << 2);  // not "Ignore Raycast"
+  static constexpr float MAX_QUERY_DISTANCE = 10000.0f;
+
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+
+  int order() const override { return -100; }
+  void PhysicsStep(float dt) override;
+  void PhysicsEvents() override;
+  void OnComponentDestroyed(Component& c) override;
+
+  PhysicsSettings& settings() { return settings_; }
+  Vec3 gravity() const { return settings_.gravity; }
+  void SetGravity(Vec3 g);
+  // Changes the matrix; objects already in the world are filtered anew.
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+
+  // Queries. A zero direction or a negative distance finds nothing; casts starting inside a
+  // collider don't report it.
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit,
+               float maxDistance = MAX_QUERY_DISTANCE, std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // Every collider along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction,
+                                     float maxDistance = MAX_QUERY_DISTANCE,
+                                     std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit,
+                std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit,
+                  float maxDistance = MAX_QUERY_DISTANCE,
+                  std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                        float maxDistance = MAX_QUERY_DISTANCE,
+                                        std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // Colliders touching the volume, in creation order.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask = ALL_LAYERS,
+                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation = kIdentity,
+                                    std::uint32_t layerMask = ALL_LAYERS,
+                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  bool CheckSphere(Vec3 center, float radius, std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+
+  // Pushes transform changes made since the last step to Bullet now (queries see moved
+  // objects at once; newly added or removed ones are pushed automatically).
+  void SyncTransforms();
+
+  PhysicsDebugView DebugView() const;
+  btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+
+  // ---- for colliders and bodies ----------------------------------------------------------
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c, bool sendExits);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  // The collider an object stands for (a body's compound child by index).
+  Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+ private:
+  struct PairKey {
+    std::uint64_t a, b;
+    auto operator<=>(const PairKey&) const = default;
+  };
+  struct Pair {
+    Ref<Collider> a, b;  // a created first
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // seen from a: normals point from b toward a
+    Vec3 impulseOnA{0.0f};
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct Event {
+    Phase phase;
+    Pair pair;
+  };
+
+  void Sync();
+  void SyncIfDirty() {
+    if (dirty_) Sync();
+  }
+  void SyncCollider(Collider& c);
+  void BuildCollider(Collider& c, Vec3 scale);
+  void PlaceOwnObject(Collider& c);
+  void AddOwnObject(Collider& c);
+  void SyncBody(Rigidbody& b);
+  void ApplyBodySettings(Rigidbody& b, bool force);
+  void ClearCompound(Rigidbody& b);
+  void RebuildBody(Rigidbody& b);
+  void AddBodyToBullet(Rigidbody& b);
+  void RemoveBodyFromBullet(Rigidbody& b);
+  void PlaceBodyFromTransform(Rigidbody& b, bool keepMotion);
+  void WriteBack(Rigidbody& b);
+  Rigidbody* FindBody(const Collider& c) const;
+  std::uint32_t BodyGroup(const Rigidbody& b) const;
+  void CollectContacts();
+  void Deliver(const Event& e);
+  void DeliverSide(Phase phase, const Pair& pair, bool sideA);
+  bool HitsTriggers(QueryTriggerInteraction q) const;
+  Vec3 BodyVelocityAtStart(const Collider& c) const;
+
+  PhysicsSettings settings_;
+  std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  bool dirty_ = false;          // something was added or removed since the last sync
+  bool topologyDirty_ = false;  // colliders may belong to other bodies now
+  std::map<PairKey, Pair> pairs_;
+  std::vector<Event> events_;
+  long long steps_ = 0;
+  Vec3 appliedGravity_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/addons/CameraShake.h"
+#include "engine/base/Mathf.h"
+#include "engine/base/Quaternion.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Fields.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+VORLANE_REGISTER_COMPONENT(Camera)
+
+
+void Camera::Read(Fields& f) {
+  Vec4 viewport(rect.x, rect.y, rect.width, rect.height);
+  f.field("fieldOfView", fieldOfView)
+      .field("nearClipPlane", nearClipPlane)
+      .field("farClipPlane", farClipPlane)
+      .field("orthographic", orthographic)
+      .field("orthographicSize", orthographicSize)
+      .field("viewport", viewport)
+      .field("depth", depth)
+      .field("cullingMask", cullingMask)
+      .field("backgroundColor", backgroundColor);
+  rect = {viewport.x, viewport.y, viewport.z, viewport.w};
+}
+
+void Camera::Awake() { world().System<RenderSystem>().Register(*this); }
+
+Camera* Camera::main(World& world) {
+  for (Camera* c : world.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras(World& world) {
+  std::vector<Camera*> out;
+  for (Camera* c : world.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  return out;
+}
+
+Rect Camera::pixelRect() const {
+  const Screen& s = world().System<Screen>();
+  float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
+  return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+float Camera::aspect() const {
+  Rect p = pixelRect();
+  return p.height > 0.0f ? p.width / p.height : 1.0f;
+}
+
+Vec3 Camera::viewPosition() const {
+  Vec3 p = transform().position();
+  if (auto* shake = GetComponent<CameraShake>()) p += shake->offset();
+  return p;
+}
+
+Vec3 Camera::ToCameraSpace(Vec3 world) const {
+  return Rotate(Inverse(transform().rotation()), world - viewPosition());
+}
+
+Vec2 Camera::HalfExtentsAt(float z) const {
+  float halfH = orthographic ? orthographicSize
+                             : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD) * z;
+  return {halfH * aspect(), halfH};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  Vec3 c = ToCameraSpace(world);
+  Vec2 half = HalfExtentsAt(c.z);
+  if (half.x == 0.0f || half.y == 0.0f) return {0.5f, 0.5f, c.z};
+  return {0.5f + c.x / (2.0f * half.x), 0.5f + c.y / (2.0f * half.y), c.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+  Vec2 half = HalfExtentsAt(v.z);
+  Vec3 c((v.x - 0.5f) * 2.0f * half.x, (v.y - 0.5f) * 2.0f * half.y, v.z);
+  return viewPosition() + Rotate(transform().rotation(), c);
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+  Rect p = pixelRect();
+  return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+  Rect p = pixelRect();
+  return {p.width != 0.0f ? (s.x - p.x) / p.width : 0.0f,
+          p.height != 0.0f ? (s.y - p.y) / p.height : 0.0f, s.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(Vec3 v) const {
+  Vec3 nearPoint = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
+  if (orthographic) return Ray(nearPoint, transform().forward());
+  return Ray(nearPoint, nearPoint - viewPosition());
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+bool Camera::SeesBounds(const Bounds& b) const {
+  Vec3 lo = b.min(), hi = b.max();
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = ToCameraSpace({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+  // Outside when every corner lies beyond the same plane of the view volume.
+  auto allBeyond = [&](auto beyond) {
+    for (const Vec3& c : corners)
+      if (!beyond(c)) return false;
+    return true;
+  };
+  if (allBeyond([&](Vec3 c) { return c.z < nearClipPlane; })) return false;
+  if (allBeyond([&](Vec3 c) { return c.z > farClipPlane; })) return false;
+  float slopeY = orthographic ? 0.0f : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD);
+  float slopeX = slopeY * aspect();
+  float constY = orthographic ? orthographicSize : 0.0f;
+  float constX = constY * aspect();
+  if (allBeyond([&](Vec3 c) { return c.x > constX + slopeX * c.z; })) return false;
+  if (allBeyond([&](Vec3 c) { return c.x < -(constX + slopeX * c.z); })) return false;
+  if (allBeyond([&](Vec3 c) { return c.y > constY + slopeY * c.z; })) return false;
+  if (allBeyond([&](Vec3 c) { return c.y < -(constY + slopeY * c.z); })) return false;
+  return true;
+}
+
+}  // namespace engine

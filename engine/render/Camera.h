@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Bounds.h"
+#include "engine/base/Color.h"
+#include "engine/base/Ray.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Fields;
+
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2 };
+
+// A view into the world: perspective or orthographic, looking along its transform's +z.
+// Viewport points are 0..1 across the camera's viewport rectangle with z the distance in
+// front of the camera; screen points are pixels from the bottom left of the screen.
+class Camera : public Component {
+  VORLANE_COMPONENT(Camera)
+
+ public:
+  void Read(Fields& f) override;
+  void Awake() override;
+
+  // The enabled camera tagged "MainCamera" (the first in creation order), or null.
+  static Camera* main(World& world);
+  // Every enabled camera on an active object, in creation order.
+  static std::vector<Camera*> allCameras(World& world);
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view's height in world units
+  Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+  float depth = 0.0f;
+  int cullingMask = -1;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
+  Rect pixelRect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  // Where the camera looks from: its transform plus the offset of a CameraShake on it.
+  Vec3 viewPosition() const;
+
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+  Vec3 ScreenToViewportPoint(Vec3 screen) const;
+  Ray ViewportPointToRay(Vec3 viewport) const;
+  Ray ScreenPointToRay(Vec3 screen) const;
+
+  // True when some part of the box lies inside the view volume.
+  bool SeesBounds(const Bounds& b) const;
+  bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
+
+ private:
+  Vec3 ToCameraSpace(Vec3 world) const;
+  // Half the view's width and height at distance z (constant when orthographic).
+  Vec2 HalfExtentsAt(float z) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+VORLANE_REGISTER_COMPONENT(ParticleSystem)
+
+void ParticleSystem::Read(Fields& f) {
+  f.field("duration", duration)
+      .field("loop", loop)
+      .field("startLifetime", startLifetime)
+      .field("rateMin", rateMin)
+      .field("rateMax", rateMax)
+      .field("rateMultiplier", rateMultiplier)
+      .field("maxParticles", maxParticles)
+      .field("playOnAwake", playOnAwake)
+      .field("useUnscaledTime", useUnscaledTime);
+}
+
+void ParticleSystem::Start() {
+  if (playOnAwake && !autoPlayed_ && !playing_ && !manual_) Play(false);
+  autoPlayed_ = true;
+}
+
+void ParticleSystem::Update() {
+  if (manual_ || paused_) return;
+  float dt = useUnscaledTime ? world().time().unscaledDeltaTime() : world().time().deltaTime();
+  Advance(dt);
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+  if (!withChildren) return {const_cast<ParticleSystem*>(this)};
+  return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  for (ParticleSystem* p : Family(withChildren)) {
+    if (!p->playing_ || (!p->loop && p->time_ >= p->duration)) {
+      p->time_ = p->paused_ ? p->time_ : 0.0f;
+      p->emitCarry_ = 0.0f;
+    }
+    p->playing_ = true;
+    p->paused_ = false;
+    p->manual_ = false;
+    p->autoPlayed_ = true;
+  }
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+  for (ParticleSystem* p : Family(withChildren)) {
+    p->playing_ = false;
+    p->paused_ = false;
+    if (clear) p->particles_.clear();
+  }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  for (ParticleSystem* p : Family(withChildren)) p->particles_.clear();
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  for (ParticleSystem* p : Family(withChildren))
+    if (p->playing_) p->paused_ = true;
+}
+
+void ParticleSystem::Emit(int n) { AddParticles(n); }
+
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
+  for (ParticleSystem* p : Family(withChildren)) {
+    if (restart) {
+      p->particles_.clear();
+      p->time_ = 0.0f;
+      p->emitCarry_ = 0.0f;
+      p->playing_ = true;
+    }
+    p->manual_ = true;
+    p->autoPlayed_ = true;
+    p->Advance(t);
+  }
+}
+
+bool ParticleSystem::isEmitting() const {
+  return playing_ && !paused_ && (loop || time_ < duration);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  for (ParticleSystem* p : Family(withChildren))
+    if (p->playing_ || !p->particles_.empty()) return true;
+  return false;
+}
+
+void ParticleSystem::AddParticles(int n) {
+  int room = std::max(0, maxParticles - particleCount());
+  for (int i = 0; i < std::min(n, room); ++i) particles_.push_back(0.0f);
+}
+
+void ParticleSystem::Advance(float dt) {
+  if (dt <= 0.0f) return;
+  for (float& age : particles_) age += dt;
+  std::erase_if(particles_, [&](float age) { return age >= startLifetime; });
+  if (!playing_) return;
+
+  // Emit over the part of the step that lies inside the duration.
+  float emitTime = dt;
+  if (!loop) emitTime = std::clamp(duration - time_, 0.0f, dt);
+  time_ += dt;
+  if (loop && duration > 0.0f) time_ = std::fmod(time_, duration);
+  float rate = (rateMin == rateMax ? rateMin : world().random().Range(rateMin, rateMax)) *
+               rateMultiplier;
+  if (rate > 0.0f && emitTime > 0.0f) {
+    emitCarry_ += rate * emitTime;
+    int whole = static_cast<int>(std::floor(emitCarry_));
+    emitCarry_ -= static_cast<float>(whole);
+    AddParticles(whole);
+  }
+  // A finished one-shot system stops playing once its last particle has gone.
+  if (!loop && time_ >= duration && particles_.empty()) playing_ = false;
+}
+
+}  // namespace engine

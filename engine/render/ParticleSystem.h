@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Fields;
+
+// A CPU model of an emitter: particles are counted with their ages, not drawn. It advances
+// by scaled time while playing (unscaled with useUnscaledTime); after a manual Simulate it
+// stays where Simulate put it until the next Play.
+class ParticleSystem : public Component {
+  VORLANE_COMPONENT(ParticleSystem)
+
+ public:
+  void Read(Fields& f) override;
+  void Start() override;
+  void Update() override;
+
+  float duration = 5.0f;
+  bool loop = true;
+  float startLifetime = 5.0f;
+  // Particles per second, drawn each step between the two constants, times the multiplier.
+  float rateMin = 10.0f;
+  float rateMax = 10.0f;
+  float rateMultiplier = 1.0f;
+  int maxParticles = 1000;
+  bool playOnAwake = true;
+  bool useUnscaledTime = false;
+
+  void Play(bool withChildren = true);
+  // Stops emitting; live particles run out their lives unless clear is set.
+  void Stop(bool withChildren = true, bool clear = false);
+  void Clear(bool withChildren = true);
+  void Pause(bool withChildren = true);
+  // Adds n particles now, playing or not (up to maxParticles).
+  void Emit(int n);
+  // Advances by t seconds at once; restart starts over from time 0 first.
+  void Simulate(float t, bool withChildren = true, bool restart = true);
+
+  bool isPlaying() const { return playing_ && !paused_; }
+  bool isPaused() const { return paused_; }
+  bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
+  // Playing and still inside its duration (or looping).
+  bool isEmitting() const;
+  // Playing or with live particles, here or (withChildren) below.
+  bool IsAlive(bool withChildren = true) const;
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  float time() const { return time_; }
+
+ private:
+  std::vector<ParticleSystem*> Family(bool withChildren) const;
+  void Advance(float dt);
+  void AddParticles(int n);
+
+  std::vector<float> particles_;  // age of each live particle
+  float time_ = 0.0f;
+  float emitCarry_ = 0.0f;
+  bool playing_ = false;
+  bool paused_ = false;
+  bool manual_ = false;
+  bool autoPlayed_ = false;
+};
+
+}  // namespace engine

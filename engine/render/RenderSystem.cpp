@@ -1,0 +1,106 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Materials.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+// Made together so that none of them is first made from inside a frame hook.
+RenderSystem::RenderSystem(World& world) : WorldSystem(world) {
+  world.System<Screen>();
+  world.System<Materials>();
+  world.System<ShaderGlobals>();
+}
+
+void RenderSystem::Register(Renderer& r) { renderers_.emplace_back(&r); }
+void RenderSystem::Register(Camera& c) { cameras_.emplace_back(&c); }
+
+void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
+
+void RenderSystem::UpdateVisibility() {
+  std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+  std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+  std::vector<Camera*> live;
+  for (auto& c : cameras_)
+    if (c->isActiveAndEnabled()) live.push_back(c.Get());
+
+  // Notices may create or destroy renderers, so the list is copied first.
+  std::vector<Ref<Renderer>> snapshot = renderers_;
+  for (auto& ref : snapshot) {
+    Renderer* r = ref.Get();
+    if (!r) continue;
+    bool now = false;
+    if (r->forced_) {
+      now = *r->forced_;
+    } else if (r->isActiveAndEnabled()) {
+      Bounds b = r->bounds();
+      int layer = r->gameObject().layer();
+      for (Camera* c : live)
+        if (c->SeesLayer(layer) && c->SeesBounds(b)) {
+          now = true;
+          break;
+        }
+    }
+    if (now == r->visible_) continue;
+    r->visible_ = now;
+    std::vector<Ref<Component>> targets;
+    for (const auto& comp : r->gameObject().components()) targets.emplace_back(comp.get());
+    for (auto& t : targets) {
+      Component* c = t.Get();
+      if (!c) continue;
+      world().Guard(*c, now ? "OnBecameVisible" : "OnBecameInvisible", [&] {
+        if (now) c->OnBecameVisible();
+        else c->OnBecameInvisible();
+      });
+    }
+  }
+}
+
+void RenderSystem::EndOfFrame() {
+  blits_.clear();
+  temporaryCount_ = 0;
+  std::vector<Camera*> live;
+  for (auto& c : cameras_)
+    if (c && c->isActiveAndEnabled()) live.push_back(c.Get());
+  std::stable_sort(live.begin(), live.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : live) RenderCamera(*c);
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  currentCamera_ = camera.gameObject().name();
+  std::vector<ImageEffect*> effects;
+  for (ImageEffect* e : camera.gameObject().GetComponents<ImageEffect>())
+    if (e->enabled()) effects.push_back(e);
+  for (ImageEffect* e : effects) world().Guard(*e, "OnPreRender", [&] { e->OnPreRender(); });
+  if (effects.empty()) return;
+  RenderTarget screen{"screen", camera.pixelWidth(), camera.pixelHeight(), 24};
+  RenderTarget source = GetTemporary(screen.width, screen.height, 16);
+  for (size_t i = 0; i < effects.size(); ++i) {
+    RenderTarget destination =
+        i + 1 == effects.size() ? screen : GetTemporary(screen.width, screen.height, 16);
+    ImageEffect* e = effects[i];
+    world().Guard(*e, "OnRenderImage", [&] { e->OnRenderImage(source, destination); });
+    source = destination;
+  }
+}
+
+void RenderSystem::Blit(const RenderTarget& source, const RenderTarget& destination,
+                        const Material* material, int pass) {
+  blits_.push_back({currentCamera_, source.name, destination.name,
+                    material ? material->name() : std::string(), pass});
+}
+
+RenderTarget RenderSystem::GetTemporary(int width, int height, int depthBits) {
+  return {"temporary " + std::to_string(++temporaryCount_), width, height, depthBits};
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderTarget.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Renderer;
+
+// Rendering as state. After LateUpdate it works out which renderers a camera sees and
+// tells their objects (OnBecameVisible / OnBecameInvisible, also to disabled components);
+// at the end of the frame it runs each camera's image effects and records their blits.
+class RenderSystem final : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world);
+  int order() const override { return 100; }  // after the animation and tween systems
+
+  void Register(Renderer& r);
+  void Register(Camera& c);
+
+  void AfterLateUpdate() override;
+  void EndOfFrame() override;
+
+  // Runs the visibility pass now (tests that move things and look at once).
+  void UpdateVisibility();
+
+  struct BlitRecord {
+    std::string camera;
+    std::string source;
+    std::string destination;
+    std::string material;  // empty for a plain copy
+    int pass = -1;
+  };
+  // What the image effects drew in the last frame, in order.
+  const std::vector<BlitRecord>& blits() const { return blits_; }
+  void Blit(const RenderTarget& source, const RenderTarget& destination, const Material* material,
+            int pass);
+  // A temporary image for this frame's effects.
+  RenderTarget GetTemporary(int width, int height, int depthBits = 0);
+
+ private:
+  void RenderCamera(Camera& camera);
+
+  std::vector<Ref<Renderer>> renderers_;
+  std::vector<Ref<Camera>> cameras_;
+  std::vector<BlitRecord> blits_;
+  std::string currentCamera_;
+  int temporaryCount_ = 0;
+};
+
+}  // namespace engine

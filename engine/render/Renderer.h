@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Fields;
+
+// Something drawn, as state: shown or hidden (its enabled flag), its bounds, its material,
+// and whether a camera sees it this frame. Visibility is worked out once per frame after
+// LateUpdate from the bounds and every camera; a test can force it.
+class Renderer : public Component {
+  VORLANE_COMPONENT(Renderer)
+
+ public:
+  void Read(Fields& f) override;
+  void Awake() override;
+
+  // Box in the object's local space; bounds() is its world-space box.
+  Bounds localBounds{Vec3(0.0f), Vec3(0.5f)};
+  Bounds bounds() const;
+
+  // The material shared with every renderer that has the same one.
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  // This renderer's own copy, made on first use; from then on it is also the shared one.
+  Material& material();
+  bool hasOwnMaterial() const { return ownMaterial_; }
+
+  int lightmapIndex = -1;
+  Vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+
+  bool isVisible() const { return visible_; }
+  // Tests: pin visibility regardless of cameras; nullopt goes back to computing it.
+  void ForceVisible(std::optional<bool> visible) { forced_ = visible; }
+  std::optional<bool> forcedVisibility() const { return forced_; }
+
+ private:
+  friend class RenderSystem;
+  std::shared_ptr<Material> material_;
+  bool ownMaterial_ = false;
+  bool visible_ = false;
+  std::optional<bool> forced_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Vec.h"
+
+namespace engine {
+
+// One picture of an atlas: its name, pixel size and the border a sliced sprite keeps.
+struct AtlasSprite {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  Vec4 border{0.0f};  // left, bottom, right, top, in pixels
+};
+
+// A named sheet of pictures (assets/atlases/<name>.json, see docs/data-formats.md).
+class Atlas {
+ public:
+  explicit Atlas(std::string name) : name_(std::move(name)) {}
+
+  // Reads the file's JSON; false with a reason when its shape is wrong.
+  bool Load(const nlohmann::json& json, std::string& error);
+
+  const std::string& name() const { return name_; }
+  const std::vector<AtlasSprite>& sprites() const { return sprites_; }
+  const AtlasSprite* Find(std::string_view spriteName) const;
+  bool Has(std::string_view spriteName) const { return Find(spriteName) != nullptr; }
+  void Add(AtlasSprite sprite);
+
+  // Names that start with the prefix, in atlas order (sorted by name when asked).
+  std::vector<std::string> NamesWithPrefix(std::string_view prefix, bool sorted = false) const;
+
+ private:
+  std::string name_;
+  std::vector<AtlasSprite> sprites_;
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/ui/Image.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+namespace engine {
+
+VORLANE_REGISTER_COMPONENT(Image)
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Vec.h"
+#include "engine/data/EnumNames.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/ActionList.h"
+#include "game/core/AreaAttributes.h"
+#include "game/core/GameState.h"
+#include "game/core/PhaseLeadIn.h"
+
+namespace engine {
+class SpawnPool;
+class Template;
+}  // namespace engine
+
+namespace vorlane {
+
+class AudioManager;
+class CameraManager;
+class EnemySpawnManager;
+class FOWPlayerRevealer;
+class FXManager;
+class ItemManager;
+class UIManager;
+
+// The game's single coordinating component, in the persistent root tree beside its services.
+// Everything it keeps for the run is reached through the static accessors, which read the
+// current World.
+class Manager : public engine::Component {
+  VORLANE_COMPONENT(Manager)
+
+ public:
+  enum class SaveType { Auto = 0, Manual = 1, Default = 2 };
+
+  // The title hub's summary of one save slot.
+  struct SaveInfo {
+    std::string areaName;
+    std::string spawnPointName;
+    std::string chapterName;
+    std::chrono::local_seconds timeStamp{};
+  };
+
+  void Read(engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // --- The instance and its services ---
+  static Manager* instance();
+  static CameraManager* cam();
+  static AudioManager* audioManager();
+  static UIManager* ui();
+  static FXManager* fx();
+  static EnemySpawnManager* enemyList();
+  // The inventory, on the object tagged "ItemManager".
+  static ItemManager* itemManager();
+  static engine::SpawnPool* SharedSpawnPool();
+  static bool GamepadConnected();
+  static engine::Vec3 keyboardInput();
+
+  // --- State and pause ---
+  static GameState state();
+  static bool paused();
+  static bool pausing();
+  static void SetPausing(bool pausing);
+  static void SwitchTo(GameState gState);
+  static void OnPause();
+  static void ClosePauseMenu();
+  static void Pause();
+  static void UnPause();
+  static void InGamePause(bool doPause);
+  static void LockControls(bool doLock);
+  static void OnStatChange();
+  static void OnResetPlayer();
+  static void ResetPlayerStats();
+  static void OnDeath();
+
+  static ActionList& OnConfirmEvent();
+  static ActionList& OnCancelEvent();
+  static void RemoveConfirmListeners();
+  static void RemoveCancelListeners();
+
+  // --- The game clock ---
+  static float time();
+  static float deltaTime();
+  static float fixedDeltaTime();
+  static void CallLater(std::function<void()> a, float t = 0.0f);
+  // Dropped instead of run when `owner` is gone by the time it falls due.
+  static void CallLater(engine::Object& owner, std::function<void()> a, float t = 0.0f);
+
+  // --- The shared object pool ---
+  static void LoadSharedAssets();
+  static engine::Transform* Spawn(const engine::Template& t, engine::Vec3 position, engine::Quat rotation);
+  static engine::Transform* Spawn(engine::SpawnPool& pool, const engine::Template& t, engine::Vec3 position,
+                                  engine::Quat rotation);
+  static engine::Transform* Spawn(const engine::Template& t);
+  static engine::Transform* Spawn(std::string_view templateName, engine::Vec3 position, engine::Quat rotation);
+  static engine::Transform* Spawn(engine::SpawnPool& pool, std::string_view templateName, engine::Vec3 position,
+                                  engine::Quat rotation);
+  static engine::Transform* Spawn(std::string_view templateName);
+  static engine::Transform* Spawn(engine::SpawnPool& pool, std::string_view templateName);
+  static void Despawn(engine::Transform* obj);
+  static void Despawn(engine::SpawnPool& pool, engine::Transform* obj);
+  static const engine::Template* GetTemplate(engine::SpawnPool& pool, std::string_view name);
+  static std::string TemplateNameOf(engine::SpawnPool& pool, const engine::Transform* obj);
+  engine::Routine RemoveAreaObjects(engine::Ref<engine::SpawnPool> pool);
+
+  // --- Save slots, as the title hub reaches them ---
+  static void OnNewGame(bool deleteSave);
+  static void OnLoadGame(SaveType type);
+  static void OnDeleteSaveData(std::function<void()> onComplete = {});
+  static void DeleteAutoSave();
+  static void DeleteAreaSaveFile(std::string_view areaName, bool autoSaveFile);
+  static void DeleteEnemySaveFile(std::string_view areaName, bool autoSaveFile);
+  // None (with a log line) when the slot's player file can't be summarised.
+  static std::optional<SaveInfo> GetSaveInfo(SaveType saveType);
+  void LoadPlayerData(SaveType type);
+
+  // --- Easing that doesn't depend on the frame rate ---
+  static float SpringLerp(float strength, float dTime);
+  static float SpringLerp(float from, float to, float strength, float dTime);
+  static engine::Vec2 SpringLerp(engine::Vec2 from, engine::Vec2 to, float strength, float dTime);
+  static engine::Vec3 SpringLerp(engine::Vec3 from, engine::Vec3 to, float strength, float dTime);
+  static engine::Quat SpringLerp(engine::Quat from, engine::Quat to, float strength, float dTime);
+
+  // --- Areas ---
+  std::vector<AreaAttributes>& areas() { return areas_; }
+  const std::string& StartingAreaName() const { return startingAreaName; }
+  void SetStartingAreaName(std::string name);
+  std::vector<std::string> areaNames() const;
+  static const AreaAttributes* FindArea(std::string_view areaName);
+
+  // --- Values set on the scene object ---
+  engine::Ref<engine::GameObject> rootObject;
+  engine::Ref<FOWPlayerRevealer> playerRevealer;
+  float predictionTime = 0.1f;
+  float forwardAmount = 0.55f;
+  int rainStartPhase = 4;
+  int rainEndPhase = 7;
+  float introSoundDelay = 1.0f;
+  std::vector<std::string> introLeadIn;
+  std::vector<PhaseLeadIn> phaseLeadIns;
+  bool skipIntro = false;
+  bool debugBypassStartup = false;
+  engine::Ref<engine::Transform> debugSpawnPoint;
+  std::string sharedSpawnPoolName = "sharedSpawnPool";
+  std::string interactiveObjectsParentName = "InteractiveObjects";
+  std::string staticObjectsParentName = "StaticObjects";
+  std::string startingAreaName;
+  engine::Ref<engine::GameObject> mainMenuParticleSystem;
+
+  // --- Per-instance state ---
+  bool newGame = false;
+  std::optional<SaveInfo> manualSaveInfo;
+  std::optional<SaveInfo> autoSaveInfo;
+  bool initialized() const { return initialized_; }
+
+ private:
+  engine::Routine LoadSaveInfo();
+  void PlaceRevealer();
+
+  std::vector<AreaAttributes> areas_;
+  bool initialized_ = false;
+};
+
+}  // namespace vorlane
+
+VORLANE_ENUM_NAMES(vorlane::Manager::SaveType, {"Auto", 0}, {"Manual", 1}, {"Default", 2})

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/Vec.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+#include "game/core/ActionList.h"
+#include "game/core/AreaAttributes.h"
+#include "game/core/GameState.h"
+
+namespace engine {
+class GameObject;
+class SpawnPool;
+class Transform;
+}  // namespace engine
+
+namespace vorlane {
+
+class AudioManager;
+class CameraManager;
+class EnemySpawnManager;
+class FXManager;
+class ItemManager;
+class Manager;
+class UIManager;
+
+// What the game manager keeps for the whole run: the single instance, its services, the
+// state and pause flags, the shared pool. Held by the World, so each World starts afresh.
+class ManagerState : public engine::WorldSystem {
+ public:
+  using WorldSystem::WorldSystem;
+
+  engine::Ref<Manager> instance;
+  GameState state = GameState::None;
+  bool paused = false;
+  bool pausing = false;
+  bool resetPlayer = false;
+
+  engine::Ref<CameraManager> camera;
+  engine::Ref<AudioManager> audioManager;
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<FXManager> fxManager;
+  engine::Ref<EnemySpawnManager> enemyManager;
+  engine::Ref<ItemManager> itemManager;
+  engine::Ref<engine::Transform> xform;
+  engine::Ref<engine::SpawnPool> sharedSpawnPool;
+
+  engine::Vec3 keyboardInput{0.0f};
+  bool isKeyboardMovement = false;
+  bool isSneaking = false;
+
+  ActionList onConfirmEvent;
+  ActionList onCancelEvent;
+
+  bool areasByNameBuilt = false;
+  std::map<std::string, AreaAttributes, std::less<>> areasByName;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/items/GameItem.h"
+
+namespace vorlane {
+
+// The objective chain, on the player hub's object. So far only what the inventory asks of
+// it: the fetch objectives that held items complete.
+class ObjectiveManager : public engine::Component {
+  VORLANE_COMPONENT(ObjectiveManager)
+
+ public:
+  struct ObjectiveData {
+    bool fetchObjective = false;
+    std::vector<int> fetchItemIds;
+    bool requireTurnIn = false;
+  };
+
+  // The current objective is a fetch objective and is active.
+  bool activeFetchQuest() const;
+  // Whether the items cover the current fetch objective; completes it unless it must be
+  // handed in at the vendor.
+  bool CheckForQuestItems(const std::vector<GameItemPtr>& items);
+  // Completes the current objective when it fetches exactly this item's base id.
+  void CheckKeyForObjective(const GameItemPtr& item);
+
+  std::vector<ObjectiveData> objectives;
+  int objIndex = 0;
+  bool isObjectiveActive = true;
+  bool awaitingFetchTurnIn = false;
+
+  const ObjectiveData* currentObjective() const;
+
+ private:
+  bool CheckQuestItems(const std::vector<GameItemPtr>& items);
+  void SetNewObjective();
+};
+
+}  // namespace vorlane

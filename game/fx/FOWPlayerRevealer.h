@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace vorlane {
+
+// The player's fog-of-war revealer; the game manager moves it ahead of the player.
+class FOWPlayerRevealer : public engine::Component {
+  VORLANE_COMPONENT(FOWPlayerRevealer)
+};
+
+}  // namespace vorlane

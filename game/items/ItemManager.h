@@ -1,0 +1,193 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/items/GameItem.h"
+#include "game/items/ItemEnums.h"
+#include "game/items/ItemStat.h"
+
+namespace vorlane {
+
+class ItemAttachmentPoint;
+class ItemDatabase;
+
+// The single inventory service, in the persistent root tree (tagged "ItemManager"): the
+// fixed-size inventory, the worn hat, buckle and shoes with their summed bonuses, the current
+// gun, and the quest items.
+class ItemManager : public engine::Component {
+  VORLANE_COMPONENT(ItemManager)
+
+ public:
+  static constexpr int EQUIP_BONUS_COUNT = 15;
+  static constexpr std::string_view HEADLAMP = "Headlamp";
+
+  ItemManager();
+  void Read(engine::Fields& f) override;
+  void Awake() override;
+
+  // The item manager of the running World; null when there is none.
+  static ItemManager* instance();
+  static ItemManager* Instance() { return instance(); }
+
+  // Rebuilds inventory, current gun, worn items and quest items from the player record's
+  // saved ids when the player object has been created. Bad ids are logged and skipped.
+  static void Init(const std::vector<std::string>& itemIds, const std::string& equippedGun,
+                   const std::vector<int>& equippedItemIds,
+                   const std::vector<std::string>& questItemIds, int inventorySize,
+                   engine::Transform* pTransform);
+
+  // --- Inventory ---
+  // Junk and consumables top up stacks of their kind first. False when the item (or the rest
+  // of a stack, which it then keeps) did not fit; the caller keeps it.
+  bool AddItemToInventory(const GameItemPtr& i, bool addToFixedInventory = true);
+  bool CheckSpace(int slots) const;
+  // Drops an item on a slot: stacks of one kind merge (the dropped item keeps what did not
+  // fit), otherwise the slot takes it and the previous content is returned.
+  GameItemPtr AddItemToInventorySlot(const GameItemPtr& item, int slot);
+  GameItemPtr GetInventoryItem(int slot) const;
+  void RemoveItem(const GameItemPtr& item);
+  void RemoveItem(engine::GameObject* obj, const GameItemPtr& item);
+  int GetIndexOfInventory(const GameItemPtr& item) const;
+  int GetFirstNullIndexOfInventory() const;
+  bool HasItem(std::string_view itemName) const;
+  std::vector<GameItemPtr> GetInventoryByType(ItemType type) const;
+  std::vector<std::string> inventoryItemIds() const;
+  const std::vector<GameItemPtr>& fixedInventory() const { return fixedInventory_; }
+  int totalInventorySize() const { return totalInventorySize_; }
+
+  // --- Items and templates ---
+  GameItemPtr CreateItemById(std::string_view iId) const { return GameItem::FromId(iId); }
+  GameItemPtr CreateItemByBaseId(int iId) const { return GameItem::Create(iId); }
+  GameItemPtr CreateItem(int id, int quantity) const { return GameItem::Create(id, quantity); }
+  GameItemPtr CreateEquipment(int id) const { return GameItem::Create(id); }
+  BaseItemPtr FindByID(int id16) const;
+  BaseItemPtr FindItemByName(std::string_view itemName) const;
+  void CopyItem(int id, BaseItem& target) const;
+  ItemType GetRandomType();
+  ItemQuality GetRandomQuality();
+  static ItemQuality GetQualityByIndex(int index);
+  static bool Between(int i, int left, int right) { return left < i && i < right; }
+  static engine::Color GetColor(ItemColor col);
+  const std::string& iconAtlas() const { return iconAtlas_; }
+
+  // --- Worn equipment ---
+  GameItemPtr currentHat() const { return equipped_[0]; }
+  GameItemPtr currentBuckle() const { return equipped_[1]; }
+  GameItemPtr currentShoes() const { return equipped_[2]; }
+  GameItemPtr equippedHat() const { return currentHat(); }
+  const std::array<GameItemPtr, 3>& equippedItems() const { return equipped_; }
+  int hatId() const;
+  int buckleId() const;
+  int shoesId() const;
+  bool usingMiningHelmet() const;
+  bool HasEquipped(ItemSlot slot) const;
+  bool CheckedEquipped(const GameItemPtr& item) const;
+  static bool CanEquip(const GameItemPtr& item);
+  GameItemPtr GetEquippedBySimilarItem(const GameItemPtr& i) const;
+
+  // Wears an item while loading; returns the attached model instances.
+  std::vector<engine::Transform*> Place(const GameItemPtr& item, ItemSlot slot);
+  std::vector<engine::Transform*> Place(const GameItemPtr& item);
+  // Wears `item` in `slot` (none empties it) and returns what was worn there; an item of
+  // another slot is handed back unchanged.
+  GameItemPtr Replace(ItemSlot slot, const GameItemPtr& item);
+  // Wears an inventory item; the previously worn one takes its inventory slot.
+  GameItemPtr Equip(const GameItemPtr& item);
+  std::vector<GameItemPtr> EquipItems(const std::vector<GameItemPtr>& items);
+  // Takes worn equipment off (the caller keeps it); a gun comes back unchanged.
+  GameItemPtr Unequip(const GameItemPtr& item);
+  GameItemPtr Unequip(ItemSlot slot);
+  void RemoveAllEquipment();
+  void SetAttachmentPoints();
+
+  void UpdateEquipBonuses();
+  void DispatchStatChange();
+  const std::array<ItemStat, EQUIP_BONUS_COUNT>& equipBonuses() const { return equipBonuses_; }
+  int armorBonus() const;
+  int healthBonus() const;
+  float regenBonus() const;
+  float critBonus() const;
+  float evasionBonus() const;
+  float meleeBonus() const;
+  float movementBonus() const;
+  float shootingMovementBonus() const;
+  float clipSizeBonus() const;
+  float reloadBonus() const;
+  float damageBonus() const;
+  float forceBonus() const;
+  float spreadBonus() const;
+  float rateBonus() const;
+  float delayBonus() const;
+
+  // --- The current gun ---
+  const GameItemPtr& currentGun() const { return currentGun_; }
+  std::string gunId() const;
+  // Puts `gun` in the player's hands and returns the previous gun (see the .cpp for where it
+  // goes); none for a refused change.
+  GameItemPtr EquipWeapon(const GameItemPtr& gun, bool forceCurrentToInventory);
+  // True when the gun of that id string is now in hand.
+  bool CreateAndEquipGun(std::string_view id);
+  void RefreshGun();
+  void OnEquipFail();
+
+  // --- Quest items and keys ---
+  const std::vector<GameItemPtr>& questItems() const { return questItems_; }
+  std::vector<std::string> questItemIds() const;
+  bool HasQuestItem(std::string_view itemName) const;
+  void AddQuestItem(const GameItemPtr& i);
+  void AlertQuestPickup();
+  void RemoveQuestItembyId(int id);
+  void RemoveQuestItemsbyId(const std::vector<int>& ids);
+  // False when the reward could not be kept (no template, or no room in the inventory).
+  bool AddRewardItem(int id);
+  void CheckForMeleeWeapon(int id);
+  void SetMelee();
+  std::vector<GameItemPtr> GetKeyItemsList() const;
+  std::vector<GameItemPtr> GetKeyItems() const { return GetKeyItemsList(); }
+  void ClearQuestAndKeys();
+
+  bool newStoreItems() const { return newStoreItems_; }
+  void SetNewStoreItems(bool on) { newStoreItems_ = on; }
+
+  // Editor values: base ids of the two melee key items.
+  int crowbarId = 0;
+  int baseballBatId = 0;
+
+  engine::Ref<engine::Transform> playerTransform;
+
+ private:
+  static bool IsHeadlamp(const GameItemPtr& item);
+  static bool Stackable(const GameItemPtr& item);
+  int OccupiedSlots() const;
+  // Tops up the stacks of i's kind that have room; true when nothing is left of i.
+  bool TopUpStacks(const GameItemPtr& i);
+  std::vector<engine::GameObject*> MeshObjectsAt(ItemSlot slot) const;
+  std::vector<engine::GameObject*> MeshObjectsOf(
+      const std::vector<engine::Transform*>& models) const;
+  std::vector<ItemAttachmentPoint*> PointsOf(ItemSlot slot) const;
+  void AttachModels(ItemSlot slot, const GameItemPtr& item,
+                    std::vector<engine::Transform*>* attached);
+  static void HandMeshesToPlayer(const std::vector<engine::GameObject*>& combine,
+                                 const std::vector<engine::GameObject*>& remove);
+  void LogWorn() const;
+
+  bool newStoreItems_ = false;
+  std::string iconAtlas_;
+  std::vector<GameItemPtr> fixedInventory_;
+  std::vector<GameItemPtr> questItems_;
+  std::array<GameItemPtr, 3> equipped_;
+  std::array<ItemStat, EQUIP_BONUS_COUNT> equipBonuses_;
+  int totalInventorySize_ = 0;
+  GameItemPtr currentGun_;
+  std::vector<engine::Ref<ItemAttachmentPoint>> attachments_;
+  bool attachmentsCollected_ = false;
+  engine::Ref<ItemDatabase> itemList;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,71 @@
+#include "game/player/PlayerManager.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/World.h"
+#include "game/core/ObjectiveManager.h"
+#include "game/player/PlayerMotion.h"
+
+namespace vorlane {
+
+VORLANE_REGISTER_COMPONENT(PlayerManager)
+
+void PlayerManager::SpawnPoint::Read(engine::Fields& f) {
+  f.field("description", description).field("spawnOutdoors", spawnOutdoors).field("pos", pos).field("rot", rot);
+}
+
+PlayerManager* PlayerManager::instance() {
+  engine::World* w = engine::World::Current();
+  return w ? w->FindObjectOfType<PlayerManager>(true) : nullptr;
+}
+
+engine::Transform* PlayerManager::playerTransform() {
+  PlayerManager* hub = instance();
+  return hub ? hub->player.Get() : nullptr;
+}
+
+PlayerMotion* PlayerManager::motion() {
+  PlayerManager* hub = instance();
+  return hub ? hub->playerMotion.Get() : nullptr;
+}
+
+void PlayerManager::OnPause(bool paused) {
+  if (PlayerManager* hub = instance()) hub->pausedByMenu_ = paused;
+}
+
+void PlayerManager::InGamePause(bool /*paused*/) {}
+
+engine::Vec3 PlayerManager::FuturePosition(float predictionTime) {
+  engine::Transform* t = playerTransform();
+  if (!t) return engine::Vec3(0.0f);
+  PlayerMotion* m = motion();
+  return t->position() + (m ? m->velocity : engine::Vec3(0.0f)) * predictionTime;
+}
+
+void PlayerManager::ResetPlayerStats() { ++statResets_; }
+
+PlayerData* PlayerManager::playerData() {
+  PlayerManager* hub = instance();
+  return hub ? &hub->record : nullptr;
+}
+
+ObjectiveManager* PlayerManager::objectiveManager() {
+  PlayerManager* hub = instance();
+  return hub ? hub->GetComponent<ObjectiveManager>() : nullptr;
+}
+
+bool PlayerManager::EquipGun(const GameItemPtr& gun) {
+  if (PlayerData* pd = playerData()) pd->EquipGun(gun);
+  return true;
+}
+
+void PlayerManager::AddRemoveObjectsToPlayer(const std::vector<engine::GameObject*>* /*objectsToCombine*/,
+                                             const std::vector<engine::GameObject*>* /*objectsToRemove*/) {
+  // Worn models are shown as they are; a baked player mesh has nothing to merge them into yet.
+}
+
+void PlayerManager::ActivateDarknessWalls(bool doActivate) {
+  if (PlayerManager* hub = instance()) hub->darknessWallsActive_ = doActivate;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/testing/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+
+// The physics system names the layers from physics.json when it starts.
+class ColliderQueryTest : public engine::testing::TestWorld {
+ protected:
+  ColliderQueryTest() { world().System<PhysicsWorld>(); }
+  BoxCollider* Box(const char* name, Vec3 at, Vec3 size = Vec3(1.0f), const char* layer = nullptr) {
+    GameObject* go = Make(name, at);
+    if (layer) go->SetLayer(world().layers().NameToLayer(layer));
+    auto* b = go->AddComponent<BoxCollider>();
+    b->size = size;
+    return b;
+  }
+  static std::string NameOf(const RaycastHit& h) {
+    return h.gameObject() ? h.gameObject()->name() : std::string("<none>");
+  }
+};
+
+TEST_F(ColliderQueryTest, RaycastFindsTheClosestHitWithItsDetails) {
+  Box("Near", Vec3(0.0f, 0.0f, 5.0f));
+  Box("Far", Vec3(0.0f, 0.0f, 10.0f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit));
+  EXPECT_EQ(NameOf(hit), "Near");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  EXPECT_EQ(hit.transform(), &hit.collider->transform());
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+  // Short of it: no hit, and an empty result.
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 4.0f));
+  EXPECT_FALSE(hit.collider);
+  EXPECT_EQ(hit.gameObject(), nullptr);
+  // Degenerate input finds nothing.
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(0.0f), hit));
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, -1.0f));
+}
+
+TEST_F(ColliderQueryTest, RaycastHonoursTheLayerMask) {
+  Box("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f), "Walls");
+  Box("Enemy", Vec3(0.0f, 0.0f, 8.0f), Vec3(1.0f), "EnemyRigidbody");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f,
+                               LayerMask::GetMask("EnemyRigidbody")));
+  EXPECT_EQ(NameOf(hit), "Enemy");
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f,
+                               LayerMask::GetMask("Walls", "EnemyRigidbody")));
+  EXPECT_EQ(NameOf(hit), "Wall");
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f, LayerMask::GetMask("Player")));
+  // The default mask leaves out "Ignore Raycast".
+  Box("Ghost", Vec3(0.0f, 0.0f, 2.0f), Vec3(1.0f), "Ignore Raycast");
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit));
+  EXPECT_EQ(NameOf(hit), "Wall");
+}
+
+TEST_F(ColliderQueryTest, RaycastFollowsTheTriggerRule) {
+  Box("Zone", Vec3(0.0f, 0.0f, 3.0f))->isTrigger = true;
+  Box("Wall", Vec3(0.0f, 0.0f, 6.0f));
+  RaycastHit hit;
+  struct Case {
+    QueryTriggerInteraction rule;
+    bool settingsHitTriggers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {QueryTriggerInteraction::UseGlobal, false, "Wall"},
+      {QueryTriggerInteraction::UseGlobal, true, "Zone"},
+      {QueryTriggerInteraction::Ignore, true, "Wall"},
+      {QueryTriggerInteraction::Collide, false, "Zone"},
+  };
+  for (const Case& c : cases) {
+    world().System<PhysicsWorld>().settings().queriesHitTriggers = c.settingsHitTriggers;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f, Physics::AllLayers, c.rule));
+    EXPECT_EQ(NameOf(hit), c.expected) << static_cast<int>(c.rule) << " " << c.settingsHitTriggers;
+  }
+}
+
+TEST_F(ColliderQueryTest, RaycastAllIsSortedByDistance) {
+  // Made far to near, so creation order is the reverse of the answer.
+  Box("C", Vec3(0.0f, 0.0f, 9.0f));
+  Box("B", Vec3(0.0f, 0.0f, 6.0f));
+  Box("A", Vec3(0.0f, 0.0f, 3.0f));
+  Box("Aside", Vec3(5.0f, 0.0f, 3.0f));
+  auto hits = Physics::RaycastAll(Vec3(0.0f), vec3::forward, 100.0f);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(NameOf(hits[0]), "A");
+  EXPECT_EQ(NameOf(hits[1]), "B");
+  EXPECT_EQ(NameOf(hits[2]), "C");
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+  EXPECT_LT(hits[1].distance, hits[2].distance);
+  EXPECT_EQ(Physics::RaycastAll(Vec3(0.0f), vec3::forward, 7.0f).size(), 2u);
+}
+
+TEST_F(ColliderQueryTest, RayStartingInsideAColliderDoesNotReportIt) {
+  Box("Self", Vec3(0.0f), Vec3(2.0f));
+  Box("Target", Vec3(0.0f, 0.0f, 5.0f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit));
+  EXPECT_EQ(NameOf(hit), "Target");
+  // A line from an enemy's centre to the player.
+  ASSERT_TRUE(Physics::Linecast(Vec3(0.0f), Vec3(0.0f, 0.0f, 10.0f), hit));
+  EXPECT_EQ(NameOf(hit), "Target");
+  EXPECT_FALSE(Physics::Linecast(Vec3(0.0f), Vec3(0.0f, 0.0f, 4.0f)));
+}
+
+TEST_F(ColliderQueryTest, SphereCastHitsWhatAThinRayMisses) {
+  Box("Post", Vec3(0.6f, 0.0f, 5.0f), Vec3(0.2f, 3.0f, 0.2f));
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 20.0f));
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0.0f), 0.6f, vec3::forward, hit, 20.0f));
+  EXPECT_EQ(NameOf(hit), "Post");
+  EXPECT_GT(hit.distance, 4.0f);
+  EXPECT_LT(hit.distance, 4.9f);
+  EXPECT_FALSE(Physics::SphereCast(Vec3(0.0f), 0.3f, vec3::forward, hit, 20.0f));
+
+  Box("Far", Vec3(-0.6f, 0.0f, 8.0f), Vec3(0.2f, 3.0f, 0.2f));
+  auto all = Physics::SphereCastAll(Vec3(0.0f), 0.6f, vec3::forward, 20.0f);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(NameOf(all[0]), "Post");
+  EXPECT_EQ(NameOf(all[1]), "Far");
+}
+
+TEST_F(ColliderQueryTest, OverlapsFindTouchingCollidersInCreationOrder) {
+  Box("A", Vec3(1.0f, 0.0f, 0.0f));
+  Box("B", Vec3(-1.0f, 0.0f, 0.0f));
+  Box("Out", Vec3(5.0f, 0.0f, 0.0f));
+  Box("Zone", Vec3(0.0f))->isTrigger = true;
+  auto found = Physics::OverlapSphere(Vec3(0.0f), 0.6f);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->gameObject().name(), "A");
+  EXPECT_EQ(found[1]->gameObject().name(), "B");
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(0.0f), 0.6f, Physics::AllLayers,
+                                   QueryTriggerInteraction::Collide).size(), 3u);
+  EXPECT_TRUE(Physics::CheckSphere(Vec3(4.6f, 0.0f, 0.0f), 0.2f));
+  EXPECT_FALSE(Physics::CheckSphere(Vec3(3.0f, 0.0f, 0.0f), 0.4f));
+
+  // A thin box along x reaches both neighbours; turned 90 degrees it reaches neither.
+  EXPECT_EQ(Physics::OverlapBox(Vec3(0.0f), Vec3(0.7f, 0.1f, 0.1f)).size(), 2u);
+  EXPECT_TRUE(Physics::OverlapBox(Vec3(0.0f), Vec3(0.7f, 0.1f, 0.1f), AngleAxis(90.0f, vec3::up))
+                  .empty());
+}
+
+TEST_F(ColliderQueryTest, QueriesSeeCollidersOfABody) {
+  GameObject* enemy = Make("Enemy", Vec3(0.0f, 0.0f, 5.0f));
+  enemy->SetLayer(world().layers().NameToLayer("EnemyRigidbody"));
+  auto* rb = enemy->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  GameObject* head = Make("Head");
+  head->SetLayer(world().layers().NameToLayer("Props"));
+  head->transform().SetParent(&enemy->transform(), false);
+  head->transform().SetLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
+  head->AddComponent<SphereCollider>()->radius = 0.3f;
+  enemy->AddComponent<CapsuleCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 2.0f, 0.0f), vec3::forward, hit));
+  EXPECT_EQ(NameOf(hit), "Head");
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit));
+  EXPECT_EQ(NameOf(hit), "Enemy");
+  EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);  // Bullet's capsule ray test is iterative
+  // Each collider keeps its own layer.
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f, 2.0f, 0.0f), vec3::forward, hit, 100.0f,
+                                LayerMask::GetMask("EnemyRigidbody")));
+}
+
+TEST_F(ColliderQueryTest, DisabledColliderLeavesTheWorldAndComesBack) {
+  BoxCollider* box = Box("Door", Vec3(0.0f, 0.0f, 5.0f));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward));
+  box->SetEnabled(false);
+  EXPECT_FALSE(box->inWorld());
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward));
+  box->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward));
+  box->gameObject().SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward));
+}
+
+TEST_F(ColliderQueryTest, MovedStaticColliderIsFoundWhereItNowIs) {
+  BoxCollider* box = Box("Door", Vec3(0.0f, 0.0f, 5.0f));
+  Step(1, 0.02f);
+  box->transform().SetPosition(Vec3(10.0f, 0.0f, 5.0f));
+  Step(1, 0.02f);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward));
+  EXPECT_TRUE(Physics::Raycast(Vec3(10.0f, 0.0f, 0.0f), vec3::forward));
+  // A scaled object scales its shape.
+  box->transform().SetLocalScale(Vec3(1.0f, 1.0f, 4.0f));
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(10.0f, 0.0f, 0.0f), vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+TEST_F(ColliderQueryTest, BoundsAndClosestPointFollowTheShape) {
+  BoxCollider* box = Box("Box", Vec3(1.0f, 2.0f, 3.0f), Vec3(2.0f, 2.0f, 2.0f));
+  box->transform().SetRotation(AngleAxis(45.0f, vec3::up));
+  const Bounds b = box->bounds();
+  EXPECT_NEAR(b.center.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(b.extents.x, 1.41421f, 1e-4f);
+  EXPECT_NEAR(b.extents.y, 1.0f, 1e-5f);
+  const Vec3 outside = box->ClosestPoint(Vec3(1.0f, 10.0f, 3.0f));
+  EXPECT_NEAR(outside.y, 3.0f, 1e-5f);
+  const Vec3 inside(1.2f, 2.0f, 3.0f);
+  EXPECT_NEAR(Distance(box->ClosestPoint(inside), inside), 0.0f, 1e-5f);
+
+  GameObject* s = Make("Sphere", Vec3(0.0f, 0.0f, 10.0f));
+  auto* sphere = s->AddComponent<SphereCollider>();
+  sphere->radius = 1.0f;
+  sphere->center = Vec3(0.0f, 1.0f, 0.0f);
+  s->transform().SetLocalScale(Vec3(2.0f));
+  EXPECT_NEAR(sphere->ClosestPoint(Vec3(10.0f, 2.0f, 10.0f)).x, 2.0f, 1e-5f);
+
+  GameObject* c = Make("Capsule", Vec3(0.0f, 0.0f, 20.0f));
+  auto* capsule = c->AddComponent<CapsuleCollider>();
+  capsule->radius = 0.5f;
+  capsule->height = 3.0f;
+  capsule->direction = 2;  // along z
+  EXPECT_NEAR(capsule->bounds().extents.z, 1.5f, 1e-5f);
+  EXPECT_NEAR(capsule->bounds().extents.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(capsule->ClosestPoint(Vec3(0.0f, 0.0f, 30.0f)).z, 21.5f, 1e-5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 0.0f, 15.0f), vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+TEST_F(ColliderQueryTest, MeshColliderIsSolidGroundForRaysAndBodies) {
+  GameObject* ground = Make("Ground");
+  auto* mesh = ground->AddComponent<MeshCollider>();
+  mesh->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2, 7});
+  EXPECT_EQ(mesh->triangles().size(), 6u);  // the stray index is dropped
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(1.0f, 5.0f, 1.0f), vec3::down, hit));
+  EXPECT_EQ(NameOf(hit), "Ground");
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(hit.normal.y), 1.0f, 1e-4f);
+
+  GameObject* ball = Make("Ball", Vec3(0.0f, 2.0f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  Step(100, 0.02f);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Vector.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/testing/TestWorld.h"
+#include "tests/engine/physics/PhysicsRecorder.h"
+
+namespace {
+
+using namespace engine;
+using enginetest::PhysicsRecorder;
+
+// The physics system names the layers from physics.json when it starts.
+class CollisionMessageTest : public engine::testing::TestWorld {
+ protected:
+  CollisionMessageTest() { world().System<PhysicsWorld>(); }
+  void FixedSteps(int n) { Step(n, 0.02f); }
+};
+
+TEST_F(CollisionMessageTest, ABallLandingGetsEnterStayAndTheContactFacingIt) {
+  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+  floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+  auto* floorRec = floor->AddComponent<PhysicsRecorder>();
+  GameObject* ball = Make("Ball", Vec3(0.0f, 2.0f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  auto* rec = ball->AddComponent<PhysicsRecorder>();
+  FixedSteps(60);
+  EXPECT_EQ(rec->Count("CollisionEnter:Floor"), 1);
+  EXPECT_GT(rec->Count("CollisionStay:Floor"), 10);
+  EXPECT_EQ(floorRec->Count("CollisionEnter:Ball"), 1);
+
+  const Collision& c = rec->lastEnter;
+  ASSERT_GT(c.contactCount(), 0);
+  // From the floor toward the ball.
+  EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.05f);
+  EXPECT_EQ(c.GetContact(0).otherCollider.Get(), floor->GetComponent<Collider>());
+  // The floor stands still and the ball came down at about 5.4 m/s: seen from the ball the
+  // floor comes up.
+  EXPECT_GT(c.relativeVelocity.y, 4.5f);
+  EXPECT_EQ(c.rigidbody.Get(), nullptr);
+  EXPECT_EQ(floorRec->lastEnter.rigidbody.Get(), ball->GetComponent<Rigidbody>());
+  EXPECT_LT(floorRec->lastEnter.GetContact(0).normal.y, -0.99f);
+
+  // Lifted off: an exit.
+  ball->transform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
+  FixedSteps(2);
+  EXPECT_EQ(rec->Count("CollisionExit:Floor"), 1);
+}
+
+TEST_F(CollisionMessageTest, IgnoredLayersPassThroughEachOther) {
+  const int decor = world().layers().NameToLayer("Decor");
+  ASSERT_GE(decor, 0);
+  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+  floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+  GameObject* ball = Make("Ball", Vec3(0.0f, 1.0f, 0.0f));
+  ball->SetLayer(decor);  // Decor meets only Ground
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  auto* rec = ball->AddComponent<PhysicsRecorder>();
+  FixedSteps(50);
+  EXPECT_LT(ball->transform().position().y, -2.0f);
+  EXPECT_TRUE(rec->events.empty());
+}
+
+TEST_F(CollisionMessageTest, StaticAndKinematicSolidsDoNotReportEachOther) {
+  GameObject* wall = Make("Wall");
+  wall->AddComponent<BoxCollider>();
+  auto* wallRec = wall->AddComponent<PhysicsRecorder>();
+  GameObject* mover = Make("Mover", Vec3(0.5f, 0.0f, 0.0f));
+  mover->AddComponent<BoxCollider>();
+  mover->AddComponent<Rigidbody>()->isKinematic = true;
+  FixedSteps(3);
+  EXPECT_TRUE(wallRec->events.empty());
+}
+
+}  // namespace

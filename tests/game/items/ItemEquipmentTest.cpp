@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/items/ItemTestWorld.h"
+
+namespace vorlane::testing {
+namespace {
+
+using Id = ItemStat::Identifier;
+using Mod = ItemStat::Modifier;
+
+class ItemEquipmentTest : public ItemTestWorld {
+ protected:
+  // A worn item of its own: one stat on a template of the given slot.
+  GameItemPtr Wearable(ItemSlot slot, Id id, Mod mod, float amount) {
+    auto t = std::make_shared<BaseItem>();
+    t->id16 = 500 + static_cast<int>(slot);
+    t->name = "Test " + engine::EnumToString(slot);
+    t->type = ItemType::Equipment;
+    t->slot = slot;
+    t->stats = {ItemStat{id, mod, amount}};
+    return GameItem::Create(BaseItemPtr(t));
+  }
+  void Wear(const GameItemPtr& item) {
+    items->Place(item);
+    items->UpdateEquipBonuses();
+  }
+};
+
+TEST_F(ItemEquipmentTest, BonusesAreSummedOverWornItems) {
+  Wear(Wearable(ItemSlot::Hat, Id::Armor, Mod::Added, 3.6f));
+  EXPECT_EQ(items->armorBonus(), 3);
+  Wear(Wearable(ItemSlot::Shoes, Id::Armor, Mod::Added, 0.6f));
+  EXPECT_EQ(items->armorBonus(), 4);
+  items->Unequip(items->currentShoes());
+  EXPECT_EQ(items->armorBonus(), 3);
+}
+
+TEST_F(ItemEquipmentTest, PercentBonusesReadAsFractions) {
+  struct Case {
+    Id id;
+    float amount;
+    float (ItemManager::*bonus)() const;
+    float expected;
+  };
+  const Case cases[] = {
+      {Id::Movement, 5, &ItemManager::movementBonus, 0.05f},
+      {Id::Movement, 0.05f, &ItemManager::movementBonus, 0.05f},
+      {Id::Movement, 2.5f, &ItemManager::movementBonus, 0.02f},
+      {Id::Movement, -0.03f, &ItemManager::movementBonus, -0.03f},
+      {Id::Reload, 10, &ItemManager::reloadBonus, -0.1f},
+      {Id::Reload, -0.1f, &ItemManager::reloadBonus, -0.1f},
+      {Id::Reload, -10, &ItemManager::reloadBonus, -10.0f},
+      {Id::DPS, 20, &ItemManager::damageBonus, 0.2f},
+      {Id::Spread, 5, &ItemManager::spreadBonus, -0.05f},
+      {Id::Rate, 5, &ItemManager::rateBonus, -0.05f},
+  };
+  for (const Case& c : cases) {
+    Wear(Wearable(ItemSlot::Shoes, c.id, Mod::Percent, c.amount));
+    EXPECT_NEAR((items->*c.bonus)(), c.expected, 1e-6f)
+        << ItemStat::GetName(c.id) << " " << c.amount;
+  }
+}
+
+TEST_F(ItemEquipmentTest, EvasionAboveOneIsAPercentage) {
+  Wear(Wearable(ItemSlot::Buckle, Id::Evade, Mod::Added, 3));
+  EXPECT_NEAR(items->evasionBonus(), 0.03f, 1e-6f);
+  Wear(Wearable(ItemSlot::Buckle, Id::Evade, Mod::Added, 0.8f));
+  EXPECT_NEAR(items->evasionBonus(), 0.8f, 1e-6f);
+}
+
+TEST_F(ItemEquipmentTest, StatsWithoutABonusEntryCountForNothing) {
+  Wear(Wearable(ItemSlot::Hat, Id::LootChance, Mod::Added, 50));
+  for (const ItemStat& b : items->equipBonuses()) EXPECT_FLOAT_EQ(b.amount, 0.0f);
+}
+
+TEST_F(ItemEquipmentTest, EquippingSwapsWithTheInventorySlotItCameFrom) {
+  InitInventory({"0400300", "0350100", "0360100"});
+  GameItemPtr boots = items->GetInventoryItem(1);
+  GameItemPtr runners = items->GetInventoryItem(2);
+  EXPECT_EQ(items->Equip(boots), nullptr);
+  EXPECT_EQ(items->currentShoes(), boots);
+  EXPECT_EQ(items->GetInventoryItem(1), nullptr);
+  EXPECT_EQ(items->armorBonus(), 2);
+
+  EXPECT_EQ(items->Equip(runners), boots);
+  EXPECT_EQ(items->currentShoes(), runners);
+  EXPECT_EQ(items->GetInventoryItem(2), boots);
+  EXPECT_EQ(items->armorBonus(), 0);
+  EXPECT_NEAR(items->movementBonus(), 0.05f, 1e-6f);
+  EXPECT_TRUE(items->CheckedEquipped(runners));
+  EXPECT_FALSE(items->CheckedEquipped(boots));
+  EXPECT_TRUE(items->HasEquipped(ItemSlot::Shoes));
+  EXPECT_FALSE(items->HasEquipped(ItemSlot::Hat));
+  EXPECT_EQ(items->GetEquippedBySimilarItem(boots), runners);
+}
+
+TEST_F(ItemEquipmentTest, AnItemOfAnotherSlotIsHandedBack) {
+  GameItemPtr hat = Item(31);
+  EXPECT_EQ(items->Replace(ItemSlot::Shoes, hat), hat);
+  EXPECT_EQ(items->currentShoes(), nullptr);
+  GameItemPtr scrap = Item(40);
+  EXPECT_EQ(items->Replace(ItemSlot::None, scrap), scrap);
+  EXPECT_TRUE(Logged("Can't equip \"Scrap Metal\" because it doesn't specify an item slot"));
+  EXPECT_EQ(items->Replace(ItemSlot::None, nullptr), nullptr);
+  EXPECT_TRUE(ItemManager::CanEquip(hat));
+  EXPECT_TRUE(ItemManager::CanEquip(Item(2)));
+  EXPECT_FALSE(ItemManager::CanEquip(scrap));
+  EXPECT_FALSE(ItemManager::CanEquip(nullptr));
+}
+
+TEST_F(ItemEquipmentTest, TheHeadlampTakesTheDarknessWallsDownWhileWorn) {
+  InitInventory({"0300100", "0310100"});
+  GameItemPtr lamp = items->GetInventoryItem(0);
+  items->Equip(lamp);
+  EXPECT_TRUE(items->usingMiningHelmet());
+  EXPECT_FALSE(hub->darknessWallsActive());
+  items->Equip(items->GetInventoryItem(1));  // the cap replaces it
+  EXPECT_TRUE(hub->darknessWallsActive());
+  EXPECT_FALSE(items->usingMiningHelmet());
+  EXPECT_EQ(items->GetInventoryItem(1), lamp);
+
+  items->Equip(lamp);
+  EXPECT_EQ(items->Unequip(lamp), lamp);
+  EXPECT_TRUE(hub->darknessWallsActive());
+  EXPECT_EQ(items->hatId(), 0);
+}
+
+TEST_F(ItemEquipmentTest, UnequipOfAGunOrOtherKinds) {
+  GameItemPtr gun = Item(2);
+  EXPECT_EQ(items->Unequip(gun), gun);
+  EXPECT_EQ(items->Unequip(Item(40)), nullptr);
+  EXPECT_EQ(items->Unequip(GameItemPtr()), nullptr);
+}
+
+TEST_F(ItemEquipmentTest, GunsSwapWithTheirInventorySlot) {
+  InitInventory({"0400300", "0130000"});
+  EXPECT_TRUE(items->CreateAndEquipGun("0020000"));
+  EXPECT_EQ(items->gunId(), "0020000");
+  EXPECT_EQ(record().currentGunType, GunType::Pistol);
+  GameItemPtr heater = items->currentGun();
+  GameItemPtr shotgun = items->GetInventoryItem(1);
+  EXPECT_EQ(items->EquipWeapon(shotgun, false), heater);
+  EXPECT_EQ(items->currentGun(), shotgun);
+  EXPECT_EQ(items->GetInventoryItem(1), heater);
+  EXPECT_EQ(record().currentGunType, GunType::Shotgun);
+}
+
+TEST_F(ItemEquipmentTest, PuttingTheGunAway) {
+  EXPECT_TRUE(items->CreateAndEquipGun("0020000"));
+  GameItemPtr heater = items->currentGun();
+  EXPECT_EQ(items->EquipWeapon(nullptr, true), heater);
+  EXPECT_EQ(items->currentGun(), nullptr);
+  EXPECT_EQ(items->GetInventoryItem(0), heater);
+  EXPECT_EQ(record().currentGunType, GunType::None);
+  EXPECT_TRUE(Logged("Warning: New weapon not set in PlayerData."));
+
+  items->EquipWeapon(heater, false);
+  EXPECT_EQ(items->EquipWeapon(nullptr, false), heater);  // the caller holds it now
+  EXPECT_EQ(items->currentGun(), nullptr);
+}
+
+TEST_F(ItemEquipmentTest, AFullInventoryKeepsTheGunInHand) {
+  EXPECT_TRUE(items->CreateAndEquipGun("0020300"));
+  GameItemPtr heater = items->currentGun();
+  while (items->GetFirstNullIndexOfInventory() >= 0) items->AddItemToInventory(Item(10));
+  EXPECT_EQ(items->EquipWeapon(nullptr, true), nullptr);
+  EXPECT_EQ(items->currentGun(), heater);
+
+  // A new gun from outside the inventory would have pushed the old one into slot -1.
+  EXPECT_FALSE(items->CreateAndEquipGun("0140000"));
+  EXPECT_EQ(items->currentGun(), heater);
+  EXPECT_TRUE(Logged("is not equipped"));
+
+  EXPECT_EQ(items->EquipWeapon(nullptr, false), heater);
+  EXPECT_EQ(items->currentGun(), nullptr);
+}
+
+TEST_F(ItemEquipmentTest, ANewGunFromOutsidePushesTheOldOneIntoAFreeSlot) {
+  InitInventory({"0400300"});
+  EXPECT_TRUE(items->CreateAndEquipGun("0020000"));
+  GameItemPtr heater = items->currentGun();
+  EXPECT_TRUE(items->CreateAndEquipGun("0990000"));
+  EXPECT_EQ(items->gunId(), "0990000");
+  EXPECT_EQ(items->GetInventoryItem(1), heater);
+  EXPECT_FALSE(items->CreateAndEquipGun(""));
+  EXPECT_FALSE(items->CreateAndEquipGun("0400100"));
+  EXPECT_EQ(items->gunId(), "0990000");
+}
+
+}  // namespace
+}  // namespace vorlane::testing
