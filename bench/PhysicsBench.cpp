@@ -20,9 +20,15 @@ constexpr int RAYS = 200;
 constexpr int WALLS = 40;
 constexpr float DT = 0.02f;
 
-engine::Vec3 BodyStart(int i) { return {-10.0f + (i % 10) * 2.0f, 1.0f + (i / 10) * 2.5f, 0.0f}; }
-engine::Vec3 WallAt(int i) { return {-20.0f + i * 1.0f, 1.0f, (i % 2 ? 6.0f : -6.0f)}; }
-engine::Vec3 RayOrigin(int i) { return {-12.0f + (i % 25), 1.0f, -3.0f + (i / 25)}; }
+engine::Vec3 BodyStart(int i) {
+  return {-10.0f + (i % 10) * 2.0f, 1.0f + (i / 10) * 2.5f, 0.0f};
+}
+engine::Vec3 WallAt(int i) {
+  return {-20.0f + i * 1.0f, 1.0f, (i % 2 ? 6.0f : -6.0f)};
+}
+engine::Vec3 RayOrigin(int i) {
+  return {-12.0f + (i % 25), 1.0f, -3.0f + (i / 25)};
+}
 
 void BM_EngineStep(benchmark::State& state) {
   engine::World world;
@@ -52,11 +58,13 @@ void BM_EngineStep(benchmark::State& state) {
   int tick = 0;
   for (auto _ : state) {
     ++tick;
-    for (auto* rb : bodies) rb->SetVelocity({(tick % 40 < 20) ? 1.0f : -1.0f, rb->velocity().y, 0.0f});
+    for (auto* rb : bodies)
+      rb->SetVelocity({(tick % 40 < 20) ? 1.0f : -1.0f, rb->velocity().y, 0.0f});
     physics.PhysicsStep(DT);
     physics.PhysicsEvents();
     int hits = 0;
-    for (int r = 0; r < RAYS; ++r) hits += physics.Raycast(RayOrigin(r), {0.0f, 0.0f, 1.0f}, nullptr, 15.0f);
+    for (int r = 0; r < RAYS; ++r)
+      hits += physics.Raycast(RayOrigin(r), {0.0f, 0.0f, 1.0f}, nullptr, 15.0f);
     benchmark::DoNotOptimize(hits);
   }
 }

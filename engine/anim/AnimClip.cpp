@@ -91,7 +91,8 @@ std::shared_ptr<AnimClip> AnimClip::Read(RecordReader& r) {
   r.String("name", clip->name);
   if (!r.Has("length")) r.Error("length", "a clip needs its length in seconds");
   r.Number("length", clip->length, 1e-4f);
-  if (r.Has("loop") && r.Has("wrapMode")) r.Error("loop", "give \"loop\" or \"wrapMode\", not both");
+  if (r.Has("loop") && r.Has("wrapMode"))
+    r.Error("loop", "give \"loop\" or \"wrapMode\", not both");
   bool loop = false;
   if (r.Bool("loop", loop)) clip->wrapMode = loop ? WrapMode::Loop : WrapMode::Once;
   r.Enum("wrapMode", clip->wrapMode);
@@ -104,8 +105,9 @@ std::shared_ptr<AnimClip> AnimClip::Read(RecordReader& r) {
       if (er.ok() && ReadEvent(er, e)) clip->events.push_back(std::move(e));
     }
   }
-  std::stable_sort(clip->events.begin(), clip->events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      clip->events.begin(), clip->events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   if (const nlohmann::json* curves = r.Array("curves")) {
     for (size_t i = 0; i < curves->size(); ++i) {
       RecordReader cr((*curves)[i], r.file(), r.where() + fmt::format(" curve {}", i + 1), r.log(),
@@ -195,9 +197,15 @@ void AnimClip::ApplyCurves(Transform& root, float position) const {
     if (!target) continue;
     Vec3 v = c.Evaluate(position);
     switch (c.property) {
-      case CurveProperty::Position: target->SetLocalPosition(v); break;
-      case CurveProperty::Rotation: target->SetLocalRotation(Euler(v)); break;
-      case CurveProperty::Scale: target->SetLocalScale(v); break;
+      case CurveProperty::Position:
+        target->SetLocalPosition(v);
+        break;
+      case CurveProperty::Rotation:
+        target->SetLocalRotation(Euler(v));
+        break;
+      case CurveProperty::Scale:
+        target->SetLocalScale(v);
+        break;
     }
   }
 }

@@ -34,7 +34,9 @@ void Animation::LoadClipSet() {
   for (const auto& c : *clips) AddClip(c, c->name);
 }
 
-void Animation::Awake() { LoadClipSet(); }
+void Animation::Awake() {
+  LoadClipSet();
+}
 
 void Animation::OnEnable() {
   world().System<AnimationSystem>().Register(*this);
@@ -106,7 +108,8 @@ bool Animation::Play() {
 bool Animation::Play(std::string_view name) {
   AnimationState* target = State(name);
   if (!target) {
-    world().log().Warningf("[Warning] Animation on '{}': no clip \"{}\"", gameObject().name(), name);
+    world().log().Warningf("[Warning] Animation on '{}': no clip \"{}\"", gameObject().name(),
+                           name);
     return false;
   }
   for (auto& s : states_) {
@@ -126,7 +129,8 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
   if (!(fadeLength > 0.0f)) return Play(name);
   AnimationState* target = State(name);
   if (!target) {
-    world().log().Warningf("[Warning] Animation on '{}': no clip \"{}\"", gameObject().name(), name);
+    world().log().Warningf("[Warning] Animation on '{}': no clip \"{}\"", gameObject().name(),
+                           name);
     return false;
   }
   for (auto& s : states_) {
@@ -210,9 +214,15 @@ void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
     }
     const Vec3 v = ch.sum / ch.weight;
     switch (ch.property) {
-      case CurveProperty::Position: target->SetLocalPosition(v); break;
-      case CurveProperty::Rotation: target->SetLocalRotation(Euler(v)); break;
-      case CurveProperty::Scale: target->SetLocalScale(v); break;
+      case CurveProperty::Position:
+        target->SetLocalPosition(v);
+        break;
+      case CurveProperty::Rotation:
+        target->SetLocalRotation(Euler(v));
+        break;
+      case CurveProperty::Scale:
+        target->SetLocalScale(v);
+        break;
     }
   }
 }
@@ -241,8 +251,10 @@ void Animation::Advance(float dt) {
     }
     if (s.fadeTarget_ >= 0.0f) {
       float step = s.fadeRate_ * std::fabs(dt);
-      if (s.weight_ < s.fadeTarget_) s.weight_ = std::min(s.fadeTarget_, s.weight_ + step);
-      else s.weight_ = std::max(s.fadeTarget_, s.weight_ - step);
+      if (s.weight_ < s.fadeTarget_)
+        s.weight_ = std::min(s.fadeTarget_, s.weight_ + step);
+      else
+        s.weight_ = std::max(s.fadeTarget_, s.weight_ - step);
       if (s.weight_ == s.fadeTarget_) {
         if (s.fadeTarget_ == 0.0f) {
           s.enabled_ = false;

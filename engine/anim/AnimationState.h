@@ -41,7 +41,7 @@ class AnimationState {
   float weight_ = 0.0f;
   bool enabled_ = false;
   WrapMode wrapMode_ = WrapMode::Default;
-  bool fresh_ = false;       // an event exactly at the current time still fires
+  bool fresh_ = false;        // an event exactly at the current time still fires
   float fadeTarget_ = -1.0f;  // < 0: no fade
   float fadeRate_ = 0.0f;     // weight per second
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include <fmt/format.h>
 
 #include "engine/anim/RecordReader.h"
 #include "engine/data/Resources.h"
@@ -27,11 +27,18 @@ void Add(std::vector<Ref<T>>& list, T& item) {
 }
 }  // namespace
 
-void AnimationSystem::Register(Animator& a) { Add(animators_, a); }
-void AnimationSystem::Unregister(Animator& a) { Remove(animators_, a); }
-void AnimationSystem::Register(Animation& a) { Add(animations_, a); }
-void AnimationSystem::Unregister(Animation& a) { Remove(animations_, a); }
-
+void AnimationSystem::Register(Animator& a) {
+  Add(animators_, a);
+}
+void AnimationSystem::Unregister(Animator& a) {
+  Remove(animators_, a);
+}
+void AnimationSystem::Register(Animation& a) {
+  Add(animations_, a);
+}
+void AnimationSystem::Unregister(Animation& a) {
+  Remove(animations_, a);
+}
 
 void AnimationSystem::AnimationPass(float dt) {
   const float unscaled = world().time().unscaledDeltaTime();
@@ -88,8 +95,9 @@ const AnimationSystem::ClipTable* AnimationSystem::LoadClipTable(std::string_vie
                                  [&](const auto& c) { return c->name == clip->name; });
           if (clip->name.empty() || dup) {
             world().log().Errorf("{}: clip set \"{}\" clip {}: \"name\": {}", file, set.key(),
-                                 i + 1, dup ? "a second clip is named \"" + clip->name + "\""
-                                            : std::string("a clip needs a name"));
+                                 i + 1,
+                                 dup ? "a second clip is named \"" + clip->name + "\""
+                                     : std::string("a clip needs a name"));
             continue;
           }
           clips.push_back(std::move(clip));
@@ -104,7 +112,7 @@ const AnimationSystem::ClipTable* AnimationSystem::LoadClipTable(std::string_vie
 }
 
 const AnimationSystem::ClipSet* AnimationSystem::LoadClipSet(std::string_view table,
-                                                            std::string_view set) {
+                                                             std::string_view set) {
   const ClipTable* t = LoadClipTable(table);
   if (!t) return nullptr;
   auto it = t->find(set);

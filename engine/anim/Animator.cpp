@@ -25,9 +25,13 @@ void Animator::Read(Fields& f) {
       .field("updateMode", updateMode_);
 }
 
-AnimationSystem* Animator::system() const { return &world().System<AnimationSystem>(); }
+AnimationSystem* Animator::system() const {
+  return &world().System<AnimationSystem>();
+}
 
-void Animator::Awake() { EnsureController(); }
+void Animator::Awake() {
+  EnsureController();
+}
 
 void Animator::OnEnable() {
   // An animator switched off and on again (a pooled object's new life) starts afresh.
@@ -125,18 +129,19 @@ const AnimatorParameter* Animator::Parameter(int id, AnimatorParameterType type,
   int i = controller_->FindParameter(id);
   if (i >= 0) {
     const AnimatorParameter& p = controller_->parameters[i];
-    bool fits = p.type == type || (type == AnimatorParameterType::Bool &&
-                                   p.type == AnimatorParameterType::Trigger);
+    bool fits = p.type == type ||
+                (type == AnimatorParameterType::Bool && p.type == AnimatorParameterType::Trigger);
     if (fits) return &p;
   }
   if (warned_.insert({id, static_cast<int>(type)}).second)
-    world().log().Warningf("[Warning] Animator on '{}': {}: controller \"{}\" has no {} parameter "
-                           "with hash {}",
-                           gameObject().name(), call, controller_->name, EnumToString(type), id);
+    world().log().Warningf(
+        "[Warning] Animator on '{}': {}: controller \"{}\" has no {} parameter "
+        "with hash {}",
+        gameObject().name(), call, controller_->name, EnumToString(type), id);
   return nullptr;
 }
 
-#define VORLANE_PARAM_INDEX(p) static_cast<size_t>((p) - controller_->parameters.data())
+#define VORLANE_PARAM_INDEX(p) static_cast<size_t>((p)-controller_->parameters.data())
 
 void Animator::SetFloat(int id, float value) {
   if (auto* p = Parameter(id, AnimatorParameterType::Float, "SetFloat"))
@@ -235,9 +240,10 @@ bool Animator::ResolveState(int hash, int& layer, int& state, const char* call) 
     }
   }
   if (state >= 0) return true;
-  world().log().Warningf("[Warning] Animator on '{}': {}: controller \"{}\" has no state with hash "
-                         "{} (layer {})",
-                         gameObject().name(), call, controller_->name, hash, layer);
+  world().log().Warningf(
+      "[Warning] Animator on '{}': {}: controller \"{}\" has no state with hash "
+      "{} (layer {})",
+      gameObject().name(), call, controller_->name, hash, layer);
   return false;
 }
 
@@ -266,8 +272,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   Play(StringToHash(state), layer, normalizedTime);
 }
 
-void Animator::CrossFade(int stateHash, float normalizedDuration, int layer,
-                         float normalizedTime) {
+void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float normalizedTime) {
   int state = -1;
   if (!ResolveState(stateHash, layer, state, "CrossFade")) return;
   const Layer& l = layers_[layer];
@@ -364,27 +369,41 @@ void Animator::WriteBones() {
 }
 
 namespace {
-size_t GoalIndex(AvatarIKGoal g) { return std::min<size_t>(static_cast<size_t>(g), 3); }
-float Weight(float w) { return std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.0f; }
+size_t GoalIndex(AvatarIKGoal g) {
+  return std::min<size_t>(static_cast<size_t>(g), 3);
+}
+float Weight(float w) {
+  return std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
-void Animator::SetIKPosition(AvatarIKGoal goal, Vec3 p) { goals_[GoalIndex(goal)].position = p; }
-void Animator::SetIKRotation(AvatarIKGoal goal, Quat q) { goals_[GoalIndex(goal)].rotation = q; }
+void Animator::SetIKPosition(AvatarIKGoal goal, Vec3 p) {
+  goals_[GoalIndex(goal)].position = p;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, Quat q) {
+  goals_[GoalIndex(goal)].rotation = q;
+}
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float w) {
   goals_[GoalIndex(goal)].positionWeight = Weight(w);
 }
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float w) {
   goals_[GoalIndex(goal)].rotationWeight = Weight(w);
 }
-Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const { return goals_[GoalIndex(goal)].position; }
-Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return goals_[GoalIndex(goal)].rotation; }
+Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+  return goals_[GoalIndex(goal)].position;
+}
+Quat Animator::GetIKRotation(AvatarIKGoal goal) const {
+  return goals_[GoalIndex(goal)].rotation;
+}
 float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
   return goals_[GoalIndex(goal)].positionWeight;
 }
 float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
   return goals_[GoalIndex(goal)].rotationWeight;
 }
-void Animator::SetLookAtPosition(Vec3 p) { lookAt_.position = p; }
+void Animator::SetLookAtPosition(Vec3 p) {
+  lookAt_.position = p;
+}
 void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
   lookAt_.weight = Weight(weight);
   lookAt_.bodyWeight = Weight(body);
@@ -408,12 +427,24 @@ bool Animator::ConditionsHold(const std::vector<AnimatorCondition>& conditions) 
     const float value = isInt ? static_cast<float>(p.i) : p.f;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = p.b; break;
-      case AnimatorConditionMode::IfNot: ok = !p.b; break;
-      case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = p.i == static_cast<int>(c.threshold); break;
-      case AnimatorConditionMode::NotEqual: ok = p.i != static_cast<int>(c.threshold); break;
+      case AnimatorConditionMode::If:
+        ok = p.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !p.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = value > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = value < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = p.i == static_cast<int>(c.threshold);
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = p.i != static_cast<int>(c.threshold);
+        break;
     }
     if (!ok) return false;
   }

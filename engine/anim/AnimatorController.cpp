@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-int Hash(std::string_view s) { return static_cast<int>(StringHash(s)); }
+int Hash(std::string_view s) {
+  return static_cast<int>(StringHash(s));
+}
 
 struct Reading {
   AnimatorController& c;
@@ -69,9 +71,9 @@ void ReadTransition(Reading& rd, const nlohmann::json& j, const std::string& whe
         continue;
       }
       if (!ConditionFits(rd.c.parameters[c.parameter].type, c.mode)) {
-        cr.Error("mode", fmt::format("\"{}\" can't test the {} parameter \"{}\"",
-                                     EnumToString(c.mode),
-                                     EnumToString(rd.c.parameters[c.parameter].type), param));
+        cr.Error("mode",
+                 fmt::format("\"{}\" can't test the {} parameter \"{}\"", EnumToString(c.mode),
+                             EnumToString(rd.c.parameters[c.parameter].type), param));
         continue;
       }
       t.conditions.push_back(c);
@@ -232,14 +234,22 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const nlohman
       RecordReader pr((*params)[i], rd.file, fmt::format("parameter {}", i + 1), log, rd.errors);
       if (!pr.ok()) continue;
       AnimatorParameter p;
-      if (!pr.String("name", p.name) || p.name.empty()) pr.Error("name", "a parameter needs a name");
+      if (!pr.String("name", p.name) || p.name.empty())
+        pr.Error("name", "a parameter needs a name");
       if (!pr.Has("type")) pr.Error("type", "needed: float, int, bool or trigger");
       pr.Enum("type", p.type);
       switch (p.type) {
-        case AnimatorParameterType::Float: pr.Number("default", p.defaultFloat); break;
-        case AnimatorParameterType::Int: pr.Int("default", p.defaultInt); break;
-        case AnimatorParameterType::Bool: pr.Bool("default", p.defaultBool); break;
-        case AnimatorParameterType::Trigger: break;
+        case AnimatorParameterType::Float:
+          pr.Number("default", p.defaultFloat);
+          break;
+        case AnimatorParameterType::Int:
+          pr.Int("default", p.defaultInt);
+          break;
+        case AnimatorParameterType::Bool:
+          pr.Bool("default", p.defaultBool);
+          break;
+        case AnimatorParameterType::Trigger:
+          break;
       }
       pr.CheckUnknown();
       p.hash = Hash(p.name);

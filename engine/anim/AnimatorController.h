@@ -17,7 +17,14 @@ namespace engine {
 class Log;
 
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
-enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+enum class AnimatorConditionMode {
+  If = 1,
+  IfNot = 2,
+  Greater = 3,
+  Less = 4,
+  Equals = 6,
+  NotEqual = 7
+};
 
 struct AnimatorParameter {
   std::string name;
@@ -38,9 +45,9 @@ struct AnimatorTransition {
   int destination = -1;  // state index in the same layer
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1.0f;  // normalised time of the source state
-  float duration = 0.0f;  // seconds of blending
-  float offset = 0.0f;    // normalised start time of the destination
+  float exitTime = 1.0f;             // normalised time of the source state
+  float duration = 0.0f;             // seconds of blending
+  float offset = 0.0f;               // normalised start time of the destination
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -79,9 +86,8 @@ class AnimatorController {
   int FindState(int layer, int hash) const;
 
   // The controller of a data document; null after error lines naming the file and entry.
-  static std::shared_ptr<const AnimatorController> Read(const nlohmann::json& doc,
-                                                        std::string name, std::string file,
-                                                        Log& log);
+  static std::shared_ptr<const AnimatorController> Read(const nlohmann::json& doc, std::string name,
+                                                        std::string file, Log& log);
 };
 
 }  // namespace engine

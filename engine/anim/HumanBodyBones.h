@@ -36,8 +36,7 @@ enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 
 VORLANE_ENUM_NAMES(engine::HumanBodyBones, {"Hips", 0}, {"Spine", 1}, {"Chest", 2},
                    {"UpperChest", 3}, {"Neck", 4}, {"Head", 5}, {"LeftShoulder", 6},
-                   {"LeftUpperArm", 7}, {"LeftLowerArm", 8}, {"LeftHand", 9},
-                   {"RightShoulder", 10}, {"RightUpperArm", 11}, {"RightLowerArm", 12},
-                   {"RightHand", 13}, {"LeftUpperLeg", 14}, {"LeftLowerLeg", 15},
-                   {"LeftFoot", 16}, {"RightUpperLeg", 17}, {"RightLowerLeg", 18},
-                   {"RightFoot", 19})
+                   {"LeftUpperArm", 7}, {"LeftLowerArm", 8}, {"LeftHand", 9}, {"RightShoulder", 10},
+                   {"RightUpperArm", 11}, {"RightLowerArm", 12}, {"RightHand", 13},
+                   {"LeftUpperLeg", 14}, {"LeftLowerLeg", 15}, {"LeftFoot", 16},
+                   {"RightUpperLeg", 17}, {"RightLowerLeg", 18}, {"RightFoot", 19})

@@ -32,7 +32,9 @@ const nlohmann::json* RecordReader::Take(std::string_view key) {
   return &*it;
 }
 
-const nlohmann::json* RecordReader::Raw(std::string_view key) { return Take(key); }
+const nlohmann::json* RecordReader::Raw(std::string_view key) {
+  return Take(key);
+}
 
 bool RecordReader::Number(std::string_view key, float& out, float min, float max) {
   const nlohmann::json* v = Take(key);

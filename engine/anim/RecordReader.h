@@ -26,8 +26,7 @@ class RecordReader {
   bool Has(std::string_view key) const;
   const nlohmann::json* Raw(std::string_view key);
 
-  bool Number(std::string_view key, float& out,
-              float min = -std::numeric_limits<float>::infinity(),
+  bool Number(std::string_view key, float& out, float min = -std::numeric_limits<float>::infinity(),
               float max = std::numeric_limits<float>::infinity());
   bool Int(std::string_view key, int& out);
   bool Bool(std::string_view key, bool& out);

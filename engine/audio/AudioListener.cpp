@@ -8,7 +8,9 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(AudioListener)
 
-void AudioListener::OnEnable() { world().System<AudioSystem>().Register(*this); }
+void AudioListener::OnEnable() {
+  world().System<AudioSystem>().Register(*this);
+}
 
 void AudioListener::OnDisable() {
   if (auto* s = world().FindSystem<AudioSystem>()) s->Unregister(*this);

@@ -15,7 +15,9 @@ namespace engine {
 VORLANE_REGISTER_COMPONENT(AudioSource)
 
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 void AudioSource::Read(Fields& f) {
@@ -38,9 +40,13 @@ void AudioSource::Read(Fields& f) {
   SetPriority(priority_);
 }
 
-MixerBackend& AudioSource::mixer() const { return world().System<AudioSystem>().mixer(); }
+MixerBackend& AudioSource::mixer() const {
+  return world().System<AudioSystem>().mixer();
+}
 
-void AudioSource::Awake() { world().System<AudioSystem>(); }
+void AudioSource::Awake() {
+  world().System<AudioSystem>();
+}
 
 void AudioSource::OnEnable() {
   world().System<AudioSystem>().Register(*this);
@@ -143,7 +149,9 @@ bool AudioSource::CanPlay(const char* call) const {
   return true;
 }
 
-void AudioSource::Play() { PlayDelayed(0.0f); }
+void AudioSource::Play() {
+  PlayDelayed(0.0f);
+}
 
 void AudioSource::PlayDelayed(float delay) {
   if (!CanPlay("Play")) return;
@@ -212,7 +220,9 @@ bool AudioSource::isPlaying() const {
   return false;
 }
 
-float AudioSource::time() const { return main_ ? mixer().Time(main_) : 0.0f; }
+float AudioSource::time() const {
+  return main_ ? mixer().Time(main_) : 0.0f;
+}
 
 void AudioSource::SetTime(float seconds) {
   if (main_) mixer().SetTime(main_, std::max(0.0f, Finite(seconds, 0.0f)));

@@ -51,10 +51,18 @@ void AudioSystem::SetVolume(float volume) {
   PushListener();
 }
 
-void AudioSystem::Register(AudioSource& s) { Add(sources_, s); }
-void AudioSystem::Unregister(AudioSource& s) { Remove(sources_, s); }
-void AudioSystem::Register(AudioListener& l) { Add(listeners_, l); }
-void AudioSystem::Unregister(AudioListener& l) { Remove(listeners_, l); }
+void AudioSystem::Register(AudioSource& s) {
+  Add(sources_, s);
+}
+void AudioSystem::Unregister(AudioSource& s) {
+  Remove(sources_, s);
+}
+void AudioSystem::Register(AudioListener& l) {
+  Add(listeners_, l);
+}
+void AudioSystem::Unregister(AudioListener& l) {
+  Remove(listeners_, l);
+}
 
 AudioListener* AudioSystem::listener() const {
   for (const auto& r : listeners_)

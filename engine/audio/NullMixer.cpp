@@ -47,12 +47,14 @@ void NullMixer::SetTime(VoiceId id, float seconds) {
 }
 
 void NullMixer::Stop(VoiceId id) {
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [id](const Voice& v) { return v.id == id; }),
-                voices_.end());
+  voices_.erase(
+      std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
+      voices_.end());
 }
 
-bool NullMixer::IsActive(VoiceId id) const { return Find(id) != nullptr; }
+bool NullMixer::IsActive(VoiceId id) const {
+  return Find(id) != nullptr;
+}
 
 float NullMixer::Time(VoiceId id) const {
   const Voice* v = Find(id);

@@ -18,9 +18,9 @@ void BoxCollider::Read(Fields& f) {
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale) const {
   auto shape = std::make_unique<btBoxShape>(bt::ToBt(glm::abs(size) * scale * 0.5f));
   // Bullet keeps the margin inside a box; very thin boxes need a thinner one.
-  const float smallest = std::min({shape->getHalfExtentsWithMargin().x(),
-                                   shape->getHalfExtentsWithMargin().y(),
-                                   shape->getHalfExtentsWithMargin().z()});
+  const float smallest =
+      std::min({shape->getHalfExtentsWithMargin().x(), shape->getHalfExtentsWithMargin().y(),
+                shape->getHalfExtentsWithMargin().z()});
   if (smallest < 0.04f) shape->setMargin(std::max(0.0f, smallest * 0.5f));
   return shape;
 }

@@ -20,7 +20,9 @@ void CapsuleCollider::Read(Fields& f) {
   if (direction < 0 || direction > 2) f.Error("direction", "expected 0 (x), 1 (y) or 2 (z)");
 }
 
-int CapsuleCollider::Axis() const { return direction >= 0 && direction <= 2 ? direction : 1; }
+int CapsuleCollider::Axis() const {
+  return direction >= 0 && direction <= 2 ? direction : 1;
+}
 
 void CapsuleCollider::Dimensions(Vec3 scale, float& r, float& halfSegment) const {
   const int a = Axis();
@@ -40,9 +42,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vec3 scale) const
 
 Quat CapsuleCollider::ShapeRotation() const {
   switch (Axis()) {
-    case 0: return AngleAxis(-90.0f, vec3::forward);  // y onto x
-    case 2: return AngleAxis(90.0f, vec3::right);     // y onto z
-    default: return kIdentity;
+    case 0:
+      return AngleAxis(-90.0f, vec3::forward);  // y onto x
+    case 2:
+      return AngleAxis(90.0f, vec3::right);  // y onto z
+    default:
+      return kIdentity;
   }
 }
 

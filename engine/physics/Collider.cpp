@@ -14,9 +14,13 @@ namespace engine {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::Read(Fields& f) { f.field("isTrigger", isTrigger).field("center", center).field("friction", friction); }
+void Collider::Read(Fields& f) {
+  f.field("isTrigger", isTrigger).field("center", center).field("friction", friction);
+}
 
-void Collider::OnEnable() { world().System<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+  world().System<PhysicsWorld>().AddCollider(*this);
+}
 void Collider::OnDisable() {
   if (physics_) physics_->RemoveCollider(*this, true);
 }
@@ -29,14 +33,18 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-int Collider::layer() const { return gameObject().layer(); }
+int Collider::layer() const {
+  return gameObject().layer();
+}
 
 Vec3 Collider::LocalClosestPoint(Vec3 localPoint, Vec3 scale) const {
   return LocalBounds(scale).ClosestPoint(localPoint);
 }
 
 namespace {
-Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vec3 AbsScale(const Transform& t) {
+  return glm::abs(t.lossyScale());
+}
 }  // namespace
 
 Bounds Collider::bounds() const {

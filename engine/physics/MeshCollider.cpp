@@ -89,8 +89,14 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vec3 scale) const {
 }
 
 Collider::ShapeKey MeshCollider::Key() const {
-  return {static_cast<float>(meshVersion_), static_cast<float>(vertices_.size()),
-          static_cast<float>(triangles_.size()), center.x, center.y, center.z, 0.0f, 0.0f};
+  return {static_cast<float>(meshVersion_),
+          static_cast<float>(vertices_.size()),
+          static_cast<float>(triangles_.size()),
+          center.x,
+          center.y,
+          center.z,
+          0.0f,
+          0.0f};
 }
 
 Bounds MeshCollider::LocalBounds(Vec3 scale) const {

@@ -10,7 +10,8 @@ PhysicsWorld* Physics::Current() {
   return w ? &w->System<PhysicsWorld>() : nullptr;
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, Q q) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                      Q q) {
   PhysicsWorld* p = Current();
   return p && p->Raycast(origin, direction, nullptr, maxDistance, layerMask, q);
 }
@@ -25,7 +26,8 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                             std::uint32_t layerMask, Q q) {
   PhysicsWorld* p = Current();
-  return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, q) : std::vector<RaycastHit>{};
+  return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, q)
+           : std::vector<RaycastHit>{};
 }
 
 bool Physics::Linecast(Vec3 start, Vec3 end, std::uint32_t layerMask, Q q) {

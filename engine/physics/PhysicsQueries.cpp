@@ -80,9 +80,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     // A ray that starts inside a shape doesn't hit it.
     if (c->convex() && SqrMagnitude(c->ClosestPoint(origin) - origin) < 1e-10f)
       return m_closestHitFraction;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const float f = static_cast<float>(r.m_hitFraction);
     hits.Add(c, bt::ToVec(from.lerp(to, f)), bt::ToVec(n), f * length);
     m_collisionObject = r.m_collisionObject;
@@ -110,9 +110,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     // Shapes the sphere overlaps where it starts are not hits.
     if (c->convex() && Distance(c->ClosestPoint(origin), origin) < radius)
       return m_closestHitFraction;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hits.Add(c, bt::ToVec(r.m_hitPointLocal), bt::ToVec(n),
              static_cast<float>(r.m_hitFraction) * length);
     if (hits.closest) m_closestHitFraction = r.m_hitFraction;
@@ -133,13 +133,16 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > 0.0f) return 0;
     const bool firstIsQuery = w0->getCollisionObject() == query;
-    const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btCollisionObject* other =
+        firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
     if (Collider* c = filter.Accept(other, firstIsQuery ? i1 : i0)) found.insert(c);
     return 0;
   }
 };
 
-bool Usable(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Usable(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 

@@ -25,7 +25,9 @@ int LayerIndex(const Json& v, const Layers& layers) {
 
 }  // namespace
 
-PhysicsSettings::PhysicsSettings() { matrix_.fill(0xFFFFFFFFu); }
+PhysicsSettings::PhysicsSettings() {
+  matrix_.fill(0xFFFFFFFFu);
+}
 
 bool PhysicsSettings::GetIgnoreLayerCollision(int a, int b) const {
   if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
@@ -101,8 +103,10 @@ bool PhysicsSettings::Load(const std::filesystem::path& file, Layers& layers, Lo
   }
 
   if (j.contains("queriesHitTriggers")) {
-    if (j["queriesHitTriggers"].is_boolean()) queriesHitTriggers = j["queriesHitTriggers"].get<bool>();
-    else fail("\"queriesHitTriggers\" must be true or false");
+    if (j["queriesHitTriggers"].is_boolean())
+      queriesHitTriggers = j["queriesHitTriggers"].get<bool>();
+    else
+      fail("\"queriesHitTriggers\" must be true or false");
   }
 
   // "meets": a listed layer meets only the layers it lists; two layers meet when neither
@@ -125,8 +129,10 @@ bool PhysicsSettings::Load(const std::filesystem::path& file, Layers& layers, Lo
         std::uint32_t allowed = 0;
         for (const Json& other : list) {
           int o = LayerIndex(other, layers);
-          if (o < 0) fail("\"meets\"." + key + " names an unknown layer " + other.dump());
-          else allowed |= 1u << o;
+          if (o < 0)
+            fail("\"meets\"." + key + " names an unknown layer " + other.dump());
+          else
+            allowed |= 1u << o;
         }
         for (int o = 0; o < Layers::kCount; ++o)
           if ((allowed & (1u << o)) == 0) IgnoreLayerCollision(layer, o, true);

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+VORLANE_STARTUP_SYSTEM(PhysicsWorld)
+
 namespace {
 
 constexpr int kColliderObject = 1;
@@ -70,9 +72,13 @@ btTransform ShapePose(const Collider& c, Vec3 scale) {
   return bt::Pose(t.position(), t.rotation()) * bt::Pose(c.center * scale, c.ShapeRotation());
 }
 
-int FilterBits(std::uint32_t bits) { return static_cast<int>(bits); }
+int FilterBits(std::uint32_t bits) {
+  return static_cast<int>(bits);
+}
 
-Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vec3 AbsScale(const Transform& t) {
+  return glm::abs(t.lossyScale());
+}
 
 }  // namespace
 
@@ -203,8 +209,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 
 void PhysicsWorld::OnComponentDestroyed(Component& c) {
   // Normally OnDisable took them out already; this covers the World's teardown.
-  if (auto* col = dynamic_cast<Collider*>(&c)) RemoveCollider(*col, false);
-  else if (auto* body = dynamic_cast<Rigidbody*>(&c)) RemoveBody(*body);
+  if (auto* col = dynamic_cast<Collider*>(&c))
+    RemoveCollider(*col, false);
+  else if (auto* body = dynamic_cast<Rigidbody*>(&c))
+    RemoveBody(*body);
 }
 
 void PhysicsWorld::AddBodyToBullet(Rigidbody& b) {
@@ -239,7 +247,9 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 
 // ---- keeping Bullet in step ----------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() { Sync(); }
+void PhysicsWorld::SyncTransforms() {
+  Sync();
+}
 
 void PhysicsWorld::Sync() {
   if (topologyDirty_) {
@@ -311,7 +321,8 @@ void PhysicsWorld::BuildCollider(Collider& c, Vec3 scale) {
     dynamics_->removeCollisionObject(c.object_.get());
     c.object_.reset();
   }
-  if (c.childIndex_ >= 0 && c.builtBody_ && c.builtBody_->physics_ == this) ClearCompound(*c.builtBody_);
+  if (c.childIndex_ >= 0 && c.builtBody_ && c.builtBody_->physics_ == this)
+    ClearCompound(*c.builtBody_);
   c.shape_ = c.CreateShape(scale);
   c.builtKey_ = c.Key();
   c.builtScale_ = scale;
@@ -386,8 +397,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     friction = anyFriction ? std::min(friction, c->friction) : c->friction;
     anyFriction = true;
   }
-  const Vec3 com = b.customCenterOfMass_ ? b.centerOfMass_
-                                         : (volume > 0.0f ? weighted / volume : Vec3(0.0f));
+  const Vec3 com =
+      b.customCenterOfMass_ ? b.centerOfMass_ : (volume > 0.0f ? weighted / volume : Vec3(0.0f));
   if (!b.customCenterOfMass_) b.centerOfMass_ = com;
   b.comOffset_ = com;
   const btTransform fromCom = btTransform(btQuaternion::getIdentity(), bt::ToBt(-com));
@@ -422,8 +433,8 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b, bool force) {
     return;
   btRigidBody& rb = *b.body_;
   if (changedKind) RemoveBodyFromBullet(b);  // pairs are filtered by kind
-  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_STATIC_OBJECT);
+  int flags = rb.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (b.isKinematic) {
@@ -486,9 +497,11 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 
 void PhysicsWorld::WriteBack(Rigidbody& b) {
   const btTransform& pose = b.body_->getWorldTransform();
-  const btTransform origin = pose * btTransform(btQuaternion::getIdentity(), bt::ToBt(-b.comOffset_));
+  const btTransform origin =
+      pose * btTransform(btQuaternion::getIdentity(), bt::ToBt(-b.comOffset_));
   Transform& t = b.transform();
-  t.SetPositionAndRotation(bt::ToVec(origin.getOrigin()), Normalize(bt::ToQuat(origin.getRotation())));
+  t.SetPositionAndRotation(bt::ToVec(origin.getOrigin()),
+                           Normalize(bt::ToQuat(origin.getRotation())));
   b.writtenVersion_ = t.version();
   // Its colliders moved with it: triggers follow, the shape's children are unchanged.
   for (Collider* c : b.attached_) {
@@ -675,16 +688,22 @@ void PhysicsWorld::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
       Collider& o = *otherRef.Get();
       switch (phase) {
         case Phase::Enter:
-          if (pair.trigger) world().Guard(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
-          else world().Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+          if (pair.trigger)
+            world().Guard(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+          else
+            world().Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
           break;
         case Phase::Stay:
-          if (pair.trigger) world().Guard(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
-          else world().Guard(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+          if (pair.trigger)
+            world().Guard(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
+          else
+            world().Guard(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
           break;
         case Phase::Exit:
-          if (pair.trigger) world().Guard(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
-          else world().Guard(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+          if (pair.trigger)
+            world().Guard(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
+          else
+            world().Guard(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
           break;
       }
     }

@@ -53,14 +53,14 @@ class PhysicsWorld : public WorldSystem {
 
   // Queries. A zero direction or a negative distance finds nothing; casts starting inside a
   // collider don't report it.
-  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit,
-               float maxDistance = MAX_QUERY_DISTANCE, std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance = MAX_QUERY_DISTANCE,
+               std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // Every collider along the ray, nearest first.
-  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction,
-                                     float maxDistance = MAX_QUERY_DISTANCE,
-                                     std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
-                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  std::vector<RaycastHit> RaycastAll(
+      Vec3 origin, Vec3 direction, float maxDistance = MAX_QUERY_DISTANCE,
+      std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit,
                 std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -68,13 +68,14 @@ class PhysicsWorld : public WorldSystem {
                   float maxDistance = MAX_QUERY_DISTANCE,
                   std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-  std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
-                                        float maxDistance = MAX_QUERY_DISTANCE,
-                                        std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
-                                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  std::vector<RaycastHit> SphereCastAll(
+      Vec3 origin, float radius, Vec3 direction, float maxDistance = MAX_QUERY_DISTANCE,
+      std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // Colliders touching the volume, in creation order.
-  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask = ALL_LAYERS,
-                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  std::vector<Collider*> OverlapSphere(
+      Vec3 center, float radius, std::uint32_t layerMask = ALL_LAYERS,
+      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation = kIdentity,
                                     std::uint32_t layerMask = ALL_LAYERS,
                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

@@ -47,7 +47,9 @@ void Rigidbody::Read(Fields& f) {
   if (maxAngularVelocity_ < 0.0f) maxAngularVelocity_ = 0.0f;
 }
 
-void Rigidbody::OnEnable() { world().System<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+  world().System<PhysicsWorld>().AddBody(*this);
+}
 void Rigidbody::OnDisable() {
   if (physics_) physics_->RemoveBody(*this);
 }
@@ -75,7 +77,9 @@ void Rigidbody::Wake() {
   if (IsSleeping()) WakeUp();
 }
 
-Vec3 Rigidbody::velocity() const { return bt::ToVec(body_->getLinearVelocity()); }
+Vec3 Rigidbody::velocity() const {
+  return bt::ToVec(body_->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vec3 v) {
   ApplyLinearConstraints(v);
@@ -83,7 +87,9 @@ void Rigidbody::SetVelocity(Vec3 v) {
   body_->setLinearVelocity(bt::ToBt(v));
 }
 
-Vec3 Rigidbody::angularVelocity() const { return bt::ToVec(body_->getAngularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const {
+  return bt::ToVec(body_->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   ApplyAngularLimits(w);
@@ -98,8 +104,12 @@ void Rigidbody::SetMaxAngularVelocity(float w) {
 
 // ---- pose ----------------------------------------------------------------------------------
 
-Vec3 Rigidbody::position() const { return movePosition_ ? *movePosition_ : transform().position(); }
-Quat Rigidbody::rotation() const { return moveRotation_ ? *moveRotation_ : transform().rotation(); }
+Vec3 Rigidbody::position() const {
+  return movePosition_ ? *movePosition_ : transform().position();
+}
+Quat Rigidbody::rotation() const {
+  return moveRotation_ ? *moveRotation_ : transform().rotation();
+}
 
 void Rigidbody::SetPosition(Vec3 p) {
   movePosition_.reset();
@@ -139,7 +149,9 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 // ---- forces --------------------------------------------------------------------------------
 
 namespace {
-float SafeMass(float m) { return std::max(m, 1e-6f); }
+float SafeMass(float m) {
+  return std::max(m, 1e-6f);
+}
 }  // namespace
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
@@ -149,10 +161,18 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   if (free == Vec3(0.0f)) return;
   Wake();
   switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(bt::ToBt(free)); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(bt::ToBt(free * SafeMass(mass))); break;
-    case ForceMode::Impulse: SetVelocity(velocity() + free / SafeMass(mass)); break;
-    case ForceMode::VelocityChange: SetVelocity(velocity() + free); break;
+    case ForceMode::Force:
+      body_->applyCentralForce(bt::ToBt(free));
+      break;
+    case ForceMode::Acceleration:
+      body_->applyCentralForce(bt::ToBt(free * SafeMass(mass)));
+      break;
+    case ForceMode::Impulse:
+      SetVelocity(velocity() + free / SafeMass(mass));
+      break;
+    case ForceMode::VelocityChange:
+      SetVelocity(velocity() + free);
+      break;
   }
 }
 
@@ -164,7 +184,9 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
   if (isKinematic || t == Vec3(0.0f)) return;
   Wake();
   switch (mode) {
-    case ForceMode::Force: body_->applyTorque(bt::ToBt(t)); break;
+    case ForceMode::Force:
+      body_->applyTorque(bt::ToBt(t));
+      break;
     case ForceMode::Acceleration:
       SetAngularVelocity(angularVelocity() + t * world().time().fixedDeltaTime());
       break;
@@ -173,7 +195,9 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
       SetAngularVelocity(angularVelocity() + dw);
       break;
     }
-    case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + t); break;
+    case ForceMode::VelocityChange:
+      SetAngularVelocity(angularVelocity() + t);
+      break;
   }
 }
 
@@ -226,10 +250,12 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
   body_->forceActivationState(sleepThreshold <= 0.0f || isKinematic ? DISABLE_DEACTIVATION
-                                                                     : ACTIVE_TAG);
+                                                                    : ACTIVE_TAG);
   body_->setDeactivationTime(0.0f);
 }
 
-bool Rigidbody::IsSleeping() const { return body_->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+  return body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 }  // namespace engine

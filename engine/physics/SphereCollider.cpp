@@ -13,7 +13,9 @@ namespace engine {
 VORLANE_REGISTER_COMPONENT(SphereCollider)
 
 namespace {
-float MaxAxis(Vec3 s) { return std::max({s.x, s.y, s.z}); }
+float MaxAxis(Vec3 s) {
+  return std::max({s.x, s.y, s.z});
+}
 }  // namespace
 
 void SphereCollider::Read(Fields& f) {

@@ -115,7 +115,8 @@ void ParticleSystem::Advance(float dt) {
                rateMultiplier;
   if (rate > 0.0f && emitTime > 0.0f) {
     emitCarry_ += rate * emitTime;
-    int whole = static_cast<int>(std::floor(emitCarry_));
+    // The small allowance keeps sums of float steps (20 × 0.05) from losing a particle.
+    int whole = static_cast<int>(std::floor(emitCarry_ + 1e-4f));
     emitCarry_ -= static_cast<float>(whole);
     AddParticles(whole);
   }

@@ -106,15 +106,19 @@ void GameObject::SetActiveInHierarchy(bool active) {
 }
 
 bool GameObject::SendMessage(std::string_view name, const MessageArg& arg, bool requireReceiver) {
+  // A handler may destroy components or this object: walk a snapshot of references.
+  std::vector<Ref<Component>> targets;
+  targets.reserve(components_.size());
+  for (const auto& c : components_) targets.emplace_back(c.get());
   bool handled = false;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (IsDying(c)) continue;
+  for (auto& ref : targets) {
+    Component* c = ref.Get();
+    if (!c || IsDying(*c)) continue;
     bool took = false;
-    world_->Guard(c, "message", [&] { took = c.ReceiveMessage(name, arg); });
+    world_->Guard(*c, "message", [&] { took = c->ReceiveMessage(name, arg); });
     handled = handled || took;
   }
-  if (!handled && requireReceiver) {
+  if (!handled && requireReceiver && IsAlive()) {
     world_->log().Warningf("[Warning] SendMessage {} has no receiver on '{}'", name, this->name());
   }
   return handled;
@@ -122,11 +126,14 @@ bool GameObject::SendMessage(std::string_view name, const MessageArg& arg, bool 
 
 bool GameObject::BroadcastMessage(std::string_view name, const MessageArg& arg,
                                   bool requireReceiver) {
+  Ref<GameObject> self(this);
+  std::vector<Ref<GameObject>> children;
+  for (GameObject* child : ChildObjects()) children.emplace_back(child);
   bool handled = SendMessage(name, arg, false);
-  for (size_t i = 0; i < transform_->children().size(); ++i) {
-    handled = transform_->children()[i]->gameObject().BroadcastMessage(name, arg, false) || handled;
+  for (auto& child : children) {
+    if (child) handled = child->BroadcastMessage(name, arg, false) || handled;
   }
-  if (!handled && requireReceiver) {
+  if (!handled && requireReceiver && self) {
     world_->log().Warningf("[Warning] BroadcastMessage {} has no receiver on '{}'", name,
                            this->name());
   }

@@ -14,12 +14,23 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+std::vector<StartupSystemFactory>& StartupSystems() {
+  static std::vector<StartupSystemFactory> factories;
+  return factories;
+}
+}  // namespace
+
+bool RegisterStartupSystem(StartupSystemFactory factory) {
+  StartupSystems().push_back(factory);
+  return true;
 }
 
 World::World(WorldOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_unique<SteadyClock>()),
       random_(options.seed),
       routines_(*this) {
+  if (options.configureLog) options.configureLog(log_);
   MakeCurrent();
   time_.lastRealtime_ = clock_->Now();
   time_.realtime_ = 0.0;
@@ -32,6 +43,7 @@ World::World(WorldOptions options)
   scenes_ = std::make_unique<SceneManager>(*this);
   persistentScene_ = &scenes_->CreatePersistentScene();
   activeScene_ = &scenes_->CreateScene("Untitled");
+  for (StartupSystemFactory f : StartupSystems()) f(*this);
 }
 
 World::~World() {
@@ -42,7 +54,7 @@ World::~World() {
     if (!go) continue;
     for (auto& c : go->components_) {
       if (c->awoken_ && !c->destroyed_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-      for (auto& [type, sys] : systems_) sys->OnComponentDestroyed(*c);
+      ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(*c); });
     }
   }
   objects_.clear();
@@ -66,6 +78,12 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system)
   systems_.emplace_back(type, std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
+}
+
+template <typename F>
+void World::ForEachSystem(F&& f) {
+  // By index: a hook may create a new system.
+  for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
 }
 
 // ---- The frame --------------------------------------------------------------------------
@@ -100,7 +118,7 @@ void World::BeginFrameTime() {
 
 void World::SampleInput() {
   input_->BeginFrame(time_.realtimeSinceStartup(), time_.frameCount_);
-  for (auto& [type, sys] : systems_) sys->BeginFrame();
+  ForEachSystem([&](WorldSystem& sys) { sys.BeginFrame(); });
 }
 
 template <typename F>
@@ -124,8 +142,8 @@ void World::RunFixedSteps() {
     time_.inFixedStep_ = true;
     ForEachLive(Component::kFixedUpdate,
                 [this](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-    for (auto& [type, sys] : systems_) sys->PhysicsStep(static_cast<float>(step));
-    for (auto& [type, sys] : systems_) sys->PhysicsEvents();
+    ForEachSystem([&](WorldSystem& sys) { sys.PhysicsStep(static_cast<float>(step)); });
+    ForEachSystem([&](WorldSystem& sys) { sys.PhysicsEvents(); });
     routines_.ResumeFixedStep();
     time_.inFixedStep_ = false;
   }
@@ -148,18 +166,18 @@ void World::RunUpdate() {
 }
 
 void World::RunAnimationPass() {
-  for (auto& [type, sys] : systems_) sys->AnimationPass(time_.deltaTime_);
+  ForEachSystem([&](WorldSystem& sys) { sys.AnimationPass(time_.deltaTime_); });
 }
 
 void World::RunLateUpdate() {
   ForEachLive(Component::kLateUpdate,
               [this](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-  for (auto& [type, sys] : systems_) sys->AfterLateUpdate();
+  ForEachSystem([&](WorldSystem& sys) { sys.AfterLateUpdate(); });
 }
 
 void World::EndOfFrame() {
   routines_.ResumeEndOfFrame();
-  for (auto& [type, sys] : systems_) sys->EndOfFrame();
+  ForEachSystem([&](WorldSystem& sys) { sys.EndOfFrame(); });
   SweepDestroyed();
   scenes_->EndOfFrame();
   SweepDestroyed();
@@ -296,7 +314,7 @@ void World::DestroyComponentNow(Component& c) {
   CallOnDisable(c);
   routines_.StopAll(&c);
   if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-  for (auto& [type, sys] : systems_) sys->OnComponentDestroyed(c);
+  ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(c); });
   std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -321,7 +339,7 @@ void World::DestroyNow(GameObject& go) {
     if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
   }
   for (auto& c : go.components_) {
-    for (auto& [type, sys] : systems_) sys->OnComponentDestroyed(*c);
+    ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(*c); });
     std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
     c->MarkDead();
   }

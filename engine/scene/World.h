@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct WorldOptions {
   std::uint32_t seed = 0;
   std::filesystem::path dataDir;    // Paths::DefaultDataDir() when empty
   std::filesystem::path assetsDir;  // "assets" when empty
+  // Runs on the World's log before anything else, so start-up lines can be captured.
+  std::function<void(Log&)> configureLog;
 };
 
 // Owns everything of one running game: scenes and their objects, the persistent
@@ -161,6 +164,8 @@ class World {
   void DestroyComponentNow(Component& c);
   void MarkDestroyed(GameObject& go);
 
+  template <typename F>
+  void ForEachSystem(F&& f);
   template <typename F>
   void ForEachLive(Component::Phase phase, F&& f);
 

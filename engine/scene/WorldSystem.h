@@ -35,4 +35,15 @@ class WorldSystem {
   World& world_;
 };
 
+// Systems every World creates as it starts (physics must know the layer names before a scene
+// names them). Register with VORLANE_STARTUP_SYSTEM(Type) in the system's source file.
+using StartupSystemFactory = void (*)(World&);
+bool RegisterStartupSystem(StartupSystemFactory factory);
+
+#define VORLANE_STARTUP_SYSTEM(Type)                                                      \
+  namespace {                                                                             \
+  [[maybe_unused]] const bool kStartupSystem##Type =                                      \
+      ::engine::RegisterStartupSystem([](::engine::World& w) { w.System<Type>(); });      \
+  }
+
 }  // namespace engine

@@ -49,10 +49,12 @@ void TestWorld::Create(std::filesystem::path assetsDir) {
   opts.seed = 12345;
   opts.dataDir = dataDir_;
   opts.assetsDir = std::move(assetsDir);
+  opts.configureLog = [](Log& log) {
+    log.SetConsole(std::getenv("VORLANE_TEST_LOG") != nullptr);
+    log.SetLevel(LogLevel::Debug);
+    log.StartCapture();
+  };
   world_ = std::make_unique<World>(std::move(opts));
-  world_->log().SetConsole(std::getenv("VORLANE_TEST_LOG") != nullptr);
-  world_->log().SetLevel(LogLevel::Debug);
-  world_->log().StartCapture();
   auto source = std::make_unique<ManualInputSource>();
   input_ = source.get();
   world_->input().SetSource(std::move(source));

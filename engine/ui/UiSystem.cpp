@@ -45,6 +45,19 @@ Vec2 UiSystem::UiToScreen(Vec3 ui) const {
   return {ui.x + half.x, ui.y + half.y};
 }
 
+Vec3 UiSystem::ViewportToUi(Vec3 viewport) const {
+  if (Camera* cam = uiCamera_.Get()) {
+    Vec3 p = cam->ViewportToWorldPoint({viewport.x, viewport.y, 0.0f});
+    return {p.x, p.y, p.z};
+  }
+  Vec2 size = world().System<Screen>().size();
+  return {(viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y, 0.0f};
+}
+
+Vec3 UiSystem::WorldToUi(const Camera& view, Vec3 worldPoint) const {
+  return ViewportToUi(view.WorldToViewportPoint(worldPoint));
+}
+
 GameObject* UiSystem::Raycast(Vec2 screen) const {
   Vec3 p3 = ScreenToUi(screen);
   Vec2 p(p3.x, p3.y);

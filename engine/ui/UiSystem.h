@@ -36,6 +36,10 @@ class UiSystem final : public WorldSystem {
   void SetUiCamera(Camera* camera);
   Vec3 ScreenToUi(Vec2 screen) const;
   Vec2 UiToScreen(Vec3 ui) const;
+  // A viewport point (0..1) of the screen in UI space.
+  Vec3 ViewportToUi(Vec3 viewport) const;
+  // Where a world point seen by `view` (the main camera) shows in UI space.
+  Vec3 WorldToUi(const Camera& view, Vec3 world) const;
 
   // The object of the top pressable widget collider at a screen point, or null.
   GameObject* Raycast(Vec2 screen) const;

@@ -54,6 +54,8 @@ class Tween {
   int direction() const { return direction_; }
   bool isPlaying() const { return playing_; }
   bool isKilled() const { return killed_; }
+  // What it moves (null for free value tweens, or once that has gone).
+  Object* owner() const { return owner_.Get(); }
 
   // Plays on from where it stands (a Once tween already at that end starts over from the
   // other end, delay included).

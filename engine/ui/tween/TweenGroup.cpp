@@ -108,6 +108,17 @@ void TweenGroup::KillAll(bool complete) {
   });
 }
 
+void TweenGroup::KillTweensOf(const GameObject& go) {
+  for (Entry& e : tweens_) {
+    Object* o = e.tween->owner();
+    if (!o) continue;
+    const GameObject* of = o == &go ? &go : nullptr;
+    if (!of)
+      if (auto* c = dynamic_cast<Component*>(o)) of = &c->gameObject();
+    if (of == &go) e.tween->Kill();
+  }
+}
+
 std::shared_ptr<Tween> TweenGroup::Find(const std::string& key) const {
   for (const Entry& e : tweens_)
     if (e.key == key && e.tween->isPlaying()) return e.tween;

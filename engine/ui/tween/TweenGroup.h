@@ -55,6 +55,8 @@ class TweenGroup {
   int runningCount() const;
   // Stops them all where they stand (complete: jump to their ends with callbacks instead).
   void KillAll(bool complete = false);
+  // Stops this group's tweens of the object and its components where they stand.
+  void KillTweensOf(const GameObject& go);
   // The running tween of a kind on a target, or null.
   std::shared_ptr<Tween> Find(const std::string& key) const;
 

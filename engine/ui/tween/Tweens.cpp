@@ -13,6 +13,10 @@ TweenGroup& Tweens::Group(std::string_view name) {
   return ref;
 }
 
+float Tweens::gameClockDelta() const {
+  return gameClock_ ? gameClock_() : world().time().unscaledDeltaTime();
+}
+
 void Tweens::AfterLateUpdate() {
   const Time& t = world().time();
   float scaled = t.deltaTime();

@@ -28,6 +28,8 @@ class Tweens final : public WorldSystem {
   // The game's real-time clock: seconds since the last frame, read once per frame for
   // GameClock tweens. Unset, they use the World's unscaled time.
   void SetGameClock(std::function<float()> deltaSource) { gameClock_ = std::move(deltaSource); }
+  // This frame's step of the game's clock (the unscaled step when none is set).
+  float gameClockDelta() const;
 
   void AfterLateUpdate() override;
 

@@ -55,7 +55,9 @@ class AnimTest : public engine::testing::TestWorld {
     std::filesystem::create_directories((assets_ / relative).parent_path());
     std::ofstream(assets_ / relative) << text;
   }
-  void WriteJson(const std::string& relative, const nlohmann::json& j) { Write(relative, j.dump(2)); }
+  void WriteJson(const std::string& relative, const nlohmann::json& j) {
+    Write(relative, j.dump(2));
+  }
 
   // An animator on a new object with the controller given as JSON text.
   engine::Animator* MakeAnimator(const std::string& controllerJson, const char* name = "Hero") {

@@ -39,9 +39,8 @@ class Receiver : public engine::Component {
 class AnimationEventTest : public AnimTest {
  protected:
   Animator* MakeWithClip(const std::string& clip, const char* name = "Hero") {
-    return MakeAnimator(R"({"layers": [{"name": "Base", "states": [{"name": "S", "clip": )" + clip +
-                            "}]}]}",
-                        name);
+    return MakeAnimator(
+        R"({"layers": [{"name": "Base", "states": [{"name": "S", "clip": )" + clip + "}]}]}", name);
   }
 };
 
@@ -81,8 +80,8 @@ TEST_F(AnimationEventTest, EventsReachHandlersByNameWithTheirArguments) {
       {"time": 0.5, "function": "NobodyListens"}]})");
   auto* r = a->gameObject().AddComponent<Receiver>();
   Step(8, DT);
-  EXPECT_EQ(r->calls, (std::vector<std::string>{"OnFootstep", "OnHit 3", "OnSound thud",
-                                                "OnScale 0.50"}));
+  EXPECT_EQ(r->calls,
+            (std::vector<std::string>{"OnFootstep", "OnHit 3", "OnSound thud", "OnScale 0.50"}));
   // An event nobody takes is not an error.
   EXPECT_FALSE(Logged("NobodyListens"));
 }
@@ -106,8 +105,10 @@ class Despawner : public engine::Component {
   bool ReceiveMessage(std::string_view name, const engine::MessageArg&) override {
     if (name != "Die") return false;
     ++calls;
-    if (destroy) world().Destroy(&gameObject());
-    else gameObject().SetActive(false);
+    if (destroy)
+      world().Destroy(&gameObject());
+    else
+      gameObject().SetActive(false);
     return true;
   }
 };

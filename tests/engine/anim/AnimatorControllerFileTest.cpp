@@ -20,7 +20,8 @@ TEST_F(AnimatorControllerFileTest, ABadControllerIsOneClearLineAndAnInertAnimato
        "layer \"Base\" state \"A\": \"to\": no state \"B\" in the layer"},
       {R"({"layers": [{"name": "Base", "states": [{"name": "A", "transitions": [{"to": "A",
           "conditions": [{"parameter": "Speed", "mode": "greater"}]}]}]}]})",
-       "layer \"Base\" state \"A\" transition 1 condition 1: \"parameter\": no parameter \"Speed\""},
+       "layer \"Base\" state \"A\" transition 1 condition 1: \"parameter\": no parameter "
+       "\"Speed\""},
       {R"({"parameters": [{"name": "Go", "type": "trigger"}], "layers": [{"name": "Base", "states": [
           {"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Go", "mode": "greater"}]}]}]}]})",
        "\"greater\" can't test the trigger parameter \"Go\""},

@@ -34,8 +34,7 @@ class IKDriver : public engine::Component {
   void OnAnimatorIK(int layer) override {
     auto* a = GetComponent<Animator>();
     layers.push_back(layer);
-    weightsFound.push_back(a->GetIKPositionWeight(AvatarIKGoal::LeftHand) +
-                           a->lookAt().weight);
+    weightsFound.push_back(a->GetIKPositionWeight(AvatarIKGoal::LeftHand) + a->lookAt().weight);
     a->SetIKPosition(AvatarIKGoal::LeftHand, Vec3(1, 2, 3));
     a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0.8f);
     a->SetIKRotation(AvatarIKGoal::RightHand, engine::Euler(0, 90, 0));
@@ -157,8 +156,9 @@ TEST_F(AnimatorIKTest, BonesAreMappedChildrenAndThePassWritesThemBack) {
 }
 
 TEST_F(AnimatorIKTest, AMissingBoneIsLoggedAndReadsNull) {
-  Write("animators/Broken.json",
-        R"({"bones": {"Head": "Nope/Head"}, "layers": [{"name": "Base", "states": [{"name": "S"}]}]})");
+  Write(
+      "animators/Broken.json",
+      R"({"bones": {"Head": "Nope/Head"}, "layers": [{"name": "Base", "states": [{"name": "S"}]}]})");
   auto* a = Make("Solo")->AddComponent<Animator>();
   a->SetController("Broken");
   EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Head), nullptr);

@@ -137,12 +137,18 @@ TEST_F(AnimatorStateMachineTest, ConditionModesCompareAsTheySay) {
     bool fires;
   };
   const Case cases[] = {
-      {"float", "greater", 0.5f, 0.6f, true},  {"float", "greater", 0.5f, 0.5f, false},
-      {"float", "less", 0.5f, 0.4f, true},     {"float", "less", 0.5f, 0.5f, false},
-      {"int", "equals", 3, 3, true},           {"int", "equals", 3, 4, false},
-      {"int", "notEqual", 3, 4, true},         {"int", "notEqual", 3, 3, false},
-      {"int", "greater", 3, 4, true},          {"bool", "if", 0, 1, true},
-      {"bool", "if", 0, 0, false},             {"bool", "ifNot", 0, 0, true},
+      {"float", "greater", 0.5f, 0.6f, true},
+      {"float", "greater", 0.5f, 0.5f, false},
+      {"float", "less", 0.5f, 0.4f, true},
+      {"float", "less", 0.5f, 0.5f, false},
+      {"int", "equals", 3, 3, true},
+      {"int", "equals", 3, 4, false},
+      {"int", "notEqual", 3, 4, true},
+      {"int", "notEqual", 3, 3, false},
+      {"int", "greater", 3, 4, true},
+      {"bool", "if", 0, 1, true},
+      {"bool", "if", 0, 0, false},
+      {"bool", "ifNot", 0, 0, true},
       {"bool", "ifNot", 0, 1, false},
   };
   int n = 0;

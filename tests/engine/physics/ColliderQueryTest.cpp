@@ -62,7 +62,8 @@ TEST_F(ColliderQueryTest, RaycastHonoursTheLayerMask) {
   ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f,
                                LayerMask::GetMask("Walls", "EnemyRigidbody")));
   EXPECT_EQ(NameOf(hit), "Wall");
-  EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f, LayerMask::GetMask("Player")));
+  EXPECT_FALSE(
+      Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f, LayerMask::GetMask("Player")));
   // The default mask leaves out "Ignore Raycast".
   Box("Ghost", Vec3(0.0f, 0.0f, 2.0f), Vec3(1.0f), "Ignore Raycast");
   ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit));
@@ -86,7 +87,8 @@ TEST_F(ColliderQueryTest, RaycastFollowsTheTriggerRule) {
   };
   for (const Case& c : cases) {
     world().System<PhysicsWorld>().settings().queriesHitTriggers = c.settingsHitTriggers;
-    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f, Physics::AllLayers, c.rule));
+    ASSERT_TRUE(
+        Physics::Raycast(Vec3(0.0f), vec3::forward, hit, 100.0f, Physics::AllLayers, c.rule));
     EXPECT_EQ(NameOf(hit), c.expected) << static_cast<int>(c.rule) << " " << c.settingsHitTriggers;
   }
 }
@@ -145,15 +147,17 @@ TEST_F(ColliderQueryTest, OverlapsFindTouchingCollidersInCreationOrder) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0]->gameObject().name(), "A");
   EXPECT_EQ(found[1]->gameObject().name(), "B");
-  EXPECT_EQ(Physics::OverlapSphere(Vec3(0.0f), 0.6f, Physics::AllLayers,
-                                   QueryTriggerInteraction::Collide).size(), 3u);
+  EXPECT_EQ(
+      Physics::OverlapSphere(Vec3(0.0f), 0.6f, Physics::AllLayers, QueryTriggerInteraction::Collide)
+          .size(),
+      3u);
   EXPECT_TRUE(Physics::CheckSphere(Vec3(4.6f, 0.0f, 0.0f), 0.2f));
   EXPECT_FALSE(Physics::CheckSphere(Vec3(3.0f, 0.0f, 0.0f), 0.4f));
 
   // A thin box along x reaches both neighbours; turned 90 degrees it reaches neither.
   EXPECT_EQ(Physics::OverlapBox(Vec3(0.0f), Vec3(0.7f, 0.1f, 0.1f)).size(), 2u);
-  EXPECT_TRUE(Physics::OverlapBox(Vec3(0.0f), Vec3(0.7f, 0.1f, 0.1f), AngleAxis(90.0f, vec3::up))
-                  .empty());
+  EXPECT_TRUE(
+      Physics::OverlapBox(Vec3(0.0f), Vec3(0.7f, 0.1f, 0.1f), AngleAxis(90.0f, vec3::up)).empty());
 }
 
 TEST_F(ColliderQueryTest, QueriesSeeCollidersOfABody) {

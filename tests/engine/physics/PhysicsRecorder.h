@@ -35,7 +35,9 @@ class PhysicsRecorder : public engine::Component {
       if (e == what) ++n;
     return n;
   }
-  void Note(const std::string& kind, const std::string& other) { events.push_back(kind + ":" + other); }
+  void Note(const std::string& kind, const std::string& other) {
+    events.push_back(kind + ":" + other);
+  }
 
   std::vector<std::string> events;
   engine::Collision lastEnter;

@@ -37,12 +37,18 @@ TEST_F(PhysicsSettingsTest, SampleGameLayersAndMatrix) {
     bool meet;
   };
   const Case cases[] = {
-      {"Player", "Default", true},          {"Player", "EnemyArea", true},
-      {"EnemyRigidbody", "EnemyArea", false}, {"WorldTriggers", "Player", true},
-      {"WorldTriggers", "EnemyRigidbody", false}, {"Vision", "EnemyRigidbody", true},
-      {"Vision", "Player", false},          {"NoiseSphere", "Detection", true},
-      {"NoiseSphere", "EnemyRigidbody", false}, {"Detection", "Player", true},
-      {"Decor", "Ground", true},            {"Decor", "Default", false},
+      {"Player", "Default", true},
+      {"Player", "EnemyArea", true},
+      {"EnemyRigidbody", "EnemyArea", false},
+      {"WorldTriggers", "Player", true},
+      {"WorldTriggers", "EnemyRigidbody", false},
+      {"Vision", "EnemyRigidbody", true},
+      {"Vision", "Player", false},
+      {"NoiseSphere", "Detection", true},
+      {"NoiseSphere", "EnemyRigidbody", false},
+      {"Detection", "Player", true},
+      {"Decor", "Ground", true},
+      {"Decor", "Default", false},
       {"Walls", "EnemyRigidbody", true},
   };
   for (const Case& c : cases) {
@@ -110,8 +116,11 @@ class ColliderFieldsTest : public engine::testing::TestWorld {};
 
 TEST_F(ColliderFieldsTest, EditorValuesAreReadAndBadOnesReported) {
   auto* capsule = Make("C")->AddComponent<CapsuleCollider>();
-  nlohmann::json good = {{"radius", 0.3}, {"height", 1.8}, {"direction", 2},
-                         {"center", {0, 0.9, 0}}, {"isTrigger", true}};
+  nlohmann::json good = {{"radius", 0.3},
+                         {"height", 1.8},
+                         {"direction", 2},
+                         {"center", {0, 0.9, 0}},
+                         {"isTrigger", true}};
   Fields f(good, nullptr, nullptr, "test/C");
   capsule->Read(f);
   EXPECT_TRUE(f.ok());
@@ -126,8 +135,8 @@ TEST_F(ColliderFieldsTest, EditorValuesAreReadAndBadOnesReported) {
   EXPECT_FALSE(g.ok());
 
   auto* rb = Make("B")->AddComponent<Rigidbody>();
-  nlohmann::json body = {{"mass", 70}, {"constraints", 80}, {"maxAngularVelocity", 18},
-                         {"centerOfMass", {0, 1, 0}}};
+  nlohmann::json body = {
+      {"mass", 70}, {"constraints", 80}, {"maxAngularVelocity", 18}, {"centerOfMass", {0, 1, 0}}};
   Fields h(body, nullptr, nullptr, "test/B");
   rb->Read(h);
   EXPECT_TRUE(h.ok());

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/input/ManualInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Atlas.h"
 #include "engine/ui/Button.h"
@@ -215,4 +217,26 @@ TEST_F(PointerTest, DragCursorFollowsThePointerWithItsPicture) {
   EXPECT_EQ(cursor->transform().position(), engine::Vec3(100.0f, -50.0f, 0.0f));
   cursor->Clear();
   EXPECT_FALSE(cursor->sprite()->enabled());
+}
+
+TEST_F(PointerTest, WorldPointsReachUiSpaceThroughTheCameras) {
+  world().System<engine::Screen>().SetSize(800, 600);
+  auto* main = MakeWith<engine::Camera>("Main Camera", {0, 0, -10});
+  main->fieldOfView = 90.0f;
+  // Without a UI camera UI space is the screen around its centre.
+  engine::Vec3 p = ui().WorldToUi(*main, {0, 5, 0});  // half-height 10 at distance 10
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 150.0f, 1e-3f);
+  // A pixel-sized orthographic UI camera gives the same numbers around its own position.
+  auto* uiCam = MakeWith<engine::Camera>("UI Camera", {1000, 0, -5});
+  uiCam->orthographic = true;
+  uiCam->orthographicSize = 300.0f;
+  ui().SetUiCamera(uiCam);
+  engine::Vec3 q = ui().WorldToUi(*main, {0, 5, 0});
+  EXPECT_NEAR(q.x, 1000.0f, 1e-3f);
+  EXPECT_NEAR(q.y, 150.0f, 1e-3f);
+  EXPECT_NEAR(ui().UiToScreen(q).y, 450.0f, 1e-3f);
+  // And hits are tested in that space.
+  GameObject* target = Target("Marker", {1000, 150}, {20, 20});
+  EXPECT_EQ(ui().Raycast({400, 450}), target);
 }

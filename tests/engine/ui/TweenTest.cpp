@@ -219,6 +219,21 @@ TEST_F(TweenTest, WidgetKindsAndReplacement) {
   EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
 }
 
+TEST_F(TweenTest, KillTweensOfAnObjectStopsOnlyItsOwn) {
+  auto* a = Make("A")->AddComponent<engine::Sprite>();
+  auto* b = Make("B")->AddComponent<engine::Sprite>();
+  auto& kit = tweens().toolkit();
+  auto ta = kit.ColorOf(*a, engine::Color::red, 1.0f);
+  auto tm = kit.LocalPosition(a->transform(), {5, 0, 0}, 1.0f);
+  auto tb = kit.ColorOf(*b, engine::Color::red, 1.0f);
+  kit.KillTweensOf(a->gameObject());
+  a->color = engine::Color::green;  // "set at once and stop the tween"
+  Step(2, 0.25f);
+  EXPECT_EQ(a->color, engine::Color::green);
+  EXPECT_TRUE(ta->isKilled() && tm->isKilled());
+  EXPECT_TRUE(tb->isPlaying());
+}
+
 TEST_F(TweenTest, TweenOfADestroyedTargetStopsQuietly) {
   auto* go = Make("Marker");
   auto t = tweens().toolkit().Scale(go->transform(), {2, 2, 2}, 1.0f);

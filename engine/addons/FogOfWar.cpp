@@ -1,0 +1,167 @@
+#include "engine/addons/FogOfWar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/Vector.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void FogOfWar::Configure(Vec3 origin, float worldSize, int cells) {
+  origin_ = origin;
+  worldSize_ = worldSize > 0.0f ? worldSize : 1.0f;
+  cells_ = std::clamp(cells, 1, 4096);
+  size_t n = static_cast<size_t>(cells_) * static_cast<size_t>(cells_);
+  visible_.assign(n, 0);
+  explored_.assign(n, 0);
+  playerVisible_.assign(n, 0);
+  blocked_.assign(n, 0);
+  for (auto& r : records_) r->DropBuffer();
+}
+
+void FogOfWar::TearDown() {
+  enabled_ = false;
+  std::fill(visible_.begin(), visible_.end(), 0);
+  std::fill(explored_.begin(), explored_.end(), 0);
+  std::fill(playerVisible_.begin(), playerVisible_.end(), 0);
+  for (auto& r : records_) {
+    r->DropBuffer();
+    r->visibleToPlayer = false;
+  }
+}
+
+std::shared_ptr<FogRevealerRecord> FogOfWar::CreateRevealer(std::string name) {
+  auto r = std::make_shared<FogRevealerRecord>();
+  r->name = std::move(name);
+  records_.push_back(r);
+  return r;
+}
+
+std::shared_ptr<FogRevealerRecord> FogOfWar::AddLineOfSightRevealer() {
+  auto r = CreateRevealer("LineOfSight");
+  r->playerSight = true;
+  r->lineOfSight = LineOfSight::EveryUpdate;
+  r->inner = 0.0f;
+  return r;
+}
+
+void FogOfWar::DeleteRevealer(const std::shared_ptr<FogRevealerRecord>& record) {
+  std::erase(records_, record);
+}
+
+int FogOfWar::CellOf(Vec3 p) const {
+  if (visible_.empty()) return -1;
+  float cs = cellSize();
+  int x = static_cast<int>(std::floor((p.x - origin_.x) / cs));
+  int z = static_cast<int>(std::floor((p.z - origin_.z) / cs));
+  if (x < 0 || z < 0 || x >= cells_ || z >= cells_) return -1;
+  return z * cells_ + x;
+}
+
+Vec3 FogOfWar::CenterOf(int cell) const {
+  float cs = cellSize();
+  return {origin_.x + (static_cast<float>(cell % cells_) + 0.5f) * cs, origin_.y,
+          origin_.z + (static_cast<float>(cell / cells_) + 0.5f) * cs};
+}
+
+void FogOfWar::SetBlocked(Vec3 p, bool blocked) {
+  if (visible_.empty()) Configure(origin_, worldSize_, cells_);
+  int c = CellOf(p);
+  if (c >= 0) blocked_[static_cast<size_t>(c)] = blocked ? 1 : 0;
+}
+
+void FogOfWar::RefreshArea(Vec3 p, float range) {
+  for (auto& r : records_) {
+    Vec3 d = r->position - p;
+    d.y = 0.0f;
+    if (Magnitude(d) <= range + r->outer) r->DropBuffer();
+  }
+}
+
+bool FogOfWar::IsVisible(Vec3 p) const {
+  int c = CellOf(p);
+  return c >= 0 && visible_[static_cast<size_t>(c)];
+}
+bool FogOfWar::IsExplored(Vec3 p) const {
+  int c = CellOf(p);
+  return c >= 0 && explored_[static_cast<size_t>(c)];
+}
+bool FogOfWar::IsVisibleToPlayer(Vec3 p) const {
+  int c = CellOf(p);
+  return c >= 0 && playerVisible_[static_cast<size_t>(c)];
+}
+
+bool FogOfWar::ClearLine(int from, int to) const {
+  // Cells crossed on the way (Bresenham); the end cells themselves don't block.
+  int x0 = from % cells_, z0 = from / cells_, x1 = to % cells_, z1 = to / cells_;
+  int dx = std::abs(x1 - x0), dz = -std::abs(z1 - z0);
+  int sx = x0 < x1 ? 1 : -1, sz = z0 < z1 ? 1 : -1;
+  int err = dx + dz;
+  while (x0 != x1 || z0 != z1) {
+    int e2 = 2 * err;
+    if (e2 >= dz) {
+      err += dz;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      z0 += sz;
+    }
+    if ((x0 != x1 || z0 != z1) && blocked_[static_cast<size_t>(z0 * cells_ + x0)]) return false;
+  }
+  return true;
+}
+
+void FogOfWar::Reveal(FogRevealerRecord& r) {
+  bool recompute = !r.cached || r.lineOfSight == LineOfSight::EveryUpdate;
+  if (recompute) {
+    r.cells.clear();
+    int centre = CellOf(r.position);
+    float cs = cellSize();
+    int reach = static_cast<int>(std::ceil(r.outer / cs));
+    int cx = static_cast<int>(std::floor((r.position.x - origin_.x) / cs));
+    int cz = static_cast<int>(std::floor((r.position.z - origin_.z) / cs));
+    for (int z = std::max(0, cz - reach); z <= std::min(cells_ - 1, cz + reach); ++z)
+      for (int x = std::max(0, cx - reach); x <= std::min(cells_ - 1, cx + reach); ++x) {
+        int cell = z * cells_ + x;
+        Vec3 d = CenterOf(cell) - r.position;
+        d.y = 0.0f;
+        float dist = Magnitude(d);
+        if (dist > r.outer) continue;
+        bool seen = dist <= r.inner || r.lineOfSight == LineOfSight::None ||
+                    (centre >= 0 && ClearLine(centre, cell));
+        if (seen) r.cells.push_back(cell);
+      }
+    r.cached = true;
+  }
+  for (int cell : r.cells) {
+    size_t i = static_cast<size_t>(cell);
+    visible_[i] = 1;
+    explored_[i] = 1;
+    if (r.playerSight) playerVisible_[i] = 1;
+  }
+}
+
+void FogOfWar::UpdateNow() {
+  if (visible_.empty()) Configure(origin_, worldSize_, cells_);
+  std::fill(visible_.begin(), visible_.end(), 0);
+  std::fill(playerVisible_.begin(), playerVisible_.end(), 0);
+  for (auto& r : records_)
+    if (r->isActive) Reveal(*r);
+  for (auto& r : records_) r->visibleToPlayer = !r->playerSight && IsVisibleToPlayer(r->position);
+  updatedThisFrame_ = true;
+  ++updates_;
+}
+
+void FogOfWar::AfterLateUpdate() {
+  updatedThisFrame_ = false;
+  if (!enabled_) return;
+  sinceUpdate_ += world().time().unscaledDeltaTime();
+  if (sinceUpdate_ + 1e-6f < updatePeriod) return;
+  sinceUpdate_ = 0.0f;
+  UpdateNow();
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/addons/FogRevealerRecord.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+// The fog of war: a square grid over the ground plane (x, z) of explored and visible
+// cells, worked out every updatePeriod seconds of real time from the active revealer
+// records. Walls are blocked cells that stop lines of sight. Off until enabled.
+class FogOfWar final : public WorldSystem {
+ public:
+  using WorldSystem::WorldSystem;
+  int order() const override { return 50; }
+
+  // The grid: `cells` × `cells` squares covering worldSize metres from origin (x, z min).
+  void Configure(Vec3 origin, float worldSize, int cells);
+  Vec3 origin() const { return origin_; }
+  float worldSize() const { return worldSize_; }
+  int cellsPerSide() const { return cells_; }
+  float cellSize() const { return worldSize_ / static_cast<float>(cells_); }
+
+  float updatePeriod = 0.1f;
+
+  bool enabled() const { return enabled_; }
+  void Enable() { enabled_ = true; }
+  void Disable() { enabled_ = false; }
+  // Disables it and forgets everything worked out (explored cells included).
+  void TearDown();
+
+  std::shared_ptr<FogRevealerRecord> CreateRevealer(std::string name);
+  std::shared_ptr<FogRevealerRecord> AddLineOfSightRevealer();
+  void DeleteRevealer(const std::shared_ptr<FogRevealerRecord>& record);
+  const std::vector<std::shared_ptr<FogRevealerRecord>>& revealers() const { return records_; }
+
+  void SetBlocked(Vec3 worldPoint, bool blocked);
+  // Drops the buffers of the records within range of the point.
+  void RefreshArea(Vec3 worldPoint, float range);
+
+  // Outside the grid nothing is visible or explored.
+  bool IsVisible(Vec3 worldPoint) const;
+  bool IsExplored(Vec3 worldPoint) const;
+  bool IsVisibleToPlayer(Vec3 worldPoint) const;
+  // True in the frame the grid was worked out again.
+  bool isUpdating() const { return updatedThisFrame_; }
+  int updateCount() const { return updates_; }
+
+  // Works the grid out now.
+  void UpdateNow();
+  void AfterLateUpdate() override;
+
+ private:
+  int CellOf(Vec3 p) const;  // -1 outside
+  Vec3 CenterOf(int cell) const;
+  bool ClearLine(int from, int to) const;
+  void Reveal(FogRevealerRecord& r);
+
+  Vec3 origin_{-50.0f, 0.0f, -50.0f};
+  float worldSize_ = 100.0f;
+  int cells_ = 100;
+  bool enabled_ = false;
+  float sinceUpdate_ = 0.0f;
+  bool updatedThisFrame_ = false;
+  int updates_ = 0;
+  std::vector<unsigned char> visible_, explored_, playerVisible_, blocked_;
+  std::vector<std::shared_ptr<FogRevealerRecord>> records_;
+};
+
+}  // namespace engine

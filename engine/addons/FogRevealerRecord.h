@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Vec.h"
+#include "engine/data/EnumNames.h"
+
+namespace engine {
+
+enum class LineOfSight { None = 0, Once = 1, EveryUpdate = 2 };
+
+// One thing that reveals the fog: a position with an inner radius (always revealed) and an
+// outer one (revealed where the line of sight is clear, or everywhere with None). The fog
+// sets visibleToPlayer at each update: whether a line-of-sight record sees its spot.
+struct FogRevealerRecord {
+  std::string name;
+  Vec3 position{0.0f};
+  float inner = 1.0f;
+  float outer = 5.0f;
+  LineOfSight lineOfSight = LineOfSight::None;
+  bool isActive = true;
+  bool visibleToPlayer = false;
+  // Line-of-sight records mark what the player can see.
+  bool playerSight = false;
+
+  // Forgets the cells worked out for it, so the next update works them out again.
+  void DropBuffer() { cached = false; }
+  bool cached = false;
+  std::vector<int> cells;  // the cells it revealed when last worked out
+};
+
+}  // namespace engine
+
+VORLANE_ENUM_NAMES(engine::LineOfSight, {"None", 0}, {"Once", 1}, {"EveryUpdate", 2})

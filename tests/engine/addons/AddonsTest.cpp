@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/addons/AppServices.h"
+#include "engine/addons/BackgroundBlur.h"
+#include "engine/addons/ColorGrading.h"
+#include "engine/addons/DecalSystem.h"
+#include "engine/addons/DeviceServices.h"
+#include "engine/addons/FlockController.h"
+#include "engine/addons/Highlighter.h"
+#include "engine/addons/LandingSpotController.h"
+#include "engine/addons/MeshCombiner.h"
+#include "engine/addons/ModalWindow.h"
+#include "engine/base/Quaternion.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+using engine::Color;
+using engine::Vec3;
+
+class AddonsTest : public engine::testing::TestWorld {};
+
+TEST_F(AddonsTest, DecalsSitOnTheSurfaceAreCappedAndExpire) {
+  auto* decals = MakeWith<engine::DecalSystem>("BulletMarks");
+  decals->maxDecals = 3;
+  engine::Decal& d = decals->Spawn({1, 2, 3}, {0, 0, -2}, Vec3(0.2f), 1.0f, 4);
+  EXPECT_NEAR(d.position.z, 3.0f - decals->meshOffset, 1e-6f);
+  Vec3 facing = engine::Rotate(d.rotation, engine::vec3::forward);
+  EXPECT_NEAR(facing.z, 1.0f, 1e-5f);  // into the wall
+  EXPECT_EQ(d.atlasIndex, 4);
+  decals->Spawn({0, 0, 0}, {0, 1, 0}, Vec3(0.2f));  // forever
+  decals->Spawn({1, 0, 0}, {0, 1, 0}, Vec3(0.2f));
+  decals->Spawn({2, 0, 0}, {0, 1, 0}, Vec3(0.2f));
+  EXPECT_EQ(decals->count(), 3);
+  EXPECT_EQ(decals->decals().front().position.x, 0.0f);  // the oldest went
+  RunFor(2.0f);
+  EXPECT_EQ(decals->count(), 3);
+  decals->Clear();
+  EXPECT_EQ(decals->count(), 0);
+  EXPECT_EQ(decals->spawnedTotal(), 4);
+}
+
+TEST_F(AddonsTest, HighlighterStates) {
+  auto* h = MakeWith<engine::Highlighter>("Zombie");
+  EXPECT_FALSE(h->isHighlighted());
+  h->ConstantOn(Color::red);
+  EXPECT_TRUE(h->isHighlighted());
+  EXPECT_EQ(h->color(), Color::red);
+  h->SetEnabled(false);
+  EXPECT_FALSE(h->isHighlighted());
+  h->SetEnabled(true);
+  h->On(Color::green);  // this frame only
+  EXPECT_EQ(h->color(), Color::green);
+  Step();
+  EXPECT_EQ(h->color(), Color::red);
+  h->ConstantOff();
+  EXPECT_FALSE(h->isHighlighted());
+  h->FlashingOn(Color::black, Color::white, 1.0f);
+  EXPECT_TRUE(h->flashing());
+  h->Off();
+  EXPECT_FALSE(h->isHighlighted());
+}
+
+TEST_F(AddonsTest, MeshCombinerRecordsAndSwitchesSourcesOff) {
+  auto* baker = MakeWith<engine::MeshCombiner>("Player");
+  auto* hat = MakeWith<engine::Renderer>("Hat");
+  auto* boots = MakeWith<engine::Renderer>("Boots");
+  baker->AddRemove({&hat->gameObject(), &boots->gameObject(), &hat->gameObject()}, {});
+  baker->Bake();
+  EXPECT_EQ(baker->combined().size(), 2u);
+  EXPECT_FALSE(hat->enabled());
+  baker->AddRemove({}, {&hat->gameObject()});
+  EXPECT_FALSE(baker->Contains(&hat->gameObject()));
+  EXPECT_TRUE(baker->Contains(&boots->gameObject()));
+  world().DestroyImmediate(&boots->gameObject());
+  EXPECT_TRUE(baker->combined().empty());
+  EXPECT_EQ(baker->bakeCount(), 1);
+}
+
+TEST_F(AddonsTest, DependencyCheckCompletesLaterWithItsStatus) {
+  auto& app = world().System<engine::AppServices>();
+  std::vector<engine::DependencyStatus> got;
+  app.CheckDependencies([&](engine::DependencyStatus s) { got.push_back(s); });
+  EXPECT_TRUE(got.empty());
+  Step();
+  EXPECT_EQ(got, std::vector<engine::DependencyStatus>{engine::DependencyStatus::Available});
+  EXPECT_FALSE(app.defaultApp().empty());
+  app.SetSimulatedStatus(engine::DependencyStatus::UnavailableMissing);
+  app.CheckDependencies([&](engine::DependencyStatus s) { got.push_back(s); });
+  Step(2);
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(got.back(), engine::DependencyStatus::UnavailableMissing);
+  app.ReportCrash("null access in Manager");
+  EXPECT_TRUE(Logged("[Crash] null access in Manager"));
+}
+
+TEST_F(AddonsTest, ModalWindowRunsOneAnswerOnceAndHides) {
+  auto* w = MakeWith<engine::ModalWindow>("Confirm");
+  auto* yes = Make("Yes")->AddComponent<engine::Button>();
+  auto* header = Make("Header")->AddComponent<engine::Label>();
+  w->yesButton = yes;
+  w->headerLabel = header;
+  w->Awake();  // wired before it ran: wire the listeners now
+  int yesCount = 0, noCount = 0;
+  w->Show("BEGIN NEW GAME", "ARE YOU SURE?", [&] { ++yesCount; }, [&] { ++noCount; });
+  EXPECT_TRUE(w->isOpen());
+  EXPECT_EQ(header->text(), "BEGIN NEW GAME");
+  EXPECT_TRUE(yes->Click());
+  EXPECT_EQ(yesCount, 1);
+  EXPECT_FALSE(w->isOpen());
+  EXPECT_FALSE(w->gameObject().activeSelf());
+  EXPECT_FALSE(w->No());
+  EXPECT_EQ(noCount, 0);
+}
+
+TEST_F(AddonsTest, BlurAndColourGradingRunOnRealTime) {
+  world().time().SetTimeScale(0.0f);
+  auto* blur = MakeWith<engine::BackgroundBlur>("Blur");
+  blur->BlurIn();
+  Step(3, 0.05f);
+  EXPECT_NEAR(blur->amount(), 0.5f, 1e-4f);
+  Step(10, 0.05f);
+  EXPECT_FLOAT_EQ(blur->amount(), 1.0f);
+  blur->BlurOut();
+  EXPECT_EQ(blur->lastAnimation(), "BlurOut");
+  Step(10, 0.05f);
+  EXPECT_FALSE(blur->blurred());
+
+  auto* grade = MakeWith<engine::ColorGrading>("Main Camera");
+  int done = 0;
+  grade->BlendTo("redGrade", 0.5f, [&] { ++done; });
+  Step(5, 0.05f);
+  EXPECT_NEAR(grade->blendAmount, 0.5f, 1e-4f);
+  EXPECT_TRUE(grade->blending());
+  Step(10, 0.05f);
+  EXPECT_FLOAT_EQ(grade->blendAmount, 0.0f);
+  EXPECT_EQ(grade->lookupTexture, "redGrade");
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(AddonsTest, DeviceFactsAndFlockStub) {
+  auto& device = world().System<engine::DeviceServices>();
+  device.OpenURL("https://example.org/guide");
+  EXPECT_TRUE(Logged("Open URL: https://example.org/guide"));
+  device.SetJoystickNames({"Pad 1"});
+  EXPECT_EQ(device.GetJoystickNames().size(), 1u);
+  EXPECT_FALSE(device.touchPressureSupported);
+
+  auto* flock = MakeWith<engine::FlockController>("Crows");
+  flock->SetIdleChance(0.1f);
+  auto* other = MakeWith<engine::FlockController>("Pigeons");
+  EXPECT_FLOAT_EQ(other->idleChance(), 0.1f);  // shared by every flock
+  other->RestoreDefault();
+  EXPECT_FLOAT_EQ(flock->idleChance(), 0.5f);
+  auto* spots = MakeWith<engine::LandingSpotController>("Roof");
+  spots->LandAll();
+  spots->ScareAll();
+  EXPECT_FALSE(spots->landed());
+  EXPECT_EQ(spots->landCalls(), 1);
+}

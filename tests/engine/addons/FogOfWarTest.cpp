@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "engine/addons/FogOfWar.h"
+#include "engine/addons/FogOfWarArea.h"
+#include "engine/addons/FogRenderer.h"
+#include "engine/addons/FogRevealer.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TestWorld.h"
+
+using engine::FogOfWar;
+using engine::LineOfSight;
+using engine::Vec3;
+
+// A 20 m square from (-10, -10) in 1 m cells, worked out every frame.
+class FogOfWarTest : public engine::testing::TestWorld {
+ protected:
+  void SetUp() override {
+    fog().Configure({-10, 0, -10}, 20.0f, 20);
+    fog().updatePeriod = 0.0f;
+    fog().Enable();
+  }
+  FogOfWar& fog() { return world().System<FogOfWar>(); }
+};
+
+TEST_F(FogOfWarTest, ARevealerRevealsCellsWithinItsRadiusAndTheyStayExplored) {
+  auto* r = MakeWith<engine::FogRevealer>("Lamp", {0.5f, 0, 0.5f});
+  r->range = {1.0f, 3.0f};
+  Step();
+  EXPECT_TRUE(fog().IsVisible({0.5f, 0, 0.5f}));
+  EXPECT_TRUE(fog().IsVisible({2.5f, 0, 0.5f}));
+  EXPECT_FALSE(fog().IsVisible({4.5f, 0, 0.5f}));
+  EXPECT_TRUE(fog().IsVisible({2.5f, 0, 2.5f}));   // 2.8 m
+  EXPECT_FALSE(fog().IsVisible({2.5f, 0, 3.5f}));  // 3.6 m: outside the circle
+  // Moving away leaves explored ground behind.
+  r->transform().SetPosition({-6.5f, 0, 0.5f});
+  Step();
+  EXPECT_FALSE(fog().IsVisible({0.5f, 0, 0.5f}));
+  EXPECT_TRUE(fog().IsExplored({0.5f, 0, 0.5f}));
+  EXPECT_TRUE(fog().IsVisible({-6.5f, 0, 0.5f}));
+  // Outside the grid nothing is visible.
+  EXPECT_FALSE(fog().IsVisible({50, 0, 50}));
+}
+
+TEST_F(FogOfWarTest, WallsBlockLineOfSightBeyondTheInnerRadius) {
+  auto rec = fog().CreateRevealer("Lamp");
+  rec->position = {0.5f, 0, 0.5f};
+  rec->inner = 1.0f;
+  rec->outer = 5.0f;
+  rec->lineOfSight = LineOfSight::EveryUpdate;
+  for (float z = -3.5f; z <= 3.5f; z += 1.0f) fog().SetBlocked({2.5f, 0, z}, true);
+  Step();
+  EXPECT_TRUE(fog().IsVisible({1.5f, 0, 0.5f}));
+  EXPECT_FALSE(fog().IsVisible({3.5f, 0, 0.5f}));  // behind the wall
+  EXPECT_TRUE(fog().IsVisible({-3.5f, 0, 0.5f}));
+
+  // Without line of sight the wall doesn't matter.
+  rec->lineOfSight = LineOfSight::None;
+  rec->DropBuffer();
+  Step();
+  EXPECT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));
+}
+
+TEST_F(FogOfWarTest, OnceRecordsKeepTheirCellsUntilTheBufferIsDropped) {
+  auto rec = fog().CreateRevealer("Sign");
+  rec->position = {0.5f, 0, 0.5f};
+  rec->inner = 0.0f;
+  rec->outer = 3.0f;
+  rec->lineOfSight = LineOfSight::Once;
+  Step();
+  fog().SetBlocked({1.5f, 0, 0.5f}, true);
+  Step();
+  EXPECT_TRUE(fog().IsVisible({3.0f, 0, 0.5f}));  // still the first answer
+  fog().RefreshArea({1.5f, 0, 0.5f}, 3.0f);
+  Step();
+  EXPECT_FALSE(fog().IsVisible({3.0f, 0, 0.5f}));
+}
+
+TEST_F(FogOfWarTest, RecordsLearnWhetherThePlayerSeesTheirSpot) {
+  auto lamp = fog().CreateRevealer("Lamp");
+  lamp->position = {5.5f, 0, 0.5f};
+  auto sight = fog().AddLineOfSightRevealer();
+  sight->position = {0.5f, 0, 0.5f};
+  sight->outer = 3.0f;
+  Step();
+  EXPECT_FALSE(lamp->visibleToPlayer);
+  sight->position = {3.5f, 0, 0.5f};
+  Step();
+  EXPECT_TRUE(lamp->visibleToPlayer);
+  // Inactive records reveal nothing.
+  sight->isActive = false;
+  Step();
+  EXPECT_FALSE(lamp->visibleToPlayer);
+}
+
+TEST_F(FogOfWarTest, DisabledFogStandsStillAndTearDownForgets) {
+  auto rec = fog().CreateRevealer("Lamp");
+  rec->position = {0.5f, 0, 0.5f};
+  Step();
+  int updates = fog().updateCount();
+  fog().Disable();
+  Step(3);
+  EXPECT_EQ(fog().updateCount(), updates);
+  EXPECT_TRUE(fog().IsVisible({0.5f, 0, 0.5f}));
+  fog().TearDown();
+  EXPECT_FALSE(fog().enabled());
+  EXPECT_FALSE(fog().IsExplored({0.5f, 0, 0.5f}));
+  fog().DeleteRevealer(rec);
+  EXPECT_TRUE(fog().revealers().empty());
+}
+
+TEST_F(FogOfWarTest, UpdatesFollowThePeriodOnRealTime) {
+  fog().updatePeriod = 0.25f;
+  int start = fog().updateCount();
+  world().time().SetTimeScale(0.0f);
+  Step(15, 0.05f);  // 0.75 s of real time
+  EXPECT_EQ(fog().updateCount() - start, 3);
+}
+
+TEST_F(FogOfWarTest, FogRenderersHideWhatStandsInFog) {
+  auto* zombie = MakeWith<engine::Renderer>("Zombie", {8.5f, 0, 8.5f});
+  zombie->gameObject().AddComponent<engine::FogRenderer>();
+  auto* r = MakeWith<engine::FogRevealer>("Player", {0.5f, 0, 0.5f});
+  Step();
+  EXPECT_FALSE(zombie->enabled());
+  r->transform().SetPosition({7.5f, 0, 7.5f});
+  Step(2);
+  EXPECT_TRUE(zombie->enabled());
+  // Switched off, the fog renderer leaves the renderer as it is.
+  zombie->GetComponent<engine::FogRenderer>()->SetEnabled(false);
+  r->transform().SetPosition({-8.5f, 0, -8.5f});
+  Step(2);
+  EXPECT_TRUE(zombie->enabled());
+  // The revealer's record goes with it.
+  world().DestroyImmediate(&r->gameObject());
+  EXPECT_TRUE(fog().revealers().empty());
+}
+
+TEST_F(FogOfWarTest, AnAreaComponentConfiguresTheGrid) {
+  fog().Disable();
+  auto* area = Make("Fog")->AddComponent<engine::FogOfWarArea>();
+  (void)area;
+  EXPECT_TRUE(fog().enabled());
+  EXPECT_EQ(fog().cellsPerSide(), 100);
+  EXPECT_FLOAT_EQ(fog().cellSize(), 1.0f);
+}
