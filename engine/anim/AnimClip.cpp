@@ -11,6 +11,20 @@
 
 namespace engine {
 
+void ApplyCurveValue(Transform& target, CurveProperty property, Vec3 value) {
+  switch (property) {
+    case CurveProperty::Position:
+      target.SetLocalPosition(value);
+      break;
+    case CurveProperty::Rotation:
+      target.SetLocalRotation(Euler(value));
+      break;
+    case CurveProperty::Scale:
+      target.SetLocalScale(value);
+      break;
+  }
+}
+
 Vec3 TransformCurve::Evaluate(float t) const {
   if (keys.empty()) return Vec3(0.0f);
   if (t <= keys.front().time) return keys.front().value;
@@ -196,17 +210,7 @@ void AnimClip::ApplyCurves(Transform& root, float position) const {
     Transform* target = c.path.empty() ? &root : root.Find(c.path);
     if (!target) continue;
     Vec3 v = c.Evaluate(position);
-    switch (c.property) {
-      case CurveProperty::Position:
-        target->SetLocalPosition(v);
-        break;
-      case CurveProperty::Rotation:
-        target->SetLocalRotation(Euler(v));
-        break;
-      case CurveProperty::Scale:
-        target->SetLocalScale(v);
-        break;
-    }
+    ApplyCurveValue(*target, c.property, v);
   }
 }
 

@@ -28,6 +28,9 @@ struct AnimationEvent {
 
 enum class CurveProperty { Position, Rotation, Scale };
 
+// Writes one evaluated curve value (rotations as Euler degrees) to a local transform.
+void ApplyCurveValue(Transform& target, CurveProperty property, Vec3 value);
+
 // Keyframes of one local transform property of the object ("" path) or a named child.
 // Rotation keys are Euler degrees, blended per angle so a key can turn past 180.
 struct TransformCurve {

@@ -213,17 +213,7 @@ void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
       continue;
     }
     const Vec3 v = ch.sum / ch.weight;
-    switch (ch.property) {
-      case CurveProperty::Position:
-        target->SetLocalPosition(v);
-        break;
-      case CurveProperty::Rotation:
-        target->SetLocalRotation(Euler(v));
-        break;
-      case CurveProperty::Scale:
-        target->SetLocalScale(v);
-        break;
-    }
+    ApplyCurveValue(*target, ch.property, v);
   }
 }
 
