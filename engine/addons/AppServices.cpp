@@ -4,14 +4,18 @@
 
 namespace engine {
 
-void AppServices::CheckDependencies(Completion done) { pending_.push_back(std::move(done)); }
+void AppServices::CheckDependencies(Completion done) {
+  pending_.push_back(std::move(done));
+}
 
 void AppServices::ReportCrash(const std::string& message) {
   ++crashes_;
   world().log().Errorf("[Crash] {}", message);
 }
 
-void AppServices::Log(const std::string& message) { world().log().Infof("[Crash log] {}", message); }
+void AppServices::Log(const std::string& message) {
+  world().log().Infof("[Crash log] {}", message);
+}
 
 void AppServices::EndOfFrame() {
   if (pending_.empty()) return;

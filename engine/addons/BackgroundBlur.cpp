@@ -9,7 +9,9 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(BackgroundBlur)
 
-void BackgroundBlur::Read(Fields& f) { f.field("duration", duration); }
+void BackgroundBlur::Read(Fields& f) {
+  f.field("duration", duration);
+}
 
 void BackgroundBlur::Animate(float to, const char* name) {
   last_ = name;

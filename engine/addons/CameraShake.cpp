@@ -10,14 +10,20 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(CameraShake)
 
-void CameraShake::Read(Fields& f) { f.field("useUnscaledTime", useUnscaledTime); }
+void CameraShake::Read(Fields& f) {
+  f.field("useUnscaledTime", useUnscaledTime);
+}
 
 CameraShake::Shake CameraShake::PresetValues(ShakePreset preset) {
   switch (preset) {
-    case ShakePreset::Small: return {0.05f, 0.2f, 30.0f};
-    case ShakePreset::Medium: return {0.12f, 0.3f, 25.0f};
-    case ShakePreset::Large: return {0.25f, 0.5f, 20.0f};
-    case ShakePreset::Default: break;
+    case ShakePreset::Small:
+      return {0.05f, 0.2f, 30.0f};
+    case ShakePreset::Medium:
+      return {0.12f, 0.3f, 25.0f};
+    case ShakePreset::Large:
+      return {0.25f, 0.5f, 20.0f};
+    case ShakePreset::Default:
+      break;
   }
   return {0.1f, 0.3f, 25.0f};
 }

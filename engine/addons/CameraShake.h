@@ -19,8 +19,8 @@ class CameraShake : public Component {
 
  public:
   struct Shake {
-    float amplitude = 0.1f;  // metres
-    float duration = 0.3f;   // seconds
+    float amplitude = 0.1f;   // metres
+    float duration = 0.3f;    // seconds
     float frequency = 25.0f;  // oscillations per second
   };
 

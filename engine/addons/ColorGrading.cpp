@@ -30,7 +30,9 @@ void ColorGrading::BlendTo(std::string texture, float duration, std::function<vo
   if (duration <= 0.0f) t->Complete();
 }
 
-bool ColorGrading::blending() const { return blend_ && blend_->isPlaying(); }
+bool ColorGrading::blending() const {
+  return blend_ && blend_->isPlaying();
+}
 
 void ColorGrading::OnRenderImage(const RenderTarget& source, const RenderTarget& destination) {
   Material m("ColorGrading", "Hidden/ColorGrading");

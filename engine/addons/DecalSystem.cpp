@@ -11,7 +11,9 @@ namespace engine {
 VORLANE_REGISTER_COMPONENT(DecalSystem)
 
 void DecalSystem::Read(Fields& f) {
-  f.field("maxDecals", maxDecals).field("cullingAngle", cullingAngle).field("meshOffset", meshOffset);
+  f.field("maxDecals", maxDecals)
+      .field("cullingAngle", cullingAngle)
+      .field("meshOffset", meshOffset);
 }
 
 Decal& DecalSystem::Spawn(Vec3 point, Vec3 normal, Vec3 size, float lifetime, int atlasIndex,

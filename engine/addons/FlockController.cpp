@@ -9,10 +9,18 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(FlockController)
 
-void FlockController::Read(Fields& f) { f.field("birdCount", birdCount); }
+void FlockController::Read(Fields& f) {
+  f.field("birdCount", birdCount);
+}
 
-float FlockController::idleChance() const { return world().System<Flocking>().idleChance; }
-void FlockController::SetIdleChance(float chance) { world().System<Flocking>().idleChance = chance; }
-void FlockController::RestoreDefault() { world().System<Flocking>().RestoreDefault(); }
+float FlockController::idleChance() const {
+  return world().System<Flocking>().idleChance;
+}
+void FlockController::SetIdleChance(float chance) {
+  world().System<Flocking>().idleChance = chance;
+}
+void FlockController::RestoreDefault() {
+  world().System<Flocking>().RestoreDefault();
+}
 
 }  // namespace engine

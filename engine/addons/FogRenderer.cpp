@@ -10,7 +10,9 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(FogRenderer)
 
-void FogRenderer::Read(Fields& f) { f.field("showExplored", showExplored); }
+void FogRenderer::Read(Fields& f) {
+  f.field("showExplored", showExplored);
+}
 
 void FogRenderer::LateUpdate() {
   FogOfWar& fog = world().System<FogOfWar>();

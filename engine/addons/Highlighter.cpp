@@ -32,7 +32,6 @@ void Highlighter::Off() {
   onceFrame_ = -1;
 }
 
-
 bool Highlighter::isHighlighted() const {
   if (!isActiveAndEnabled()) return false;
   return constant_ || flashing_ || onceFrame_ == world().time().frameCount();

@@ -26,7 +26,6 @@ class Highlighter : public Component {
   // What shows now: the one-frame colour, else the flashing colour, else the constant one.
   Color color() const;
 
-
  private:
   bool constant_ = false;
   Color constantColor_ = Color::white;

@@ -20,10 +20,12 @@ void ModalWindow::Read(Fields& f) {
 
 void ModalWindow::Awake() {
   Ref<ModalWindow> self(this);
-  if (Button* b = yesButton.Get()) b->AddListener([self] {
+  if (Button* b = yesButton.Get())
+    b->AddListener([self] {
       if (self) self->Yes();
     });
-  if (Button* b = noButton.Get()) b->AddListener([self] {
+  if (Button* b = noButton.Get())
+    b->AddListener([self] {
       if (self) self->No();
     });
 }
@@ -56,8 +58,12 @@ bool ModalWindow::Answer(bool yes) {
   return true;
 }
 
-bool ModalWindow::Yes() { return Answer(true); }
-bool ModalWindow::No() { return Answer(false); }
+bool ModalWindow::Yes() {
+  return Answer(true);
+}
+bool ModalWindow::No() {
+  return Answer(false);
+}
 
 void ModalWindow::Close() {
   open_ = false;

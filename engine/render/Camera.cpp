@@ -15,7 +15,6 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(Camera)
 
-
 void Camera::Read(Fields& f) {
   Vec4 viewport(rect.x, rect.y, rect.width, rect.height);
   f.field("fieldOfView", fieldOfView)
@@ -30,17 +29,19 @@ void Camera::Read(Fields& f) {
   rect = {viewport.x, viewport.y, viewport.z, viewport.w};
 }
 
-void Camera::Awake() { world().System<RenderSystem>().Register(*this); }
+void Camera::Awake() {
+  world().System<RenderSystem>().Register(*this);
+}
 
 Camera* Camera::main(World& world) {
-  for (Camera* c : world.FindObjectsOfType<Camera>())
+  for (Camera* c : world.System<RenderSystem>().cameras())
     if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras(World& world) {
   std::vector<Camera*> out;
-  for (Camera* c : world.FindObjectsOfType<Camera>())
+  for (Camera* c : world.System<RenderSystem>().cameras())
     if (c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
@@ -51,8 +52,12 @@ Rect Camera::pixelRect() const {
   return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
   Rect p = pixelRect();
@@ -70,8 +75,8 @@ Vec3 Camera::ToCameraSpace(Vec3 world) const {
 }
 
 Vec2 Camera::HalfExtentsAt(float z) const {
-  float halfH = orthographic ? orthographicSize
-                             : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD) * z;
+  float halfH =
+      orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD) * z;
   return {halfH * aspect(), halfH};
 }
 

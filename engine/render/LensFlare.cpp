@@ -7,6 +7,8 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(LensFlare)
 
-void LensFlare::Read(Fields& f) { f.field("brightness", brightness).field("color", color); }
+void LensFlare::Read(Fields& f) {
+  f.field("brightness", brightness).field("color", color);
+}
 
 }  // namespace engine

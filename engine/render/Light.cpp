@@ -9,7 +9,7 @@ namespace engine {
 VORLANE_REGISTER_COMPONENT(Light)
 
 void Light::Read(Fields& f) {
-  f.field("type", type)
+  f.field("lightType", type)
       .field("color", color)
       .field("intensity", intensity)
       .field("range", range)

@@ -13,9 +13,15 @@ V Lookup(const M& map, std::string_view name, V fallback) {
 Material::Material(std::string name, std::string shader)
     : name_(std::move(name)), shader_(std::move(shader)) {}
 
-float Material::GetFloat(std::string_view name) const { return Lookup(floats_, name, 0.0f); }
-Color Material::GetColor(std::string_view name) const { return Lookup(colors_, name, Color::clear); }
-Vec4 Material::GetVector(std::string_view name) const { return Lookup(vectors_, name, Vec4(0.0f)); }
+float Material::GetFloat(std::string_view name) const {
+  return Lookup(floats_, name, 0.0f);
+}
+Color Material::GetColor(std::string_view name) const {
+  return Lookup(colors_, name, Color::clear);
+}
+Vec4 Material::GetVector(std::string_view name) const {
+  return Lookup(vectors_, name, Vec4(0.0f));
+}
 std::string Material::GetTexture(std::string_view name) const {
   return Lookup(textures_, name, std::string());
 }

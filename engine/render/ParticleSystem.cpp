@@ -23,12 +23,26 @@ void ParticleSystem::Read(Fields& f) {
       .field("useUnscaledTime", useUnscaledTime);
 }
 
-void ParticleSystem::Start() {
-  if (playOnAwake && !autoPlayed_ && !playing_ && !manual_) Play(false);
-  autoPlayed_ = true;
+void ParticleSystem::OnEnable() {
+  // Decided at the first frame, so that code that made it can still set its fields.
+  autoPlayPending_ = true;
+}
+
+void ParticleSystem::OnDisable() {
+  playing_ = false;
+  paused_ = false;
+  manual_ = false;
+  particles_.clear();
 }
 
 void ParticleSystem::Update() {
+  if (autoPlayPending_) {
+    autoPlayPending_ = false;
+    if (playOnAwake) {
+      time_ = 0.0f;
+      Play(false);
+    }
+  }
   if (manual_ || paused_) return;
   float dt = useUnscaledTime ? world().time().unscaledDeltaTime() : world().time().deltaTime();
   Advance(dt);
@@ -48,7 +62,7 @@ void ParticleSystem::Play(bool withChildren) {
     p->playing_ = true;
     p->paused_ = false;
     p->manual_ = false;
-    p->autoPlayed_ = true;
+    p->autoPlayPending_ = false;
   }
 }
 
@@ -69,7 +83,9 @@ void ParticleSystem::Pause(bool withChildren) {
     if (p->playing_) p->paused_ = true;
 }
 
-void ParticleSystem::Emit(int n) { AddParticles(n); }
+void ParticleSystem::Emit(int n) {
+  AddParticles(n);
+}
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   for (ParticleSystem* p : Family(withChildren)) {
@@ -80,7 +96,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
       p->playing_ = true;
     }
     p->manual_ = true;
-    p->autoPlayed_ = true;
+    p->autoPlayPending_ = false;  // driven by hand from now on
     p->Advance(t);
   }
 }
@@ -111,8 +127,8 @@ void ParticleSystem::Advance(float dt) {
   if (!loop) emitTime = std::clamp(duration - time_, 0.0f, dt);
   time_ += dt;
   if (loop && duration > 0.0f) time_ = std::fmod(time_, duration);
-  float rate = (rateMin == rateMax ? rateMin : world().random().Range(rateMin, rateMax)) *
-               rateMultiplier;
+  float rate =
+      (rateMin == rateMax ? rateMin : world().random().Range(rateMin, rateMax)) * rateMultiplier;
   if (rate > 0.0f && emitTime > 0.0f) {
     emitCarry_ += rate * emitTime;
     // The small allowance keeps sums of float steps (20 × 0.05) from losing a particle.

@@ -10,13 +10,16 @@ class Fields;
 
 // A CPU model of an emitter: particles are counted with their ages, not drawn. It advances
 // by scaled time while playing (unscaled with useUnscaledTime); after a manual Simulate it
-// stays where Simulate put it until the next Play.
+// stays where Simulate put it until the next Play. With playOnAwake it plays from the start
+// each time its object becomes active (pooled effects), from its first frame; deactivating
+// the object stops it and clears its particles.
 class ParticleSystem : public Component {
   VORLANE_COMPONENT(ParticleSystem)
 
  public:
   void Read(Fields& f) override;
-  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   float duration = 5.0f;
@@ -61,7 +64,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool paused_ = false;
   bool manual_ = false;
-  bool autoPlayed_ = false;
+  bool autoPlayPending_ = false;
 };
 
 }  // namespace engine

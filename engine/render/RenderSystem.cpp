@@ -6,9 +6,9 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Materials.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderGlobals.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -20,10 +20,23 @@ RenderSystem::RenderSystem(World& world) : WorldSystem(world) {
   world.System<ShaderGlobals>();
 }
 
-void RenderSystem::Register(Renderer& r) { renderers_.emplace_back(&r); }
-void RenderSystem::Register(Camera& c) { cameras_.emplace_back(&c); }
+void RenderSystem::Register(Renderer& r) {
+  renderers_.emplace_back(&r);
+}
+void RenderSystem::Register(Camera& c) {
+  cameras_.emplace_back(&c);
+}
 
-void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
+std::vector<Camera*> RenderSystem::cameras() const {
+  std::vector<Camera*> out;
+  for (const auto& c : cameras_)
+    if (c) out.push_back(c.Get());
+  return out;
+}
+
+void RenderSystem::AfterLateUpdate() {
+  UpdateVisibility();
+}
 
 void RenderSystem::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
@@ -57,8 +70,10 @@ void RenderSystem::UpdateVisibility() {
       Component* c = t.Get();
       if (!c) continue;
       world().Guard(*c, now ? "OnBecameVisible" : "OnBecameInvisible", [&] {
-        if (now) c->OnBecameVisible();
-        else c->OnBecameInvisible();
+        if (now)
+          c->OnBecameVisible();
+        else
+          c->OnBecameInvisible();
       });
     }
   }

@@ -24,6 +24,9 @@ class RenderSystem final : public WorldSystem {
   void Register(Renderer& r);
   void Register(Camera& c);
 
+  // Every camera that has woken and not gone, in the order they woke.
+  std::vector<Camera*> cameras() const;
+
   void AfterLateUpdate() override;
   void EndOfFrame() override;
 

@@ -24,7 +24,9 @@ void Renderer::Read(Fields& f) {
   if (!materialName.empty()) SetSharedMaterial(world().System<Materials>().Get(materialName));
 }
 
-void Renderer::Awake() { world().System<RenderSystem>().Register(*this); }
+void Renderer::Awake() {
+  world().System<RenderSystem>().Register(*this);
+}
 
 Bounds Renderer::bounds() const {
   // The eight corners of the local box, taken to world space and boxed again.
@@ -32,7 +34,8 @@ Bounds Renderer::bounds() const {
   Vec3 lo = localBounds.min(), hi = localBounds.max();
   Bounds out{t.TransformPoint(lo), Vec3(0.0f)};
   for (int i = 1; i < 8; ++i)
-    out.Encapsulate(t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+    out.Encapsulate(
+        t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
   return out;
 }
 

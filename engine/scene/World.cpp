@@ -60,6 +60,7 @@ World::~World() {
   objects_.clear();
   components_.clear();
   systems_.clear();
+  pendingSystems_.clear();
   scenes_.reset();
   if (g_current == this) {
     g_current = nullptr;
@@ -75,6 +76,10 @@ void World::MakeCurrent() {
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+  if (systemWalks_ > 0) {
+    pendingSystems_.emplace_back(type, std::move(system));
+    return;
+  }
   systems_.emplace_back(type, std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
@@ -82,8 +87,12 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system)
 
 template <typename F>
 void World::ForEachSystem(F&& f) {
-  // By index: a hook may create a new system.
-  for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+  ++systemWalks_;
+  for (auto& entry : systems_) f(*entry.second);
+  if (--systemWalks_ > 0 || pendingSystems_.empty()) return;
+  auto pending = std::move(pendingSystems_);
+  pendingSystems_.clear();
+  for (auto& [type, sys] : pending) AddSystem(type, std::move(sys));
 }
 
 // ---- The frame --------------------------------------------------------------------------

@@ -71,8 +71,7 @@ class World {
   // The system of type S, created on first use.
   template <typename S>
   S& System() {
-    for (auto& [type, sys] : systems_)
-      if (type == std::type_index(typeid(S))) return static_cast<S&>(*sys);
+    if (S* s = FindSystem<S>()) return *s;
     auto sys = std::make_unique<S>(*this);
     S& ref = *sys;
     AddSystem(std::type_index(typeid(S)), std::move(sys));
@@ -80,8 +79,9 @@ class World {
   }
   template <typename S>
   S* FindSystem() const {
-    for (auto& [type, sys] : systems_)
-      if (type == std::type_index(typeid(S))) return static_cast<S*>(sys.get());
+    for (const auto* list : {&systems_, &pendingSystems_})
+      for (auto& [type, sys] : *list)
+        if (type == std::type_index(typeid(S))) return static_cast<S*>(sys.get());
     return nullptr;
   }
 
@@ -181,6 +181,9 @@ class World {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+  // Systems created while a hook walks the list join it when the walk ends.
+  std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> pendingSystems_;
+  int systemWalks_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;

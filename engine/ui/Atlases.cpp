@@ -16,7 +16,7 @@ Atlas* Atlases::Get(std::string_view name) {
     if (a->Load(*json, error)) {
       atlas = std::move(a);
     } else {
-      world().log().Errorf("[Error] atlas {}: {}", path, error);
+      world().log().Errorf("{}: {}", path, error);
     }
   }
   Atlas* raw = atlas.get();

@@ -10,9 +10,13 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(Button)
 
-void Button::Read(Fields& f) { f.field("interactable", interactable_).field("onClick", onClick); }
+void Button::Read(Fields& f) {
+  f.field("interactable", interactable_).field("onClick", onClick);
+}
 
-void Button::Awake() { SetInteractable(interactable_); }
+void Button::Awake() {
+  SetInteractable(interactable_);
+}
 
 void Button::SetInteractable(bool on) {
   interactable_ = on;

@@ -15,7 +15,9 @@ void DragCursor::Awake() {
   s->SetEnabled(showing_);
 }
 
-Sprite* DragCursor::sprite() const { return GetComponent<Sprite>(); }
+Sprite* DragCursor::sprite() const {
+  return GetComponent<Sprite>();
+}
 
 void DragCursor::Show(Atlas* atlas, std::string spriteName) {
   Sprite* s = sprite();

@@ -9,7 +9,9 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(DragScrollView)
 
-void DragScrollView::Read(Fields& f) { f.ref("scrollView", scrollView); }
+void DragScrollView::Read(Fields& f) {
+  f.ref("scrollView", scrollView);
+}
 
 void DragScrollView::OnDrag(Vec2 delta) {
   ScrollView* view = scrollView.Get();

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void EventBinding::Read(Fields& f) { f.ref("target", target).field("method", method); }
+void EventBinding::Read(Fields& f) {
+  f.ref("target", target).field("method", method);
+}
 
 bool EventBinding::Invoke(const MessageArg& arg) const {
   GameObject* go = target.Get();

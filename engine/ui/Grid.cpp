@@ -24,8 +24,9 @@ void Grid::Reposition() {
   for (Transform* c : transform().children())
     if (!hideInactive || c->gameObject().activeSelf()) items.push_back(c);
   if (sorted)
-    std::stable_sort(items.begin(), items.end(),
-                     [](Transform* a, Transform* b) { return a->gameObject().name() < b->gameObject().name(); });
+    std::stable_sort(items.begin(), items.end(), [](Transform* a, Transform* b) {
+      return a->gameObject().name() < b->gameObject().name();
+    });
   int x = 0, y = 0;
   for (Transform* t : items) {
     float z = t->localPosition().z;

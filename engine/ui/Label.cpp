@@ -35,7 +35,9 @@ std::vector<TextRun> Label::runs() const {
   return out;
 }
 
-std::string Label::processedText() const { return TextMarkup::Plain(runs()); }
+std::string Label::processedText() const {
+  return TextMarkup::Plain(runs());
+}
 
 std::vector<std::string> Label::lines() const {
   return TextMetrics::Wrap(processedText(), fontSize, lineWidth);

@@ -24,6 +24,8 @@ Rect Panel::worldClipRect() const {
   return Rect::MinMaxRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
-bool Panel::Shows(Vec2 uiPoint) const { return !clipping || worldClipRect().Contains(uiPoint); }
+bool Panel::Shows(Vec2 uiPoint) const {
+  return !clipping || worldClipRect().Contains(uiPoint);
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(ScrollView)
 
-void ScrollView::Read(Fields& f) { f.field("movement", movement).ref("content", content); }
+void ScrollView::Read(Fields& f) {
+  f.field("movement", movement).ref("content", content);
+}
 
 Transform* ScrollView::contentTransform() const {
   if (Transform* t = content.Get()) return t;

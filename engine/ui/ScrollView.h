@@ -32,7 +32,6 @@ class ScrollView : public Component {
   Vec2 viewCenter() const;
 };
 
-
 }  // namespace engine
 
 VORLANE_ENUM_NAMES(engine::ScrollMovement, {"Horizontal", 0}, {"Vertical", 1}, {"Unrestricted", 2})

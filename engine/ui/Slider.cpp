@@ -43,8 +43,10 @@ void Slider::Refresh() {
     if (auto* w = GetComponent<Widget>()) {
       Rect r = w->localRect();
       Vec3 p = t->localPosition();
-      if (vertical) p.y = r.y + r.height * value_;
-      else p.x = r.x + r.width * value_;
+      if (vertical)
+        p.y = r.y + r.height * value_;
+      else
+        p.x = r.x + r.width * value_;
       t->SetLocalPosition(p);
     }
 }
@@ -64,6 +66,8 @@ void Slider::OnPress(bool down) {
   if (down) SetFromPointer();
 }
 
-void Slider::OnDrag(Vec2) { SetFromPointer(); }
+void Slider::OnDrag(Vec2) {
+  SetFromPointer();
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ void Sprite::Read(Fields& f) {
   float fill = fillAmount_;
   f.field("atlas", atlasName)
       .field("spriteName", spriteName_)
-      .field("type", type)
+      .field("spriteType", type)
       .field("fillDirection", fillDirection)
       .field("invert", invert)
       .field("fillAmount", fill);
@@ -30,7 +30,9 @@ void Sprite::SetAtlas(std::string_view atlasName) {
   atlas_ = world().System<Atlases>().Get(atlasName);
 }
 
-const AtlasSprite* Sprite::sprite() const { return atlas_ ? atlas_->Find(spriteName_) : nullptr; }
+const AtlasSprite* Sprite::sprite() const {
+  return atlas_ ? atlas_->Find(spriteName_) : nullptr;
+}
 
 void Sprite::SetFillAmount(float amount) {
   fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);

@@ -11,7 +11,13 @@ class Atlas;
 struct AtlasSprite;
 
 enum class SpriteType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-enum class FillDirection { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+enum class FillDirection {
+  Horizontal = 0,
+  Vertical = 1,
+  Radial90 = 2,
+  Radial180 = 3,
+  Radial360 = 4
+};
 
 // A picture of an atlas, by name. Simple and sliced sprites fill their rectangle (a sliced
 // one keeps its border unscaled); a filled one shows only fillAmount of it along its

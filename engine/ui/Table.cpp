@@ -19,7 +19,8 @@ void Table::Reposition() {
   std::vector<Transform*> items;
   for (Transform* c : transform().children())
     if (!hideInactive || c->gameObject().activeSelf()) items.push_back(c);
-  const size_t cols = columns > 0 ? static_cast<size_t>(columns) : std::max<size_t>(items.size(), 1);
+  const size_t cols =
+      columns > 0 ? static_cast<size_t>(columns) : std::max<size_t>(items.size(), 1);
   const size_t rows = (items.size() + cols - 1) / cols;
   std::vector<float> widths(cols, 0.0f), heights(rows, 0.0f);
   auto sizeOf = [](Transform* t) {

@@ -150,12 +150,18 @@ bool TextMarkup::NamedColor(std::string_view name, Color& out) {
     Color color;
   };
   static const Named kNames[] = {
-      {"red", Color::red},         {"green", Color::green},
-      {"blue", Color::blue},       {"white", Color::white},
-      {"black", Color::black},     {"yellow", Color::yellow},
-      {"cyan", Color::cyan},       {"magenta", Color::magenta},
-      {"grey", Color::gray},       {"gray", Color::gray},
-      {"orange", {1.0f, 0.647f, 0.0f, 1.0f}}, {"purple", {0.627f, 0.125f, 0.941f, 1.0f}},
+      {"red", Color::red},
+      {"green", Color::green},
+      {"blue", Color::blue},
+      {"white", Color::white},
+      {"black", Color::black},
+      {"yellow", Color::yellow},
+      {"cyan", Color::cyan},
+      {"magenta", Color::magenta},
+      {"grey", Color::gray},
+      {"gray", Color::gray},
+      {"orange", {1.0f, 0.647f, 0.0f, 1.0f}},
+      {"purple", {0.627f, 0.125f, 0.941f, 1.0f}},
   };
   for (const Named& n : kNames)
     if (n.name == name) {

@@ -42,8 +42,7 @@ float TextMetrics::LineWidth(std::string_view line, int fontSize) {
   return static_cast<float>(Characters(line)) * ADVANCE * static_cast<float>(fontSize);
 }
 
-std::vector<std::string> TextMetrics::Wrap(std::string_view plain, int fontSize,
-                                           float lineWidth) {
+std::vector<std::string> TextMetrics::Wrap(std::string_view plain, int fontSize, float lineWidth) {
   std::vector<std::string> out;
   const float advance = ADVANCE * static_cast<float>(fontSize);
   size_t pos = 0;

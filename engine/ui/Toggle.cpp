@@ -11,8 +11,10 @@ namespace engine {
 VORLANE_REGISTER_COMPONENT(Toggle)
 
 void Toggle::Read(Fields& f) {
-  f.field("value", value_).field("group", group).ref("checkmark", checkmark).field("onChange",
-                                                                                   onChangeTargets);
+  f.field("value", value_)
+      .field("group", group)
+      .ref("checkmark", checkmark)
+      .field("onChange", onChangeTargets);
 }
 
 void Toggle::SetValue(bool on) {

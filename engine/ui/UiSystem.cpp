@@ -9,11 +9,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Atlases.h"
 #include "engine/ui/Panel.h"
-#include "engine/ui/tween/Tweens.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetCollider.h"
 #include "engine/ui/WidgetGroup.h"
+#include "engine/ui/tween/Tweens.h"
 
 namespace engine {
 
@@ -27,8 +27,12 @@ UiSystem::UiSystem(World& world) : WorldSystem(world) {
   world.System<Tweens>();
 }
 
-Camera* UiSystem::uiCamera() const { return uiCamera_.Get(); }
-void UiSystem::SetUiCamera(Camera* camera) { uiCamera_.Reset(camera); }
+Camera* UiSystem::uiCamera() const {
+  return uiCamera_.Get();
+}
+void UiSystem::SetUiCamera(Camera* camera) {
+  uiCamera_.Reset(camera);
+}
 
 Vec3 UiSystem::ScreenToUi(Vec2 screen) const {
   if (Camera* cam = uiCamera_.Get()) return cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
@@ -112,8 +116,8 @@ void UiSystem::BeginFrame() {
   if (in.touchCount() > 0) {
     for (int i = 0; i < in.touchCount(); ++i) {
       Touch t = in.GetTouch(i);
-      Process(t.fingerId, t.position, t.phase == TouchPhase::Began,
-              t.phase != TouchPhase::Ended, t.phase == TouchPhase::Ended, false);
+      Process(t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase != TouchPhase::Ended,
+              t.phase == TouchPhase::Ended, false);
     }
     // Fingers no longer reported are gone.
     for (auto it = pointers_.begin(); it != pointers_.end();) {

@@ -33,7 +33,9 @@ void Widget::Read(Fields& f) {
 }
 
 // The layout pass runs from the first frame on.
-void Widget::Awake() { world().System<UiSystem>(); }
+void Widget::Awake() {
+  world().System<UiSystem>();
+}
 
 float Widget::finalAlpha() const {
   float a = color.a;

@@ -12,10 +12,14 @@ namespace engine {
 
 VORLANE_REGISTER_COMPONENT(WidgetCollider)
 
-void WidgetCollider::Read(Fields& f) { f.field("center", center).field("size", size); }
+void WidgetCollider::Read(Fields& f) {
+  f.field("center", center).field("size", size);
+}
 
 // The pointer is read from the first frame on.
-void WidgetCollider::Awake() { world().System<UiSystem>(); }
+void WidgetCollider::Awake() {
+  world().System<UiSystem>();
+}
 
 Rect WidgetCollider::worldRect() const {
   if (size.x == 0.0f && size.y == 0.0f) {

@@ -5,7 +5,10 @@
 namespace vorlane {
 
 void AreaAttributes::Read(engine::Fields& f) {
-  f.field("areaName", areaName).field("sceneName", sceneName).field("playerSpawnPoints", playerSpawnPoints);
+  f.field("areaName", areaName)
+      .field("sceneName", sceneName)
+      .field("playerSpawnPoints", playerSpawnPoints)
+      .field("containerAmmo", containerAmmo);
 }
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/items/AmmoDropTable.h"
 #include "game/player/PlayerManager.h"
 
 namespace engine {
@@ -16,7 +17,10 @@ struct AreaAttributes {
   std::string areaName;
   std::string sceneName;
   std::vector<PlayerManager::SpawnPoint> playerSpawnPoints;
+  AmmoDropTable containerAmmo;
   void Read(engine::Fields& f);
+  // When the area becomes current.
+  void Init() { containerAmmo.Init(); }
 };
 
 }  // namespace vorlane

@@ -14,6 +14,7 @@
 #include "game/core/ManagerState.h"
 #include "game/core/Settings.h"
 #include "game/core/TimeStamp.h"
+#include "game/enemies/EnemyArea.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FOWPlayerRevealer.h"
@@ -45,9 +46,20 @@ GameClock* Clock() {
   return w ? &w->System<GameClock>() : nullptr;
 }
 
-engine::Log& Log() { return engine::Log::Current(); }
+engine::Log& Log() {
+  return engine::Log::Current();
+}
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+  return b ? "True" : "False";
+}
+
+void RunChain(std::vector<std::function<void()>>& chain) {
+  std::vector<std::function<void()>> running;
+  running.swap(chain);
+  for (auto& action : running)
+    if (action) action();
+}
 
 std::string AutoPrefixed(std::string_view name, bool autoSaveFile) {
   return (autoSaveFile ? std::string("Auto/") : std::string()) + std::string(name);
@@ -81,7 +93,8 @@ void Manager::Read(engine::Fields& f) {
 
 void Manager::Awake() {
   ManagerState& s = world().System<ManagerState>();
-  world().log().Infof("Instance: {}", s.instance ? s.instance->gameObject().name() : std::string("null"));
+  world().log().Infof("Instance: {}",
+                      s.instance ? s.instance->gameObject().name() : std::string("null"));
   if (s.instance && s.instance.Get() != this) {
     // The root scene was loaded again: this copy's tree goes, the running one stays as it is.
     engine::GameObject* parent = gameObject().ParentObject();
@@ -138,7 +151,11 @@ void Manager::Update() {
   world().System<GameClock>().Step();
 
   if (s.state == GameState::Play) {
-    if (CameraManager* c = cam()) c->UpdateColliders();
+    CameraManager* c = cam();
+    if (c) c->UpdateColliders();
+    if (PlayerData* pd = PlayerManager::playerData())
+      pd->UpdateTimePlayed(world().time().deltaTime());
+    if (s.isOutside && s.weather && c) s.weather->transform().SetPosition(c->targetPosition);
     PlayerMotion* motion = PlayerManager::motion();
     if (motion && motion->allowInput) {
       engine::Input& input = world().input();
@@ -193,27 +210,49 @@ Manager* Manager::instance() {
   return s->instance.Get();
 }
 
-CameraManager* Manager::cam() { return S() ? S()->camera.Get() : nullptr; }
-AudioManager* Manager::audioManager() { return S() ? S()->audioManager.Get() : nullptr; }
-UIManager* Manager::ui() { return S() ? S()->uiManager.Get() : nullptr; }
-FXManager* Manager::fx() { return S() ? S()->fxManager.Get() : nullptr; }
-EnemySpawnManager* Manager::enemyList() { return S() ? S()->enemyManager.Get() : nullptr; }
-ItemManager* Manager::itemManager() { return S() ? S()->itemManager.Get() : nullptr; }
-engine::SpawnPool* Manager::SharedSpawnPool() { return S() ? S()->sharedSpawnPool.Get() : nullptr; }
+CameraManager* Manager::cam() {
+  return S() ? S()->camera.Get() : nullptr;
+}
+AudioManager* Manager::audioManager() {
+  return S() ? S()->audioManager.Get() : nullptr;
+}
+UIManager* Manager::ui() {
+  return S() ? S()->uiManager.Get() : nullptr;
+}
+FXManager* Manager::fx() {
+  return S() ? S()->fxManager.Get() : nullptr;
+}
+EnemySpawnManager* Manager::enemyList() {
+  return S() ? S()->enemyManager.Get() : nullptr;
+}
+ItemManager* Manager::itemManager() {
+  return S() ? S()->itemManager.Get() : nullptr;
+}
+engine::SpawnPool* Manager::SharedSpawnPool() {
+  return S() ? S()->sharedSpawnPool.Get() : nullptr;
+}
 
 bool Manager::GamepadConnected() {
   UIManager* u = ui();
   return u && u->controllerConnected;
 }
 
-engine::Vec3 Manager::keyboardInput() { return S() ? S()->keyboardInput : engine::Vec3(0.0f); }
+engine::Vec3 Manager::keyboardInput() {
+  return S() ? S()->keyboardInput : engine::Vec3(0.0f);
+}
 
 // ---------------------------------------------------------------------------------------------
 // State and pause
 
-GameState Manager::state() { return S() ? S()->state : GameState::None; }
-bool Manager::paused() { return S() && S()->paused; }
-bool Manager::pausing() { return S() && S()->pausing; }
+GameState Manager::state() {
+  return S() ? S()->state : GameState::None;
+}
+bool Manager::paused() {
+  return S() && S()->paused;
+}
+bool Manager::pausing() {
+  return S() && S()->pausing;
+}
 void Manager::SetPausing(bool pausing) {
   if (ManagerState* s = S()) s->pausing = pausing;
 }
@@ -306,6 +345,10 @@ void Manager::LockControls(bool doLock) {
 }
 
 void Manager::OnStatChange() {
+  if (PlayerData* pd = PlayerManager::playerData()) {
+    pd->RefreshArmor();
+    pd->RefreshMeleeDamage();
+  }
   if (UIManager* u = ui()) u->RefreshStatWindow();
 }
 
@@ -333,15 +376,25 @@ ActionList& Manager::OnCancelEvent() {
   return S() ? S()->onCancelEvent : none;
 }
 
-void Manager::RemoveConfirmListeners() { OnConfirmEvent().Clear(); }
-void Manager::RemoveCancelListeners() { OnCancelEvent().Clear(); }
+void Manager::RemoveConfirmListeners() {
+  OnConfirmEvent().Clear();
+}
+void Manager::RemoveCancelListeners() {
+  OnCancelEvent().Clear();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The game clock
 
-float Manager::time() { return Clock() ? Clock()->time() : 0.0f; }
-float Manager::deltaTime() { return Clock() ? Clock()->deltaTime() : 0.0f; }
-float Manager::fixedDeltaTime() { return Clock() ? Clock()->fixedDeltaTime() : 0.0f; }
+float Manager::time() {
+  return Clock() ? Clock()->time() : 0.0f;
+}
+float Manager::deltaTime() {
+  return Clock() ? Clock()->deltaTime() : 0.0f;
+}
+float Manager::fixedDeltaTime() {
+  return Clock() ? Clock()->fixedDeltaTime() : 0.0f;
+}
 
 void Manager::CallLater(std::function<void()> a, float t) {
   if (GameClock* c = Clock()) c->CallLater(std::move(a), t);
@@ -385,13 +438,14 @@ engine::SpawnPool* SharedOrLog() {
 
 }  // namespace
 
-engine::Transform* Manager::Spawn(const engine::Template& t, engine::Vec3 position, engine::Quat rotation) {
+engine::Transform* Manager::Spawn(const engine::Template& t, engine::Vec3 position,
+                                  engine::Quat rotation) {
   engine::SpawnPool* pool = SharedOrLog();
   return pool ? pool->Spawn(t, position, rotation) : nullptr;
 }
 
-engine::Transform* Manager::Spawn(engine::SpawnPool& pool, const engine::Template& t, engine::Vec3 position,
-                                  engine::Quat rotation) {
+engine::Transform* Manager::Spawn(engine::SpawnPool& pool, const engine::Template& t,
+                                  engine::Vec3 position, engine::Quat rotation) {
   return pool.Spawn(t, position, rotation);
 }
 
@@ -399,13 +453,14 @@ engine::Transform* Manager::Spawn(const engine::Template& t) {
   return Spawn(t, engine::Vec3(0.0f), engine::kIdentity);
 }
 
-engine::Transform* Manager::Spawn(std::string_view templateName, engine::Vec3 position, engine::Quat rotation) {
+engine::Transform* Manager::Spawn(std::string_view templateName, engine::Vec3 position,
+                                  engine::Quat rotation) {
   engine::SpawnPool* pool = SharedOrLog();
   return pool ? pool->Spawn(templateName, position, rotation) : nullptr;
 }
 
-engine::Transform* Manager::Spawn(engine::SpawnPool& pool, std::string_view templateName, engine::Vec3 position,
-                                  engine::Quat rotation) {
+engine::Transform* Manager::Spawn(engine::SpawnPool& pool, std::string_view templateName,
+                                  engine::Vec3 position, engine::Quat rotation) {
   return pool.Spawn(templateName, position, rotation);
 }
 
@@ -421,7 +476,9 @@ void Manager::Despawn(engine::Transform* obj) {
   if (engine::SpawnPool* pool = SharedOrLog()) pool->Despawn(obj);
 }
 
-void Manager::Despawn(engine::SpawnPool& pool, engine::Transform* obj) { pool.Despawn(obj); }
+void Manager::Despawn(engine::SpawnPool& pool, engine::Transform* obj) {
+  pool.Despawn(obj);
+}
 
 const engine::Template* Manager::GetTemplate(engine::SpawnPool& pool, std::string_view name) {
   return pool.GetTemplate(name);
@@ -450,31 +507,62 @@ void Manager::OnNewGame(bool deleteSave) {
   if (UIManager* u = ui()) u->HideGameHub();
   Manager* m = instance();
   if (!m) return;
+  if (m->debugBypassStartup) {
+    m->DebugStartup();
+    return;
+  }
   m->newGame = true;
-  m->LoadPlayerData(SaveType::Default);
+  if (!m->LoadPlayerData(SaveType::Default)) {
+    // Without the shipped record there is nothing to start from.
+    m->newGame = false;
+    if (UIManager* u = ui()) u->LoadGameHub(m->autoSaveInfo, m->manualSaveInfo);
+    return;
+  }
+  NewGame();
+}
+
+void Manager::NewGame() {
+  Manager* m = instance();
+  if (!m) return;
   if (m->startingAreaName.empty()) {
     Log().Warning("[Warning] Starting Area has not been set! New Game will not start.");
     return;
   }
   Log().Infof("$N- New Game.... Starting Area: {}", m->startingAreaName);
   LoadSharedAssets();
+  LoadArea(m->startingAreaName);
 }
 
 void Manager::OnLoadGame(SaveType type) {
   Manager* m = instance();
   if (!m) return;
-  m->LoadPlayerData(type);
+  if (!m->LoadPlayerData(type)) {
+    // The hub stops offering a slot it can't load.
+    (type == SaveType::Auto ? m->autoSaveInfo : m->manualSaveInfo).reset();
+    if (UIManager* u = ui()) u->LoadGameHub(m->autoSaveInfo, m->manualSaveInfo);
+    return;
+  }
   if (UIManager* u = ui()) u->HideGameHub();
+  if (m->debugBypassStartup) {
+    m->DebugStartup();
+    return;
+  }
   Log().Infof("$N- On Load Game. {}", engine::EnumToString(type));
   LoadSharedAssets();
-  if (type != SaveType::Manual) return;
-  // The manual slot becomes the working set.
-  DeleteAutoSave();
-  const engine::Paths& paths = m->world().paths();
-  Log().Infof("Manual load. copy save toi : {}/Auto", paths.dataDir().string());
-  for (const std::string& file : engine::SaveFile::ListFiles(paths, "", ".txt")) {
-    engine::SaveFile::Copy(paths, file, "Auto/" + file);
+  ManagerState* s = S();
+  const PlayerData* pd = PlayerManager::playerData();
+  if (s && pd) s->currentAreaName = pd->currentArea;
+  if (type == SaveType::Manual) {
+    // The manual slot becomes the working set.
+    DeleteAutoSave();
+    const engine::Paths& paths = m->world().paths();
+    Log().Infof("Manual load. copy save toi : {}/Auto", paths.dataDir().string());
+    for (const std::string& file : engine::SaveFile::ListFiles(paths, "", ".txt")) {
+      if (!engine::SaveFile::Copy(paths, file, "Auto/" + file))
+        Log().Errorf("Copying {} into Auto failed", file);
+    }
   }
+  LoadArea(s ? s->currentAreaName : std::string());
 }
 
 void Manager::OnDeleteSaveData(std::function<void()> onComplete) {
@@ -512,7 +600,8 @@ void Manager::DeleteAreaSaveFile(std::string_view areaName, bool autoSaveFile) {
 void Manager::DeleteEnemySaveFile(std::string_view areaName, bool autoSaveFile) {
   engine::World* w = engine::World::Current();
   if (!w) return;
-  engine::SaveFile::Delete(w->paths(), AutoPrefixed(std::string(areaName) + "EnemySave.txt", autoSaveFile));
+  engine::SaveFile::Delete(w->paths(),
+                           AutoPrefixed(std::string(areaName) + "EnemySave.txt", autoSaveFile));
 }
 
 std::optional<Manager::SaveInfo> Manager::GetSaveInfo(SaveType saveType) {
@@ -551,8 +640,127 @@ std::optional<Manager::SaveInfo> Manager::GetSaveInfo(SaveType saveType) {
   return info;
 }
 
-void Manager::LoadPlayerData(SaveType type) {
+bool Manager::LoadPlayerData(SaveType type) {
   world().log().Infof("$N- load player data: {}", engine::EnumToString(type));
+  return PlayerManager::Load(static_cast<int>(type));
+}
+
+bool Manager::LoadPlayerData() {
+  const engine::Paths& paths = world().paths();
+  const bool manualExists = engine::SaveFile::Exists(paths, Settings::playerDataSaveFile);
+  if (manualExists) manualSaveInfo = GetSaveInfo(SaveType::Manual);
+  if (!engine::SaveFile::Exists(paths, Settings::playerDataAutoSaveFile))
+    return LoadPlayerData(SaveType::Default);
+  autoSaveInfo = GetSaveInfo(SaveType::Auto);
+  const bool manualNewest = manualExists && manualSaveInfo &&
+                            (!autoSaveInfo || autoSaveInfo->timeStamp <= manualSaveInfo->timeStamp);
+  return LoadPlayerData(manualNewest ? SaveType::Manual : SaveType::Auto);
+}
+
+bool Manager::IsManualSaveNewest() {
+  Manager* m = instance();
+  if (!m) return false;
+  const engine::Paths& paths = m->world().paths();
+  const bool manualExists = engine::SaveFile::Exists(paths, Settings::playerDataSaveFile);
+  const bool autoExists = engine::SaveFile::Exists(paths, Settings::playerDataAutoSaveFile);
+  if (manualExists) m->manualSaveInfo = GetSaveInfo(SaveType::Manual);
+  if (autoExists) m->autoSaveInfo = GetSaveInfo(SaveType::Auto);
+  return manualExists && autoExists && m->manualSaveInfo && m->autoSaveInfo &&
+         m->autoSaveInfo->timeStamp <= m->manualSaveInfo->timeStamp;
+}
+
+void Manager::SaveProgress(SaveType saveType, bool showLoadAnimation) {
+  Manager* m = instance();
+  ManagerState* s = S();
+  if (!m || !s) return;
+  PlayerManager::Save(static_cast<int>(saveType));
+  if (saveType == SaveType::Manual) {
+    const engine::Paths& paths = m->world().paths();
+    Log().Infof("Manual load. copy save to: {}/Auto", paths.dataDir().string());
+    // Every other area's working state goes into the manual slot too, so that loading it
+    // later does not bring those areas back older than the player record.
+    for (const auto& [name, area] : s->areasByName) {
+      if (name == s->currentAreaName) continue;
+      for (const std::string& file : {name + "Save.txt", name + "EnemySave.txt"}) {
+        if (!engine::SaveFile::Exists(paths, "Auto/" + file)) continue;
+        if (file == name + "Save.txt") {
+          DeleteAreaSaveFile(name, false);
+        } else {
+          DeleteEnemySaveFile(name, false);
+        }
+        if (!engine::SaveFile::Copy(paths, "Auto/" + file, file))
+          Log().Errorf("Copying Auto/{} failed", file);
+      }
+    }
+  }
+  SaveObjects(s->currentAreaName, saveType);
+  if (showLoadAnimation) {
+    if (UIManager* u = ui()) u->ShowSavingAnimation();
+  }
+}
+
+void Manager::SaveObjects(std::string_view areaName, SaveType saveType) {
+  SaveEnemies(areaName, saveType);
+  SaveInteractiveObjects(areaName, saveType);
+}
+
+void Manager::SaveEnemies(std::string_view areaName, SaveType saveType) {
+  engine::World* w = engine::World::Current();
+  if (!w || areaName.empty()) return;
+  const std::string file =
+      AutoPrefixed(std::string(areaName) + "EnemySave.txt", saveType == SaveType::Auto);
+  engine::SaveFile save = engine::SaveFile::Create(file);
+  int count = 0;
+  for (EnemyArea* area : w->FindObjectsOfType<EnemyArea>(true)) {
+    if (area->gameObject().scene() == &w->persistentScene()) continue;
+    const std::string state = area->state();
+    w->log().Infof("$N- Saving State for Enemy Area[{}(id:{})] : {}", area->gameObject().name(),
+                   area->areaId, state);
+    save.Set(area->areaId + "state", state);
+    ++count;
+  }
+  save.Save(w->paths(), file);
+  w->log().Infof("SAVED {} Enemy Areas", count);
+}
+
+void Manager::SaveInteractiveObjects(std::string_view areaName, SaveType saveType) {
+  engine::World* w = engine::World::Current();
+  ManagerState* s = S();
+  if (!w || !s || areaName.empty()) return;
+  const std::string file =
+      AutoPrefixed(std::string(areaName) + "Save.txt", saveType == SaveType::Auto);
+  w->log().Infof("$N- Saving InteractiveObjects... filename: {}", file);
+  engine::SaveFile save = engine::SaveFile::Create(file);
+  int count = 0;
+  for (const engine::Ref<InteractiveBase>& obj : s->interactiveObjects) {
+    if (!obj) continue;
+    const std::string state = obj->state();
+    w->log().Infof("$N- Saving State for InteractiveObject[{}(id:{})] : {}",
+                   obj->gameObject().name(), obj->id, state);
+    save.Set(obj->id + "state", state);
+    ++count;
+  }
+  w->log().Infof("TOTAL SAVED OBJECTS: {}", count);
+  save.Save(w->paths(), file);
+}
+
+void Manager::DeleteAutoAreaSave() {
+  for (const char* area : SAVED_AREAS) DeleteAreaSaveFile(area, true);
+  for (const char* area : SAVED_AREAS) DeleteEnemySaveFile(area, true);
+}
+
+void Manager::DebugStartup() {
+  LoadSharedAssets();
+  PlayerManager::SpawnPoint sp;
+  if (debugSpawnPoint) {
+    sp.pos = debugSpawnPoint->position();
+    sp.rot = debugSpawnPoint->rotation();
+  }
+  sp.spawnOutdoors = true;
+  world().System<ManagerState>().isOutside = true;
+  if (PlayerManager* hub = PlayerManager::instance()) hub->InitGameplay(sp, [this] { OnLoaded(); });
+  if (EnemySpawnManager* e = enemyList()) e->Init();
+  RunChain(world().System<ManagerState>().onAreaObjectsLoadedComplete);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -30,6 +30,7 @@ class EnemySpawnManager;
 class FOWPlayerRevealer;
 class FXManager;
 class ItemManager;
+class InteractiveBase;
 class UIManager;
 
 // The game's single coordinating component, in the persistent root tree beside its services.
@@ -100,13 +101,15 @@ class Manager : public engine::Component {
 
   // --- The shared object pool ---
   static void LoadSharedAssets();
-  static engine::Transform* Spawn(const engine::Template& t, engine::Vec3 position, engine::Quat rotation);
-  static engine::Transform* Spawn(engine::SpawnPool& pool, const engine::Template& t, engine::Vec3 position,
+  static engine::Transform* Spawn(const engine::Template& t, engine::Vec3 position,
                                   engine::Quat rotation);
+  static engine::Transform* Spawn(engine::SpawnPool& pool, const engine::Template& t,
+                                  engine::Vec3 position, engine::Quat rotation);
   static engine::Transform* Spawn(const engine::Template& t);
-  static engine::Transform* Spawn(std::string_view templateName, engine::Vec3 position, engine::Quat rotation);
-  static engine::Transform* Spawn(engine::SpawnPool& pool, std::string_view templateName, engine::Vec3 position,
+  static engine::Transform* Spawn(std::string_view templateName, engine::Vec3 position,
                                   engine::Quat rotation);
+  static engine::Transform* Spawn(engine::SpawnPool& pool, std::string_view templateName,
+                                  engine::Vec3 position, engine::Quat rotation);
   static engine::Transform* Spawn(std::string_view templateName);
   static engine::Transform* Spawn(engine::SpawnPool& pool, std::string_view templateName);
   static void Despawn(engine::Transform* obj);
@@ -124,7 +127,56 @@ class Manager : public engine::Component {
   static void DeleteEnemySaveFile(std::string_view areaName, bool autoSaveFile);
   // None (with a log line) when the slot's player file can't be summarised.
   static std::optional<SaveInfo> GetSaveInfo(SaveType saveType);
-  void LoadPlayerData(SaveType type);
+  // Loads the starting area of a new game.
+  static void NewGame();
+  // The auto slot's area files of every area of the game.
+  static void DeleteAutoAreaSave();
+  static void SaveProgress(SaveType saveType, bool showLoadAnimation);
+  static void AutoSave(bool showSaveAnimation) { SaveProgress(SaveType::Auto, showSaveAnimation); }
+  static void SaveObjects(std::string_view areaName, SaveType saveType);
+  static void SaveEnemies(std::string_view areaName, SaveType saveType);
+  static void SaveInteractiveObjects(std::string_view areaName, SaveType saveType);
+  // False (with a log line) when the slot's player file can't be loaded; the record is then
+  // left as it was.
+  bool LoadPlayerData(SaveType type);
+  // The death reload's choice: the newer of the two slots, the manual one on equal stamps,
+  // the shipped record when there is no auto slot.
+  bool LoadPlayerData();
+  static bool IsManualSaveNewest();
+  // The development start: straight into play at debugSpawnPoint, no area loaded.
+  void DebugStartup();
+
+  // --- Area loading ---
+  using OnAreaObjectsLoadedDelegate = std::function<void()>;
+  using OnLoadedDelegate = std::function<void()>;
+  // Loads an area by name from the area table; an unknown name is an error line and nothing
+  // else happens.
+  static void LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete = {});
+  // The area change through a door: the record names the destination, the auto slot is
+  // written, and the next area loads.
+  static void GoToArea(std::string_view areaName, int spawnPointIndex);
+  // Restores the enemy areas of a game phase; only a load's own (`loadGame`) completes it.
+  static void InitEnemies(std::string_view areaName, int gamePhase, bool loadGame);
+  static void AddOnLoadedDelegate(OnLoadedDelegate del);
+  // The new game's intro has ended.
+  static void StartGame();
+  static void EnableWeather(bool doEnable);
+  static void EnablePlayer();
+  static void PlayIntroSound();
+  static const AreaAttributes* currentArea();
+  static const std::string& areaName();
+  static bool loading();
+  static bool isOutside();
+  static void SetOutside(bool outside) { EnableWeather(outside); }
+  static const PlayerManager::SpawnPoint* currentSpawnPoint();
+  static bool isSpawnOutside();
+  static std::string GetSpawnPointName(int index);
+  static std::string GetCurrentSpawnPointName();
+  // The first restored object with that id; none (with a warning) when there is none.
+  static InteractiveBase* GetInteractiveObject(std::string_view id);
+  static std::vector<InteractiveBase*> InteractiveObjects();
+  // The lamp of the spawn point the player arrives at; lamps come with the checkpoints.
+  static void ActivateCheckPoint(int spawnPointIndex);
 
   // --- Easing that doesn't depend on the frame rate ---
   static float SpringLerp(float strength, float dTime);
@@ -167,6 +219,11 @@ class Manager : public engine::Component {
 
  private:
   engine::Routine LoadSaveInfo();
+  engine::Routine LoadScene(std::string sceneName);
+  engine::Routine LoadInteractiveObjects(std::string areaName);
+  engine::Routine LoadEnemies(std::string areaName, int gamePhase, bool loadGame);
+  void OnLoadComplete();
+  void OnLoaded();
   void PlaceRevealer();
 
   std::vector<AreaAttributes> areas_;

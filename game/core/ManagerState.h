@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec.h"
 #include "engine/scene/Ref.h"
@@ -9,6 +12,7 @@
 #include "game/core/ActionList.h"
 #include "game/core/AreaAttributes.h"
 #include "game/core/GameState.h"
+#include "game/world/InteractiveBase.h"
 
 namespace engine {
 class GameObject;
@@ -56,6 +60,24 @@ class ManagerState : public engine::WorldSystem {
 
   bool areasByNameBuilt = false;
   std::map<std::string, AreaAttributes, std::less<>> areasByName;
+
+  // --- Area loading ---
+  std::optional<AreaAttributes> currentArea;
+  std::string currentAreaName;
+  std::string currentScene = "Main";
+  bool loading = false;
+  bool isOutside = false;
+  engine::Ref<engine::GameObject> weather;
+  engine::Ref<engine::GameObject> rain;
+  std::vector<engine::Ref<InteractiveBase>> interactiveObjects;
+  bool interactiveObjectsLoaded = false;
+  bool enemiesLoaded = false;
+  // Set when a scene is in and its restore begins; the first routine to finish last takes it,
+  // so a load completes exactly once.
+  bool completionPending = false;
+  std::vector<std::function<void()>> onAreaObjectsLoadedComplete;
+  std::vector<std::function<void()>> onLoadedDelegates;
+  bool showTraces = false;
 };
 
 }  // namespace vorlane

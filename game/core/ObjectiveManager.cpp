@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/items/ItemManager.h"
 
 namespace vorlane {
 
@@ -63,6 +64,34 @@ void ObjectiveManager::CheckKeyForObjective(const GameItemPtr& item) {
   const ObjectiveData* obj = currentObjective();
   if (item && obj && obj->fetchItemIds.size() == 1 && obj->fetchItemIds[0] == item->bItemID)
     SetNewObjective();
+}
+
+void ObjectiveManager::Init(const std::string& initStr) {
+  objIndex = 0;
+  for (size_t i = 0; i < initStr.size() && i < 2; ++i) {
+    if (initStr[i] < '0' || initStr[i] > '9') break;
+    objIndex = objIndex * 10 + (initStr[i] - '0');
+  }
+  currentObjectiveActivated = initStr.size() > 2 && initStr[2] == '1';
+  optionalObjectiveActivated = initStr.size() > 3 && initStr[3] == '1';
+  engine::Log::Current().Infof("init objective - objIndex: {} active: {} shownDialogue: {}",
+                               objIndex, TrueFalse(currentObjectiveActivated),
+                               TrueFalse(optionalObjectiveActivated));
+}
+
+std::string ObjectiveManager::state() const {
+  std::string s = objIndex < 10 ? "0" + std::to_string(objIndex) : std::to_string(objIndex);
+  s += currentObjectiveActivated ? '1' : '0';
+  s += optionalObjectiveActivated ? '1' : '0';
+  return s;
+}
+
+void ObjectiveManager::LateInit() {
+  ItemManager* items = ItemManager::instance();
+  const bool held = items && CheckQuestItems(items->GetKeyItemsList());
+  engine::Log::Current().Infof("Current Objective: {} fetch obj: {} Has Items: {}", objIndex,
+                               TrueFalse(currentObjective() && currentObjective()->fetchObjective),
+                               TrueFalse(held));
 }
 
 void ObjectiveManager::SetNewObjective() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -27,7 +28,17 @@ class ObjectiveManager : public engine::Component {
   // Completes the current objective when it fetches exactly this item's base id.
   void CheckKeyForObjective(const GameItemPtr& item);
 
+  // Restores the progress from its saved string: the index in two digits, then the
+  // activation flag and the optional objective's flag ("0710").
+  void Init(const std::string& initStr);
+  // The progress string to save.
+  std::string state() const;
+  // One second after the player is enabled.
+  void LateInit();
+
   std::vector<ObjectiveData> objectives;
+  bool currentObjectiveActivated = false;
+  bool optionalObjectiveActivated = false;
   int objIndex = 0;
   bool isObjectiveActive = true;
   bool awaitingFetchTurnIn = false;

@@ -1,5 +1,6 @@
 #include "game/fx/AudioManager.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace vorlane {
@@ -17,6 +18,11 @@ void AudioManager::PauseAllSounds(bool doPause) {
 
 void AudioManager::PauseSounds(AudioSourceType type, bool doPause) {
   paused_[static_cast<int>(type)] = doPause;
+}
+
+void AudioManager::MuteSound(bool mute) {
+  muted_ = mute;
+  engine::AudioListener::SetPause(mute);
 }
 
 }  // namespace vorlane

@@ -17,11 +17,20 @@ class AudioManager : public engine::Component {
   void PauseAllSounds(bool doPause);
   // Pauses or resumes every registered, active source of one kind.
   void PauseSounds(AudioSourceType type, bool doPause);
+  // Holds or resumes every voice at once (the listener's pause), around area loads.
+  void MuteSound(bool mute);
+  // Collects the loaded area's sound sources.
+  void Init() { ++inits_; }
+
+  bool muted() const { return muted_; }
+  int inits() const { return inits_; }
 
   bool IsPaused(AudioSourceType type) const { return paused_[static_cast<int>(type)]; }
 
  private:
   std::array<bool, 3> paused_{};
+  bool muted_ = false;
+  int inits_ = 0;
 };
 
 }  // namespace vorlane

@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/items/AmmoDropTable.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemEnums.h"
 #include "game/items/ItemStat.h"
@@ -160,6 +161,10 @@ class ItemManager : public engine::Component {
   int baseballBatId = 0;
 
   engine::Ref<engine::Transform> playerTransform;
+
+  // The loaded area's container ammunition, handed over when an area load completes.
+  void LoadAmmoTable(const AmmoDropTable& ammo) { ammoTable = ammo; }
+  AmmoDropTable ammoTable;
 
  private:
   static bool IsHeadlamp(const GameItemPtr& item);

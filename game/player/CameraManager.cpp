@@ -7,12 +7,24 @@ namespace vorlane {
 
 VORLANE_REGISTER_COMPONENT(CameraManager)
 
-void CameraManager::Read(engine::Fields& f) { f.ref("root", root); }
+void CameraManager::Read(engine::Fields& f) {
+  f.ref("root", root);
+}
 
-void CameraManager::UpdateCamera() { ++cameraUpdates_; }
+void CameraManager::UpdateCamera() {
+  ++cameraUpdates_;
+}
 
-void CameraManager::UpdateColliders() { ++colliderUpdates_; }
+void CameraManager::UpdateColliders() {
+  ++colliderUpdates_;
+}
 
-void CameraManager::EnableRetroEffects(bool doEnable) { retroEffects_ = doEnable; }
+void CameraManager::EnableRetroEffects(bool doEnable) {
+  retroEffects_ = doEnable;
+}
+
+void CameraManager::Init(bool /*isOutside*/) {
+  initialized = true;
+}
 
 }  // namespace vorlane

@@ -18,6 +18,11 @@ class CameraManager : public engine::Component {
   // The ceiling check, every frame in play.
   void UpdateColliders();
   void EnableRetroEffects(bool doEnable);
+  // Starts the rig on the placed player.
+  void Init(bool isOutside);
+
+  // Off from the start of an area load until the rig is started again.
+  bool initialized = false;
 
   bool retroEffectsEnabled() const { return retroEffects_; }
   int cameraUpdates() const { return cameraUpdates_; }

@@ -3,7 +3,9 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/scene/World.h"
+#include "game/core/Manager.h"
 #include "game/core/ObjectiveManager.h"
+#include "game/items/ItemManager.h"
 #include "game/player/PlayerMotion.h"
 
 namespace vorlane {
@@ -11,7 +13,10 @@ namespace vorlane {
 VORLANE_REGISTER_COMPONENT(PlayerManager)
 
 void PlayerManager::SpawnPoint::Read(engine::Fields& f) {
-  f.field("description", description).field("spawnOutdoors", spawnOutdoors).field("pos", pos).field("rot", rot);
+  f.field("description", description)
+      .field("spawnOutdoors", spawnOutdoors)
+      .field("pos", pos)
+      .field("rot", rot);
 }
 
 PlayerManager* PlayerManager::instance() {
@@ -42,7 +47,68 @@ engine::Vec3 PlayerManager::FuturePosition(float predictionTime) {
   return t->position() + (m ? m->velocity : engine::Vec3(0.0f)) * predictionTime;
 }
 
-void PlayerManager::ResetPlayerStats() { ++statResets_; }
+void PlayerManager::ResetPlayerStats() {
+  ++statResets_;
+}
+
+bool PlayerManager::Save(int saveType) {
+  PlayerData* pd = playerData();
+  return pd && pd->Save(static_cast<PlayerData::Slot>(saveType));
+}
+
+bool PlayerManager::Load(int saveType) {
+  PlayerData* pd = playerData();
+  return pd && pd->Load(static_cast<PlayerData::Slot>(saveType));
+}
+
+bool PlayerManager::UpdateSpawnPoint(int index) {
+  PlayerData* pd = playerData();
+  if (!pd || pd->spawnPointIndex == index) return false;
+  pd->spawnPointIndex = index;
+  return true;
+}
+
+void PlayerManager::SetArea(const std::string& areaName) {
+  if (PlayerData* pd = playerData()) pd->currentArea = areaName;
+}
+
+void PlayerManager::InitGameplay(const SpawnPoint& spawnPoint,
+                                 std::function<void()> onPlayerCreated) {
+  if (!player || !player->gameObject().activeInHierarchy()) {
+    engine::Transform* spawned = Manager::Spawn(playerTemplate, spawnPoint.pos, spawnPoint.rot);
+    player = spawned;
+    playerMotion = spawned ? spawned->gameObject().GetComponent<PlayerMotion>() : nullptr;
+    if (!spawned)
+      world().log().Errorf("The player could not be spawned from \"{}\"", playerTemplate);
+  } else {
+    player->SetPositionAndRotation(spawnPoint.pos, spawnPoint.rot);
+  }
+  StopRoutine("PlayerCreated");
+  StartRoutine(PlayerCreated(std::move(onPlayerCreated)), "PlayerCreated");
+}
+
+engine::Routine PlayerManager::PlayerCreated(std::function<void()> onPlayerCreated) {
+  co_await engine::NextFrame{};
+  ItemManager::Init(record.invIds, record.gunId, {record.hatId, record.beltId, record.shoesId},
+                    record.questInvIds, record.backpackSize, player.Get());
+  if (onPlayerCreated) onPlayerCreated();
+}
+
+void PlayerManager::SetPlayerAnim(bool newGame) {
+  if (PlayerManager* hub = instance()) hub->layingPose = newGame;
+}
+
+void PlayerManager::EnablePlayer(bool playIntro) {
+  if (PlayerData* pd = playerData()) pd->ResetAmmoUsed();
+  // The intro's animation comes with the player's controller; until then it ends at once.
+  (void)playIntro;
+  EndIntro();
+}
+
+void PlayerManager::EndIntro() {
+  if (PlayerManager* hub = instance()) hub->layingPose = false;
+  Manager::StartGame();
+}
 
 PlayerData* PlayerManager::playerData() {
   PlayerManager* hub = instance();
@@ -59,8 +125,9 @@ bool PlayerManager::EquipGun(const GameItemPtr& gun) {
   return true;
 }
 
-void PlayerManager::AddRemoveObjectsToPlayer(const std::vector<engine::GameObject*>* /*objectsToCombine*/,
-                                             const std::vector<engine::GameObject*>* /*objectsToRemove*/) {
+void PlayerManager::AddRemoveObjectsToPlayer(
+    const std::vector<engine::GameObject*>* /*objectsToCombine*/,
+    const std::vector<engine::GameObject*>* /*objectsToRemove*/) {
   // Worn models are shown as they are; a baked player mesh has nothing to merge them into yet.
 }
 

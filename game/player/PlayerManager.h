@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Vec.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/core/PlayerData.h"
@@ -46,6 +48,23 @@ class PlayerManager : public engine::Component {
 
   void ResetPlayerStats();
 
+  // --- What the save slots and area loading ask of the hub ---
+  // The record writes or reads the slot's player file (type as Manager::SaveType).
+  static bool Save(int saveType);
+  static bool Load(int saveType);
+  // True when the index changed.
+  static bool UpdateSpawnPoint(int index);
+  static void SetArea(const std::string& areaName);
+  // Spawns the player from the shared pool the first time (or when its object is off),
+  // otherwise moves it to the spawn point; one frame later hands the record's items to the
+  // inventory and runs `onPlayerCreated`.
+  void InitGameplay(const SpawnPoint& spawnPoint, std::function<void()> onPlayerCreated);
+  // The intro's lying pose for a new game.
+  static void SetPlayerAnim(bool newGame);
+  // The player takes over; without the intro it ends at once.
+  static void EnablePlayer(bool playIntro);
+  static void EndIntro();
+
   // --- What the inventory asks of the hub ---
   static PlayerData* playerData();
   // The objective chain on the hub's object.
@@ -61,6 +80,10 @@ class PlayerManager : public engine::Component {
   bool darknessWallsActive() const { return darknessWallsActive_; }
 
   PlayerData record;
+  // The pool template the player is made from.
+  std::string playerTemplate = "Player";
+  bool inDarkArea = false;
+  bool layingPose = false;
   bool bakePlayerMesh = false;
 
   bool pausedByMenu() const { return pausedByMenu_; }
@@ -70,6 +93,8 @@ class PlayerManager : public engine::Component {
   engine::Ref<PlayerMotion> playerMotion;
 
  private:
+  engine::Routine PlayerCreated(std::function<void()> onPlayerCreated);
+
   bool pausedByMenu_ = false;
   int statResets_ = 0;
   bool darknessWallsActive_ = true;

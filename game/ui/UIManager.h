@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "game/core/Manager.h"
@@ -36,6 +39,30 @@ class UIManager : public engine::Component {
   // the controls can fade; resuming cancels a pause still waiting to happen.
   void InGamePaused(bool doPause);
 
+  // --- The title hub's buttons ---
+  // New game: without an auto slot at once; with one the player confirms that it will be
+  // overwritten (until the confirmation window exists, the press counts as confirmed).
+  void OnNewGamePress();
+
+  // --- Loading, saving and story screens ---
+  // Shown when an area load begins; the sticks go off.
+  void ShowLoadingScreen(bool showBG);
+  // Hides the loading screen after loadingScreenHideDelay, then runs the callback.
+  void RemoveLoadingScreen(std::function<void()> callback);
+  // The timed story pages, then the callback; the sticks go off.
+  void ShowStory(const std::vector<std::string>& text, std::function<void()> callback);
+  void ShowSavingAnimation();
+  void EnableSticks(bool enable);
+
+  float loadingScreenHideDelay = 1.5f;
+  // How long the story screen shows each page.
+  static constexpr float STORY_PAGE_SECONDS = 4.0f;
+  static constexpr float SAVING_ANIMATION_SECONDS = 4.0f;
+
+  bool loadingScreenVisible() const { return loadingScreenVisible_; }
+  bool storyShowing() const { return storyShowing_; }
+  bool sticksEnabled() const { return sticksEnabled_; }
+
   bool gameplayEnabled = false;
   bool playingIntro = false;
   bool controllerConnected = false;
@@ -50,6 +77,10 @@ class UIManager : public engine::Component {
 
  private:
   bool guiEnabled_ = false;
+  bool loadingScreenVisible_ = false;
+  bool storyShowing_ = false;
+  bool sticksEnabled_ = false;
+  int loadingScreenRequest_ = 0;
   bool pauseMenuVisible_ = false;
   bool gameHubVisible_ = false;
   int mainMenuInits_ = 0;

@@ -52,12 +52,15 @@ Tween& Tween::ClearCallbacks() {
   return *this;
 }
 
-float Tween::value() const { return curve_ ? curve_(factor_) : Evaluate(ease_, factor_); }
+float Tween::value() const {
+  return curve_ ? curve_(factor_) : Evaluate(ease_, factor_);
+}
 
 void Tween::Play(bool forward) {
   if (killed_) return;
   direction_ = forward ? 1 : -1;
-  if (style_ == TweenStyle::Once && ((forward && factor_ >= 1.0f) || (!forward && factor_ <= 0.0f))) {
+  if (style_ == TweenStyle::Once &&
+      ((forward && factor_ >= 1.0f) || (!forward && factor_ <= 0.0f))) {
     factor_ = forward ? 0.0f : 1.0f;
     delayLeft_ = delay_;
   }

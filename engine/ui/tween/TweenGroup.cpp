@@ -24,69 +24,73 @@ void TweenGroup::Add(std::shared_ptr<Tween> t, std::string key) {
 
 std::shared_ptr<ValueTween<Vec3>> TweenGroup::Position(Transform& t, Vec3 to, float duration) {
   Transform* tr = &t;
-  return Value<Vec3>(t.position(), to, duration, [tr](const Vec3& v) { tr->SetPosition(v); }, &t,
-                     Key("position", t));
+  return Value<Vec3>(
+      t.position(), to, duration, [tr](const Vec3& v) { tr->SetPosition(v); }, &t,
+      Key("position", t));
 }
 
-std::shared_ptr<ValueTween<Vec3>> TweenGroup::LocalPosition(Transform& t, Vec3 to,
-                                                            float duration) {
+std::shared_ptr<ValueTween<Vec3>> TweenGroup::LocalPosition(Transform& t, Vec3 to, float duration) {
   Transform* tr = &t;
-  return Value<Vec3>(t.localPosition(), to, duration,
-                     [tr](const Vec3& v) { tr->SetLocalPosition(v); }, &t, Key("position", t));
+  return Value<Vec3>(
+      t.localPosition(), to, duration, [tr](const Vec3& v) { tr->SetLocalPosition(v); }, &t,
+      Key("position", t));
 }
 
 std::shared_ptr<ValueTween<Vec3>> TweenGroup::Scale(Transform& t, Vec3 to, float duration) {
   Transform* tr = &t;
-  return Value<Vec3>(t.localScale(), to, duration, [tr](const Vec3& v) { tr->SetLocalScale(v); },
-                     &t, Key("scale", t));
+  return Value<Vec3>(
+      t.localScale(), to, duration, [tr](const Vec3& v) { tr->SetLocalScale(v); }, &t,
+      Key("scale", t));
 }
 
 std::shared_ptr<ValueTween<Quat>> TweenGroup::Rotation(Transform& t, Quat to, float duration) {
   Transform* tr = &t;
-  return Value<Quat>(t.localRotation(), to, duration,
-                     [tr](const Quat& q) { tr->SetLocalRotation(q); }, &t, Key("rotation", t));
+  return Value<Quat>(
+      t.localRotation(), to, duration, [tr](const Quat& q) { tr->SetLocalRotation(q); }, &t,
+      Key("rotation", t));
 }
 
 std::shared_ptr<ValueTween<Color>> TweenGroup::ColorOf(Widget& w, Color to, float duration) {
   Widget* wp = &w;
-  return Value<Color>(w.color, to, duration, [wp](const Color& c) { wp->color = c; }, &w,
-                      Key("color", w));
+  return Value<Color>(
+      w.color, to, duration, [wp](const Color& c) { wp->color = c; }, &w, Key("color", w));
 }
 
 std::shared_ptr<ValueTween<float>> TweenGroup::Alpha(GameObject& go, float to, float duration) {
   if (auto* g = go.GetComponent<WidgetGroup>())
-    return Value<float>(g->alpha, to, duration, [g](const float& a) { g->alpha = a; }, g,
-                        Key("alpha", *g));
+    return Value<float>(
+        g->alpha, to, duration, [g](const float& a) { g->alpha = a; }, g, Key("alpha", *g));
   if (auto* p = go.GetComponent<Panel>())
-    return Value<float>(p->alpha, to, duration, [p](const float& a) { p->alpha = a; }, p,
-                        Key("alpha", *p));
+    return Value<float>(
+        p->alpha, to, duration, [p](const float& a) { p->alpha = a; }, p, Key("alpha", *p));
   if (auto* w = go.GetComponent<Widget>())
-    return Value<float>(w->alpha(), to, duration, [w](const float& a) { w->SetAlpha(a); }, w,
-                        Key("alpha", *w));
-  go.world().log().Warningf("[Warning] alpha tween: '{}' has no widget, panel or group",
-                            go.name());
+    return Value<float>(
+        w->alpha(), to, duration, [w](const float& a) { w->SetAlpha(a); }, w, Key("alpha", *w));
+  go.world().log().Warningf("[Warning] alpha tween: '{}' has no widget, panel or group", go.name());
   return nullptr;
 }
 
 std::shared_ptr<ValueTween<float>> TweenGroup::Fill(Sprite& s, float to, float duration) {
   Sprite* sp = &s;
-  return Value<float>(s.fillAmount(), to, duration,
-                      [sp](const float& f) { sp->SetFillAmount(f); }, &s, Key("fill", s));
+  return Value<float>(
+      s.fillAmount(), to, duration, [sp](const float& f) { sp->SetFillAmount(f); }, &s,
+      Key("fill", s));
 }
 
 std::shared_ptr<ValueTween<Vec2>> TweenGroup::Size(Widget& w, Vec2 to, float duration) {
   Widget* wp = &w;
   Vec2 from = w.anchored ? w.sizeDelta : w.size;
-  return Value<Vec2>(from, to, duration,
-                     [wp](const Vec2& v) {
-                       if (wp->anchored) {
-                         wp->sizeDelta = v;
-                         wp->ApplyAnchors();
-                       } else {
-                         wp->size = v;
-                       }
-                     },
-                     &w, Key("size", w));
+  return Value<Vec2>(
+      from, to, duration,
+      [wp](const Vec2& v) {
+        if (wp->anchored) {
+          wp->sizeDelta = v;
+          wp->ApplyAnchors();
+        } else {
+          wp->size = v;
+        }
+      },
+      &w, Key("size", w));
 }
 
 int TweenGroup::runningCount() const {
@@ -99,8 +103,10 @@ int TweenGroup::runningCount() const {
 void TweenGroup::KillAll(bool complete) {
   auto copy = tweens_;
   for (Entry& e : copy) {
-    if (complete) e.tween->Complete();
-    else e.tween->Kill();
+    if (complete)
+      e.tween->Complete();
+    else
+      e.tween->Kill();
   }
   copy.clear();
   std::erase_if(tweens_, [](const Entry& e) {

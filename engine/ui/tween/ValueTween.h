@@ -10,12 +10,24 @@
 namespace engine {
 
 namespace detail {
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 TweenLerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 TweenLerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Vec4 TweenLerp(Vec4 a, Vec4 b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, t); }
-inline Quat TweenLerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec2 TweenLerp(Vec2 a, Vec2 b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 TweenLerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec4 TweenLerp(Vec4 a, Vec4 b, float t) {
+  return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+  return LerpUnclamped(a, b, t);
+}
+inline Quat TweenLerp(Quat a, Quat b, float t) {
+  return SlerpUnclamped(a, b, t);
+}
 }  // namespace detail
 
 // A tween of one value of type T (float, vectors, Color, Quat), written through a setter.

@@ -103,7 +103,8 @@ TEST_F(AddonsTest, ModalWindowRunsOneAnswerOnceAndHides) {
   w->headerLabel = header;
   w->Awake();  // wired before it ran: wire the listeners now
   int yesCount = 0, noCount = 0;
-  w->Show("BEGIN NEW GAME", "ARE YOU SURE?", [&] { ++yesCount; }, [&] { ++noCount; });
+  w->Show(
+      "BEGIN NEW GAME", "ARE YOU SURE?", [&] { ++yesCount; }, [&] { ++noCount; });
   EXPECT_TRUE(w->isOpen());
   EXPECT_EQ(header->text(), "BEGIN NEW GAME");
   EXPECT_TRUE(yes->Click());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Materials.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
-#include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 
 using engine::Color;
@@ -25,7 +25,7 @@ TEST_F(MaterialTest, SharedMaterialWritesReachEveryUserButOwnCopiesDont) {
   engine::Material& own = a->material();
   EXPECT_TRUE(a->hasOwnMaterial());
   EXPECT_EQ(own.GetFloat("_echoMix"), 0.5f);  // a copy of what it had
-  EXPECT_EQ(&a->material(), &own);              // made once
+  EXPECT_EQ(&a->material(), &own);            // made once
   own.SetFloat("_SelfIllumination", 2.0f);
   own.EnableKeyword("NOISE_ON");
   EXPECT_FALSE(shared->HasProperty("_SelfIllumination"));

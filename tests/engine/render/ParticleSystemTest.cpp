@@ -94,11 +94,25 @@ TEST_F(ParticleSystemTest, PlayAndStopReachChildren) {
   EXPECT_TRUE(root->IsAlive(false));
 }
 
-TEST_F(ParticleSystemTest, PlayOnAwakeStartsOnTheFirstFrame) {
-  auto* p = MakeWith<ParticleSystem>("Rain");
+TEST_F(ParticleSystemTest, PlayOnAwakeStartsEachTimeTheObjectIsActivated) {
+  auto* p = MakeWith<ParticleSystem>("Blood");
+  p->loop = false;
+  p->duration = 0.2f;
+  p->startLifetime = 0.1f;
   EXPECT_FALSE(p->isPlaying());
   Step();
   EXPECT_TRUE(p->isPlaying());
+  p->Emit(5);  // emitted right after a spawn, before its first frame
+  RunFor(1.0f);
+  EXPECT_FALSE(p->IsAlive());
+  // Back to the pool and out again: it plays from the start.
+  p->gameObject().SetActive(false);
+  p->gameObject().SetActive(true);
+  p->Emit(3);
+  Step();
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_TRUE(p->isEmitting());
+  EXPECT_GE(p->particleCount(), 3);
 }
 
 TEST(LineRendererTest, PositionsOutsideTheListAreIgnored) {

@@ -21,8 +21,8 @@ class LidReceiver : public engine::Component {
   std::vector<std::string> done;
   void OnAnimationComplete(const std::string& clip) { done.push_back(clip); }
   bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override {
-    static const auto table =
-        engine::MessageTable<LidReceiver>().On("OnAnimationComplete", &LidReceiver::OnAnimationComplete);
+    static const auto table = engine::MessageTable<LidReceiver>().On(
+        "OnAnimationComplete", &LidReceiver::OnAnimationComplete);
     return table.Dispatch(*this, name, arg);
   }
 };

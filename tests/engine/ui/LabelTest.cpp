@@ -52,11 +52,11 @@ TEST(TextMarkupTest, BracketsThatAreNotCodesStayText) {
     const char* plain;
   };
   const Case cases[] = {
-      {"[12345]x", "[12345]x"},      // five digits
-      {"[gggggg]x", "[gggggg]x"},    // not hex
-      {"[00ff00", "[00ff00"},        // unclosed
-      {"[b]bold", "[b]bold"},        // no styles in this markup
-      {"[00ff00]", ""},              // only a code
+      {"[12345]x", "[12345]x"},    // five digits
+      {"[gggggg]x", "[gggggg]x"},  // not hex
+      {"[00ff00", "[00ff00"},      // unclosed
+      {"[b]bold", "[b]bold"},      // no styles in this markup
+      {"[00ff00]", ""},            // only a code
       {"a[-]b", "ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(TextMarkup::StripColorCodes(c.in), c.plain) << c.in;

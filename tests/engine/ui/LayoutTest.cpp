@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/ManualInputSource.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Panel.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetCollider.h"
-#include "engine/input/ManualInputSource.h"
 
 using engine::GameObject;
 using engine::Vec3;

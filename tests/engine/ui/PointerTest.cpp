@@ -36,10 +36,14 @@ class PointerTest : public engine::testing::TestWorld {
     w->depth = depth;
     go->AddComponent<WidgetCollider>();
     auto* ev = go->AddComponent<PointerEvents>();
-    ev->pressed = [this, name](bool down) { events.push_back(name + (down ? ":Press" : ":Release")); };
+    ev->pressed = [this, name](bool down) {
+      events.push_back(name + (down ? ":Press" : ":Release"));
+    };
     ev->clicked = [this, name] { events.push_back(name + ":Click"); };
     ev->doubleClicked = [this, name] { events.push_back(name + ":DoubleClick"); };
-    ev->hovered = [this, name](bool over) { events.push_back(name + (over ? ":HoverIn" : ":HoverOut")); };
+    ev->hovered = [this, name](bool over) {
+      events.push_back(name + (over ? ":HoverIn" : ":HoverOut"));
+    };
     ev->dragStarted = [this, name] { events.push_back(name + ":DragStart"); };
     ev->dragged = [this, name](Vec2) { events.push_back(name + ":Drag"); };
     ev->dragEnded = [this, name] { events.push_back(name + ":DragEnd"); };
@@ -124,8 +128,8 @@ TEST_F(PointerTest, PressDragDropReportsTheObjectUnderThePointer) {
   EXPECT_FALSE(ui().isDragging());
   EXPECT_EQ(events, (std::vector<std::string>{"SlotA:HoverIn", "SlotA:Press", "SlotA:DragStart",
                                               "SlotA:Drag", "SlotA:Drag", "SlotA:Release",
-                                              "SlotB:Drop<SlotA", "SlotA:DragEnd",
-                                              "SlotA:HoverOut", "SlotB:HoverIn"}));
+                                              "SlotB:Drop<SlotA", "SlotA:DragEnd", "SlotA:HoverOut",
+                                              "SlotB:HoverIn"}));
 }
 
 TEST_F(PointerTest, DoubleClickNeedsTwoClicksOnOneObjectInTime) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetGroup.h"
+#include "engine/ui/tween/AnimationCurve.h"
 #include "engine/ui/tween/Tweens.h"
 
 using engine::Ease;
@@ -48,7 +49,8 @@ class TweenReceiver : public engine::Component {
   int done = 0;
   void OnFaded() { ++done; }
   bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override {
-    static const auto table = engine::MessageTable<TweenReceiver>().On("OnFaded", &TweenReceiver::OnFaded);
+    static const auto table =
+        engine::MessageTable<TweenReceiver>().On("OnFaded", &TweenReceiver::OnFaded);
     return table.Dispatch(*this, name, arg);
   }
 };
@@ -250,4 +252,33 @@ TEST_F(TweenTest, CallbackMayStartATweenInTheSameGroup) {
   t->OnComplete([&] { g.Float(0, 1, 0.1f, [&](const float& v) { second = v; }); });
   Step(10, 0.05f);
   EXPECT_EQ(second, 1.0f);
+}
+
+TEST(AnimationCurveTest, HermiteBetweenKeysAndHeldOutside) {
+  // (0, 0) to (1, 1) with flat tangents: a smooth step.
+  engine::AnimationCurve step{{0, 0, 0, 0}, {1, 1, 0, 0}};
+  EXPECT_FLOAT_EQ(step.Evaluate(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(step.Evaluate(0.25f), 0.15625f);
+  EXPECT_FLOAT_EQ(step.Evaluate(-3.0f), 0.0f);
+  EXPECT_FLOAT_EQ(step.Evaluate(7.0f), 1.0f);
+  // Keys added out of order are sorted; one at the same time replaces the other.
+  engine::AnimationCurve alpha;
+  alpha.AddKey(3.0f, 0.0f);
+  alpha.AddKey(1.0f, 1.0f);
+  alpha.AddKey(3.0f, 0.5f);
+  ASSERT_EQ(alpha.keys().size(), 2u);
+  EXPECT_FLOAT_EQ(alpha.Evaluate(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(alpha.Evaluate(5.0f), 0.5f);
+  EXPECT_FLOAT_EQ(engine::AnimationCurve::Linear(0, 0, 3, 40).Evaluate(1.5f), 20.0f);
+  EXPECT_FLOAT_EQ(engine::AnimationCurve().Evaluate(1.0f), 0.0f);
+}
+
+TEST_F(TweenTest, ACurveCanDriveATween) {
+  engine::AnimationCurve bump{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}};
+  auto t = FloatTween("g", 1.0f);
+  t->SetCurve([bump](float f) { return bump.Evaluate(f); });
+  Step(2, 0.25f);
+  EXPECT_FLOAT_EQ(value, 1.0f);
+  Step(2, 0.25f);
+  EXPECT_FLOAT_EQ(value, 0.0f);
 }

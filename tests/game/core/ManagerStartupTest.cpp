@@ -82,7 +82,8 @@ TEST_F(ManagerStartupTest, UnreadableSummaryLeavesOnlyThatSlotOut) {
     EXPECT_EQ(Manager::state(), GameState::MainMenu) << c.why;
     EXPECT_TRUE(ui().hubManualSave()) << c.why;
     EXPECT_FALSE(ui().hubAutoSave()) << c.why;
-    EXPECT_TRUE(Logged("[Warning] The save slot \"Auto/PlayerData.txt\" is left out of the title hub"))
+    EXPECT_TRUE(
+        Logged("[Warning] The save slot \"Auto/PlayerData.txt\" is left out of the title hub"))
         << c.why;
     EXPECT_TRUE(Logged(c.why)) << c.why;
   }
@@ -157,10 +158,12 @@ TEST_F(ManagerStartupTest, DeletingTheAutoSlotTakesItOffTheHub) {
 }
 
 TEST_F(ManagerStartupTest, ManualLoadMakesTheManualFilesTheWorkingSet) {
-  WriteSlot(Settings::playerDataSaveFile, "Area1", 1, 2, "2024-05-01T13:07:55");
   WriteSlot("Area1Save.txt", "Area1", 1, 2, "2024-05-01T13:07:55");
   WriteSlot("Auto/SewersSave.txt", "Sewers", 0, 3, "2024-05-02T13:07:55");
   LoadMain();
+  // A whole player record in the manual slot.
+  ASSERT_TRUE(hub().record.Load(PlayerData::Slot::Default));
+  ASSERT_TRUE(hub().record.Save(PlayerData::Slot::Manual));
   Manager::OnLoadGame(Manager::SaveType::Manual);
   const engine::Paths& paths = world().paths();
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "Auto/SewersSave.txt"));

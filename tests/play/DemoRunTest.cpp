@@ -1,0 +1,122 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/data/SaveFile.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestWorld.h"
+#include "game/core/Manager.h"
+#include "game/core/Settings.h"
+#include "game/player/PlayerManager.h"
+#include "game/ui/UIManager.h"
+
+namespace vorlane {
+namespace {
+
+using DemoRunTest = engine::testing::TestWorld;
+
+int FindLine(const engine::Log& log, std::string_view text, int from = 0) {
+  const auto& lines = log.Captured();
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[static_cast<size_t>(i)].text.find(text) != std::string::npos) return i;
+  return -1;
+}
+
+void ExpectInOrder(const engine::Log& log, const std::vector<std::string>& sequence) {
+  int at = 0;
+  for (const std::string& line : sequence) {
+    at = FindLine(log, line, at);
+    EXPECT_GE(at, 0) << "missing or out of order: " << line;
+    if (at < 0) return;
+  }
+}
+
+TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
+  auto script = std::make_unique<engine::ScriptedInputSource>();
+  ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
+  engine::ScriptedInputSource* source = script.get();
+  world().input().SetSource(std::move(script));
+  ASSERT_TRUE(world().scenes().LoadScene("Main"));
+  for (int frame = 0; frame < 30 * 60 && !source->stopped(); ++frame) Step();
+  ASSERT_TRUE(source->stopped());
+
+  ExpectInOrder(
+      log(), {"$N- Switch Game State to: MainMenu  Last state: None", "SHOW MAIN MENU",
+              "$N- On New Game. del save: False", "HIDE MAIN MENU", "$N- load player data: Default",
+              "$N- New Game.... Starting Area: Area1", "$N- Loading Area:  ; New Game: True",
+              "LOADING FILE: Area1InteractiveObjects.bytes",
+              "Initialized Interactive Objects - COUNT: ", "Enemy area auto-save exists: False",
+              "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
+              "ShowStory", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
+  EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
+  EXPECT_FALSE(Logged("NOT FOUND"));
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  EXPECT_FALSE(Manager::instance()->newGame);
+
+  // The auto slot: the player record and Area1's state files.
+  const engine::Paths& paths = world().paths();
+  std::optional<engine::SaveFile> pd =
+      engine::SaveFile::Load(paths, Settings::playerDataAutoSaveFile);
+  ASSERT_TRUE(pd);
+  EXPECT_EQ(pd->Get<std::string>("ca").value, "Area1");
+  EXPECT_EQ(pd->Get<int>("spi").value, 0);
+  EXPECT_EQ(pd->Get<int>("gp").value, 1);
+  EXPECT_EQ(pd->Get<int>("cr").value, 450);
+  EXPECT_EQ(pd->Get<std::vector<std::string>>("in").value,
+            (std::vector<std::string>{"0400300", "0410100", "0500100"}));
+  EXPECT_GT(pd->Get<float>("ttp").value, 5.0f);
+  std::optional<engine::SaveFile> enemies =
+      engine::SaveFile::Load(paths, "Auto/Area1EnemySave.txt");
+  ASSERT_TRUE(enemies);
+  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "0@1*2*3&");
+  EXPECT_EQ(enemies->Tags().size(), 8u);
+  EXPECT_TRUE(engine::SaveFile::Exists(paths, "Auto/Area1Save.txt"));
+  EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));
+
+  // The hub of the next start offers the slot it wrote.
+  std::optional<Manager::SaveInfo> info = Manager::GetSaveInfo(Manager::SaveType::Auto);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->spawnPointName, "Back Room");
+  EXPECT_EQ(info->chapterName, "Chapter 1 - Closing Time");
+}
+
+TEST_F(DemoRunTest, GoingToTheSewersAndBackSavesAndRestoresEachArea) {
+  ASSERT_TRUE(world().scenes().LoadScene("Main"));
+  Step();
+  Manager::OnNewGame(false);
+  RunFor(15.0f);
+  ASSERT_EQ(Manager::state(), GameState::Play);
+  ASSERT_EQ(Manager::areaName(), "Area1");
+  engine::Ref<engine::GameObject> townGround(world().Find("StaticObjects/Ground"));
+  ASSERT_TRUE(townGround);
+
+  Manager::GoToArea("Sewers", 0);
+  EXPECT_TRUE(engine::SaveFile::Exists(world().paths(), "Auto/Area1EnemySave.txt"));
+  EXPECT_EQ(PlayerManager::playerData()->currentArea, "Sewers");
+  RunFor(5.0f);
+  EXPECT_EQ(Manager::areaName(), "Sewers");
+  EXPECT_FALSE(townGround);
+  EXPECT_TRUE(Logged("LOADING FILE: SewersInteractiveObjects.bytes"));
+  EXPECT_TRUE(Logged("$N  SPAWN PT: Manhole Shaft"));
+  ASSERT_NE(PlayerManager::playerTransform(), nullptr);
+  EXPECT_NEAR(PlayerManager::playerTransform()->position().x, 18.0f, 1e-3f);
+  EXPECT_EQ(Manager::state(), GameState::Play);
+
+  Manager::GoToArea("Area1", 3);
+  RunFor(5.0f);
+  EXPECT_EQ(Manager::areaName(), "Area1");
+  EXPECT_TRUE(Logged("LOADING FILE: Auto/Area1Save.txt"));
+  EXPECT_TRUE(Logged("Enemy area auto-save exists: True"));
+  EXPECT_TRUE(Logged("$N  SPAWN PT: Main Street"));
+  EXPECT_TRUE(engine::SaveFile::Exists(world().paths(), "Auto/SewersEnemySave.txt"));
+  EXPECT_NEAR(PlayerManager::playerTransform()->position().x, -6.0f, 1e-3f);
+  EXPECT_EQ(log().Count("$N  SPAWN PT: "), 3);
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  EXPECT_TRUE(Manager::isOutside());
+}
+
+}  // namespace
+}  // namespace vorlane
