@@ -17,6 +17,12 @@ class ActionList {
     std::erase_if(entries_, [handle](const auto& e) { return e.first == handle; });
   }
   void Clear() { entries_.clear(); }
+  // Runs every listener, in the order added (on a copy, so a listener may change the list).
+  void Invoke() const {
+    auto entries = entries_;
+    for (auto& e : entries)
+      if (e.second) e.second();
+  }
   bool empty() const { return entries_.empty(); }
   int size() const { return static_cast<int>(entries_.size()); }
 

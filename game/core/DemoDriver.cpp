@@ -5,23 +5,17 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/core/Manager.h"
-#include "game/ui/UIManager.h"
 
 namespace vorlane {
 
 VORLANE_REGISTER_COMPONENT(DemoDriver)
 
 void DemoDriver::Read(engine::Fields& f) {
-  f.field("newGameButton", newGameButton).field("autoSaveButton", autoSaveButton);
+  f.field("autoSaveButton", autoSaveButton);
 }
 
 void DemoDriver::Update() {
   engine::Input& input = world().input();
-  UIManager* u = Manager::ui();
-  if (!newGameButton.empty() && input.OnScreenButton(newGameButton).down() && u &&
-      u->gameHubVisible()) {
-    u->OnNewGamePress();
-  }
   if (!autoSaveButton.empty() && input.OnScreenButton(autoSaveButton).down() &&
       Manager::state() == GameState::Play && !Manager::loading()) {
     Manager::AutoSave(false);

@@ -6,10 +6,10 @@
 
 namespace vorlane {
 
-// Development stand-ins for controls that later parts of the game provide, so that a scripted
-// headless run can already play the game through: the title hub's New Game button and the
-// auto-save that objective milestones ask for. Each is an on-screen button by name, which an
-// input script taps ({"do": "tap", "touchButton": "NewGame"}).
+// A development stand-in for a control that a later part of the game provides, so that a
+// scripted headless run can already play the game through: the auto-save that objective
+// milestones ask for, as an on-screen button by name that an input script taps
+// ({"do": "tap", "touchButton": "AutoSave"}).
 class DemoDriver : public engine::Component {
   VORLANE_COMPONENT(DemoDriver)
 
@@ -17,8 +17,6 @@ class DemoDriver : public engine::Component {
   void Read(engine::Fields& f) override;
   void Update() override;
 
-  // Pressed while the title hub is shown: the hub's New Game.
-  std::string newGameButton = "NewGame";
   // Pressed in play: an auto-save of the player file and the current area.
   std::string autoSaveButton = "AutoSave";
 };

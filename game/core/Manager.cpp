@@ -188,7 +188,7 @@ void Manager::PlaceRevealer() {
                                             player->forward() * ratio * forwardAmount);
   } else if (st == GameState::InGamePause) {
     CameraManager* c = cam();
-    if (c && c->root) playerRevealer->transform().SetPosition(c->root->position());
+    if (c && c->camRoot()) playerRevealer->transform().SetPosition(c->camRoot()->position());
   }
 }
 

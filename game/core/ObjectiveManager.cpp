@@ -94,6 +94,12 @@ void ObjectiveManager::LateInit() {
                                TrueFalse(held));
 }
 
+void ObjectiveManager::CheckPlayerAction(PlayerAction action, const std::string& targetId) {
+  engine::Log::Current().Infof("Check Player Action: {} on target: {}", engine::EnumToString(action),
+                               targetId);
+  actionChecks_.push_back({action, targetId});
+}
+
 void ObjectiveManager::SetNewObjective() {
   ++objIndex;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/items/GameItem.h"
+#include "game/player/PlayerAction.h"
 
 namespace vorlane {
 
@@ -36,6 +37,17 @@ class ObjectiveManager : public engine::Component {
   // One second after the player is enabled.
   void LateInit();
 
+  // The player did something to a target; the chain advances when both match the current
+  // objective. The chain itself comes with the objective database; so far the checks are kept.
+  void CheckPlayerAction(PlayerAction action, const std::string& targetId);
+  // The area's objective targets are looked up when the player is placed.
+  void InitObjectiveTargets() {}
+  struct ActionCheck {
+    PlayerAction action = PlayerAction::None;
+    std::string targetId;
+  };
+  const std::vector<ActionCheck>& actionChecks() const { return actionChecks_; }
+
   std::vector<ObjectiveData> objectives;
   bool currentObjectiveActivated = false;
   bool optionalObjectiveActivated = false;
@@ -46,6 +58,7 @@ class ObjectiveManager : public engine::Component {
   const ObjectiveData* currentObjective() const;
 
  private:
+  std::vector<ActionCheck> actionChecks_;
   bool CheckQuestItems(const std::vector<GameItemPtr>& items);
   void SetNewObjective();
 };

@@ -9,6 +9,7 @@
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStat.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/CameraManager.h"
 #include "game/player/PlayerMotion.h"
 
 namespace vorlane {
@@ -218,6 +219,13 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
   speed = stats.GetMovementSpeed() *
           Settings::WEAPON_MOVEMENT_BONUSES[static_cast<size_t>(currentGunType)];
   shootingMovementRatio = Settings::WEAPON_MOVEMENT_SPEEDS[static_cast<size_t>(ammoType)];
+  if (motion) {
+    motion->acceleration = acceleration;
+    motion->SetTurnSpeed(turnSpeed);
+  }
+  if (CameraManager* c = Manager::cam()) c->SetAimDistance(lockDistance, zoom, 0.0f);
+  PlayerManager::AdjustVision(lockDistance, targetHold);
+  if (PlayerManager* hub = PlayerManager::instance()) hub->SetMovementSpeeds();
   DispatchStatChange();
 }
 
@@ -305,8 +313,7 @@ float PlayerData::GetMovementPenaltyReduction() const {
 float PlayerData::revealerRange() const {
   ItemManager* items = ItemManager::instance();
   if (items && items->usingMiningHelmet()) return Settings::VISION_RANGE_LAMP;
-  PlayerManager* hub = PlayerManager::instance();
-  if (hub && hub->inDarkArea) return Settings::VISION_RANGE_DARK;
+  if (PlayerManager::inDarkArea()) return Settings::VISION_RANGE_DARK;
   return Settings::VISION_RANGE_DEFAULT;
 }
 

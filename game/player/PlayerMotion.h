@@ -1,18 +1,140 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Vec.h"
+#include "engine/data/EnumNames.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/combat/IMotion.h"
 #include "game/core/GunType.h"
+#include "game/player/PlayerAction.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class Rigidbody;
+class TouchStick;
+}  // namespace engine
 
 namespace vorlane {
 
-// The player's controller.
-class PlayerMotion : public engine::Component {
+class PlayerHashIDs;
+class SoundField;
+
+// The player's controller, on the player's root beside the animator, the rigid body, the
+// player's Health and PlayerHashIDs. Movement and turning run in the physics step as velocity
+// changes on the body; the animator's speeds and idle timers run every frame.
+class PlayerMotion : public engine::Component, public IMotion {
   VORLANE_COMPONENT(PlayerMotion)
 
  public:
-  // 0 standing to 1 at full speed.
-  float GetSpeedRatio() const { return speedRatio; }
+  enum class MovementTypes { Standing = 0, Sneaking = 1, Running = 2 };
+
+  void Read(engine::Fields& f) override;
+  void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+  bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override;
+
+  // --- Set-up and placing (the player hub) ---
+  void Setup();
+  void Init();
+  // Places the player; the next step measures its velocity from here.
+  void Warp(engine::Vec3 pos, engine::Quat rot);
+
+  // --- Speeds (the hub and the stat sheet) ---
+  void SetMovement(float baseSpeed, float mod);
+  void SetShootingSpeed(float percent, float penaltyBonus);
+  void SetAccel(float accel) { acceleration = accel; }
+  // The body's top turning rate, radians per second.
+  void SetTurnSpeed(float turnSpeed);
+  void SetBackMovementRatio(float r) { backwardsMovementRatio = r; }
+  void SetSideMovementRatio(float r) { sidewaysMovementRatio = r; }
+
+  // The camera's ground axes, for keyboard movement.
+  void SetMovementSpace(engine::Vec3 forward, engine::Vec3 right);
+
+  // --- Read-outs ---
+  float speed() const { return speed_; }
+  engine::Vec3 velocity() const { return velocity_; }
+  // 0 standing to 1 at the current top speed.
+  float GetSpeedRatio() const;
+  MovementTypes movement() const { return movementType_; }
+  engine::Vec3 movementInput() const { return moveDir_ * moveMag_; }
+  engine::Vec3 cursorDirection() const { return movementInput(); }
+  engine::Vec3 normalizedVelocity() const;
+  engine::Vec3 facingDirection() const;
+  engine::Vec3 aimingVector() const;
+  float aimAmount() const { return aimMag_; }
+  float aimMag() const { return aimMag_; }
+  bool aim() const { return aiming_; }
+  engine::Vec3 localVelocity() const { return localMoveDir_; }
+  engine::Vec3 GetLocalVelocity() const { return localMoveDir_; }
+  bool idling() const { return idling_; }
+  bool dead() const { return dead_; }
+  float currentMaxSpeed() const { return currentMaxSpeed_; }
+  float rotationAngle() const { return rotationAngle_; }
+  float runTimer() const { return runTimer_; }
+  engine::Vec3 moveTarget() const { return moveTarget_; }
+
+  // The top speed for a local direction: runSpeed forward, or the walking speed.
+  float GetMaxRunSpeed(engine::Vec3 localDir);
+  float GetMaxSpeed(engine::Vec3 localDir);
+  // Signed angle in degrees about the axis from A to B, both flattened onto its plane.
+  static float AngleAroundAxis(engine::Vec3 dirA, engine::Vec3 dirB, engine::Vec3 axis);
+
+  // --- Facing and interaction actions (the hub's dispatch) ---
+  // Turns the player to a world point and takes input away until the action ends.
+  void SetFacingDirection(engine::Vec3 point);
+  void SetTargetFacing(engine::Vec3 dir);
+  void SetPlayerFacing(engine::Vec3 dir);
+  void OnLootLow(engine::Vec3 dir);
+  void OnLootMid(engine::Vec3 dir);
+  void OnPressButton(engine::Vec3 dir);
+  void OnOpenDoorIn(engine::Vec3 dir);
+  void OnOpenDoorOut(engine::Vec3 dir);
+  void OnOpenDoorSwipe(engine::Vec3 dir);
+  void OnKickDoor(engine::Vec3 dir);
+  void OnEnterArea(engine::Vec3 dir);
+  void OnInspect(engine::Vec3 dir);
+  // The head turns toward the point and fades in.
+  void SetHeadTarget(engine::Vec3 point) { headTarget_ = point; }
+  void EnableLookAt() { lookAtActive_ = true; }
+  void DisableLookAt() { lookAtActive_ = false; }
+  void LookAhead() { lookAtActive_ = true; }
+  bool lookAtActive() const { return lookAtActive_; }
+
+  // Animation events of the action clips.
+  void OnLootCallback();
+  void OnPressButtonCallback();
+  void OnOpenDoorCallback();
+  void OnKickDoorCallback();
+  void OnEnterAreaCallback();
+  void OnActionEnd();
+  void OnImpactCallback();
+
+  void EmitSound(PlayerAction a, float magnitude = 1.0f);
+  void SetSoundRange(PlayerAction a, float range);
+
+  // --- Intro flags ---
+  void SetLaying(bool value);
+  void GetUp();
+  void OnPause(bool pause);
+
+  // --- The body's side of the damage model ---
+  void OnImpact(engine::Vec3 force, bool interrupt, bool crit) override;
+  void PlayImpactAnimation(int id, float weight) override;
+  void OnDeath(FallType type) override;
+  void Move(engine::Vec3 /*direction*/) override {}
+  void Fall(FallType /*type*/) override {}
+  void SetMovementPenalty(float value) override;
+  void SetStunned(bool value) override { stunned_ = value; }
+  bool crawling() const override { return false; }
+  bool inCombat() const override;
+  engine::Transform* Xform() override { return &transform(); }
+  void ActivatePhysics(bool makeActive);
 
   // The push-back swing: the crowbar's or the bat's once the player has one, else the one of
   // the gun type (pistol for Pistol and SMG, rifle for every other type).
@@ -22,8 +144,105 @@ class PlayerMotion : public engine::Component {
 
   // The player's input (sticks and game controller buttons) is taken only while set.
   bool allowInput = false;
-  engine::Vec3 velocity{0.0f};
-  float speedRatio = 0.0f;
+  bool ikDeactivate = false;
+  bool reloading = false;
+  bool firing = false;
+  bool rotationLocked = false;
+  // The model of the gun in hand, from the gun manager.
+  engine::Ref<engine::GameObject> gunObject;
+
+  // --- Editor values ---
+  engine::Ref<engine::Transform> rootBone;
+  engine::Ref<engine::Transform> upperBodyBone;
+  engine::Ref<engine::Transform> headBone;
+  engine::Ref<engine::Transform> forwardTarget;
+  engine::Ref<SoundField> soundField;
+  bool useFixedUpdate = true;
+  bool runOverridesAim = false;
+  float moveInputThreshold = 0.1f;
+  float aimInputThreshold = 0.1f;
+  float sneakThreshold = 0.92f;
+  float sneakSpeed = 0.8f;
+  float MinSpeedAllowed = 0.5f;
+  float backwardsMovementRatio = 0.78f;
+  float sidewaysMovementRatio = 0.816f;
+  float idleTime = 5.0f;
+  float randomIdleTime = 10.0f;
+  float exhaustionTime = 8.5f;
+
+  // --- Speeds ---
+  float runSpeed = 0.0f;
+  float maxForwardSpeed = 0.0f;
+  float maxBackwardsSpeed = 0.0f;
+  float maxSidewaysSpeed = 0.0f;
+  float acceleration = 0.0f;
+  float aimingMovementRatio = 1.0f;
+  float shootingMovementRatio = 1.0f;
+  float reloadingMovementRatio = 1.0f;
+  float attackMovementRatio = 1.0f;
+
+ private:
+  void UpdateFunction();
+  void MovementManagement(engine::Vec3 movementDirection, float moveMagnitude,
+                          engine::Vec3 aimingDirection, float aimMagnitude);
+  void SetAimState(bool on);
+  void Rotating(engine::Vec3 dir);
+  float MaxSpeedFor(engine::Vec3 localDir, float forwardSpeed);
+  void ShowExhaustion();
+  void EndExhaustion();
+  void SetIdling(bool on);
+  void SetAnimBool(int id, bool value);
+  void SetAnimFloat(int id, float value);
+  void StartAction(engine::Vec3 point, int flagId, PlayerAction noise, const char* logLine);
+  engine::Vec3 ToLocal(engine::Vec3 world) const;
+  engine::Routine RunTimer();
+  engine::Routine ReverseAnimationFlag(int flagId);
+
+  engine::Animator* animator_ = nullptr;
+  PlayerHashIDs* hash_ = nullptr;
+  engine::Rigidbody* rigid_ = nullptr;
+  engine::Collider* collider_ = nullptr;
+  engine::TouchStick* moveStick_ = nullptr;
+  engine::TouchStick* fireStick_ = nullptr;
+
+  MovementTypes movementType_ = MovementTypes::Standing;
+  engine::Vec3 moveDir_{0.0f};
+  float moveMag_ = 0.0f;
+  engine::Vec3 aimDir_{0.0f};
+  float aimMag_ = 0.0f;
+  engine::Vec3 localMoveDir_{0.0f};
+  engine::Vec3 lastPosition_{0.0f};
+  bool hasLastPosition_ = false;
+  engine::Vec3 velocity_{0.0f};
+  float speed_ = 0.0f;
+  engine::Vec3 localVelocity_{0.0f};
+  bool isMovementInput_ = false;
+  bool isInput_ = false;
+  engine::Vec3 refVelocity_{0.0f};
+  engine::Vec3 deltaForce_{0.0f};
+  float rotationAngle_ = 0.0f;
+  engine::Vec3 visionDirection_{0.0f, 0.0f, 1.0f};
+  engine::Vec3 moveTarget_{0.0f};
+  engine::Vec3 screenMovementForward_{0.0f, 0.0f, 1.0f};
+  engine::Vec3 screenMovementRight_{1.0f, 0.0f, 0.0f};
+  engine::Vec3 headTarget_{0.0f};
+  bool lookAtActive_ = false;
+  float idleTimer_ = 0.0f;
+  bool idling_ = false;
+  float runTimer_ = 0.0f;
+  float movePenalty_ = 0.0f;
+  float currentMaxSpeed_ = 0.0f;
+  bool stunned_ = false;
+  bool grabbed_ = false;
+  bool dead_ = false;
+  bool injured_ = false;
+  bool aiming_ = false;
+  bool swinging_ = false;
+  bool turnLowerBody_ = false;
+  bool deathMarked_ = false;
 };
 
 }  // namespace vorlane
+
+VORLANE_ENUM_NAMES(vorlane::PlayerMotion::MovementTypes, {"Standing", 0}, {"Sneaking", 1},
+                   {"Running", 2})

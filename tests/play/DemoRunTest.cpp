@@ -52,6 +52,8 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
               "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
               "ShowStory", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
+  // The new game came from the hub's slot screen, reached by tapping Play.
+  EXPECT_EQ(Manager::ui()->mainMenuState(), MainMenuState::PlayGame);
   EXPECT_FALSE(Logged("NOT FOUND"));
   EXPECT_EQ(Manager::state(), GameState::Play);
   EXPECT_FALSE(Manager::instance()->newGame);

@@ -1,0 +1,9 @@
+#include "game/combat/Vision.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+namespace vorlane {
+
+VORLANE_REGISTER_COMPONENT(Vision)
+
+}  // namespace vorlane

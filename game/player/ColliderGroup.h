@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Vec.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Collider;
+class Fields;
+class Transform;
+}  // namespace engine
+
+namespace vorlane {
+
+// The camera rig's probe points: rays from the player toward each of them find what stands
+// between the player and the camera (walls, roofs).
+struct ColliderGroup {
+  // Carries the probe points; turned with the rig's resting angles and placed at the camera.
+  engine::Ref<engine::Transform> parent;
+  std::vector<engine::Ref<engine::Transform>> colliders;
+  float castDistance = 6.0f;
+  bool hit = false;
+  engine::Ref<engine::Collider> hitCollider;
+
+  void Read(engine::Fields& f);
+  // One ray from `to` toward each probe point; true when any hit. hitCollider is the collider
+  // the last hitting ray struck.
+  bool CastTo(engine::Vec3 to, std::uint32_t mask);
+};
+
+}  // namespace vorlane
