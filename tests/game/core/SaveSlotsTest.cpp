@@ -13,20 +13,6 @@ class SaveSlotsTest : public testing::ManagerFixture {
  protected:
   void SetUp() override { LoadMain(); }
 
-  // A whole player record in a slot, with its own time stamp.
-  void WriteRecord(PlayerData::Slot slot, std::string ts, int credits) {
-    PlayerData pd;
-    ASSERT_TRUE(pd.Load(PlayerData::Slot::Default));
-    pd.credits = credits;
-    ASSERT_TRUE(pd.Save(slot));
-    const std::string file = slot == PlayerData::Slot::Auto
-                                 ? std::string(Settings::playerDataAutoSaveFile)
-                                 : std::string(Settings::playerDataSaveFile);
-    std::optional<engine::SaveFile> f = engine::SaveFile::Load(world().paths(), file);
-    ASSERT_TRUE(f);
-    f->Set("ts", ts);
-    ASSERT_TRUE(f->Save(world().paths(), file));
-  }
   bool Exists(std::string_view file) { return engine::SaveFile::Exists(world().paths(), file); }
   void Touch(std::string_view file) {
     ASSERT_TRUE(engine::SaveFile::Create().Save(world().paths(), file));

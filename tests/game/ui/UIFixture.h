@@ -15,19 +15,6 @@ namespace vorlane::testing {
 // before the title hub reads them, and taps on widgets where they show.
 class UIFixture : public ManagerFixture {
  protected:
-  // A whole player record in a slot (the shipped one), stamped.
-  void WriteRecord(PlayerData::Slot slot, const std::string& ts) {
-    PlayerData pd;
-    ASSERT_TRUE(pd.Load(PlayerData::Slot::Default));
-    ASSERT_TRUE(pd.Save(slot));
-    const std::string file = slot == PlayerData::Slot::Auto
-                                 ? std::string(Settings::playerDataAutoSaveFile)
-                                 : std::string(Settings::playerDataSaveFile);
-    std::optional<engine::SaveFile> f = engine::SaveFile::Load(world().paths(), file);
-    ASSERT_TRUE(f);
-    f->Set("ts", ts);
-    ASSERT_TRUE(f->Save(world().paths(), file));
-  }
   // A tap where the object's widget shows: down for a frame, up the next.
   void Tap(const std::string& path) {
     engine::GameObject* go = world().Find(path);
