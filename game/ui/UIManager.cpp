@@ -176,6 +176,7 @@ void UIManager::OnLoad() {
 void UIManager::EnableGUI(bool enable) {
   if (enable && playingIntro) enable = false;
   guiEnabled_ = enable;
+  EnableSticks(enable && gameplayEnabled);
 }
 
 void UIManager::EnableSticks(bool enable) {

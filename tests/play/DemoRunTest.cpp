@@ -40,7 +40,7 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   engine::ScriptedInputSource* source = script.get();
   world().input().SetSource(std::move(script));
   ASSERT_TRUE(world().scenes().LoadScene("Main"));
-  for (int frame = 0; frame < 30 * 60 && !source->stopped(); ++frame) Step();
+  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) Step();
   ASSERT_TRUE(source->stopped());
 
   ExpectInOrder(

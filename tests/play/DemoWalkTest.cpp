@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -6,34 +5,58 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 #include "game/core/Manager.h"
+#include "game/fx/TransparentCeiling.h"
+#include "game/player/CameraManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
-#include "game/ui/UIManager.h"
 
 namespace vorlane {
 namespace {
 
 using DemoWalkTest = engine::testing::TestWorld;
 
-TEST_F(DemoWalkTest, Probe) {
+// The demo's walk: after the intro the player runs from the back room through the shop and
+// out onto Main Street, and the camera follows it out from under the roofs.
+TEST_F(DemoWalkTest, TheDemoWalksThePlayerFromTheBackRoomDownMainStreet) {
   auto script = std::make_unique<engine::ScriptedInputSource>();
   ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
   engine::ScriptedInputSource* source = script.get();
   world().input().SetSource(std::move(script));
   ASSERT_TRUE(world().scenes().LoadScene("Main"));
-  bool was = false;
+
+  bool indoorsInTheBackRoom = false;
+  bool backRoomRoofFaded = false;
   for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) {
     Step();
-    UIManager* u = Manager::ui();
-    PlayerMotion* m = PlayerManager::motion();
-    bool now = u && u->controlsEnabled && m && m->allowInput;
-    if (now != was || frame % 30 == 0) {
-      auto* t = PlayerManager::playerTransform();
-      printf("t=%.2f controls=%d pos=%s\n", frame / 30.0f, now,
-             t ? (std::to_string(t->position().x) + "," + std::to_string(t->position().z)).c_str() : "-");
-      was = now;
+    engine::Transform* player = PlayerManager::playerTransform();
+    CameraManager* cam = Manager::cam();
+    if (!player || !cam || !cam->initialized) continue;
+    if (player->position().z > 13.0f && !cam->isOutside()) indoorsInTheBackRoom = true;
+    if (engine::GameObject* roof = world().Find("StaticObjects/Roofs/BackRoomRoof")) {
+      if (auto* c = roof->GetComponent<TransparentCeiling>();
+          c && c->state() == TransparentCeiling::UpdateState::AllClear)
+        backRoomRoofFaded = true;
     }
   }
+  ASSERT_TRUE(source->stopped());
+  EXPECT_TRUE(Logged("GET UP!!!!!!!!!"));
+
+  engine::Transform* player = PlayerManager::playerTransform();
+  ASSERT_NE(player, nullptr);
+  const engine::Vec3 end = player->position();
+  // On the road (z -3..3), east of the shop front.
+  EXPECT_GT(end.x, 3.0f);
+  EXPECT_LT(end.x, 8.0f);
+  EXPECT_GT(end.z, -1.5f);
+  EXPECT_LT(end.z, 1.5f);
+  EXPECT_NEAR(end.y, 0.0f, 0.05f);
+  EXPECT_LT(PlayerManager::PlayerSpeed(), 0.1f);
+
+  EXPECT_TRUE(indoorsInTheBackRoom);
+  EXPECT_TRUE(backRoomRoofFaded);
+  EXPECT_TRUE(Manager::cam()->isOutside());
+  EXPECT_TRUE(Manager::isOutside());
+  EXPECT_LT(glm::distance(Manager::cam()->camRoot()->position(), end), 0.5f);
 }
 
 }  // namespace
