@@ -12,6 +12,8 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 std::string_view LogLevelName(LogLevel level);
+// Booleans in the game's log lines read "True" and "False".
+inline const char* BoolName(bool b) { return b ? "True" : "False"; }
 bool ParseLogLevel(std::string_view text, LogLevel& out);
 
 struct LogLine {
@@ -33,6 +35,11 @@ class Log {
   void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+  template <typename... Args>
+  void Debugf(fmt::format_string<Args...> f, Args&&... args) {
+    if (level_ > LogLevel::Debug) return;  // skip the formatting of hidden lines
+    Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+  }
   template <typename... Args>
   void Infof(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));

@@ -17,14 +17,6 @@ namespace vorlane {
 
 namespace {
 
-engine::Log& L() {
-  return engine::Log::Current();
-}
-
-const char* TrueFalse(bool b) {
-  return b ? "True" : "False";
-}
-
 std::string SlotFile(PlayerData::Slot type) {
   return type == PlayerData::Slot::Auto ? std::string(Settings::playerDataAutoSaveFile)
                                         : std::string(Settings::playerDataSaveFile);
@@ -65,7 +57,8 @@ std::optional<PlayerData::FileValues> PlayerData::ReadValues(const engine::SaveF
     if (ok && file.TryGet(tag, out) != engine::SaveStatus::Ok) ok = false;
   };
   auto bad = [&](std::string_view why) {
-    L().Errorf("[Warning] The player file \"{}\" can't be loaded: {}", file.name(), why);
+    engine::Log::Current().Errorf("[Warning] The player file \"{}\" can't be loaded: {}",
+                                  file.name(), why);
     return std::nullopt;
   };
   need("sh", v.sh);
@@ -135,7 +128,7 @@ void PlayerData::Apply(FileValues&& v) {
   backpackSize = v.bps;
   invIds = std::move(v.in);
   questInvIds = std::move(v.st);
-  L().Infof("loading quest item - {}", questInvIds.size());
+  engine::Log::Current().Infof("loading quest item - {}", questInvIds.size());
   keyIds = std::move(v.ks);
   newStoreItems = v.ni;
   objectiveIndex = *ParseInt(v.op.substr(0, 2));
@@ -148,8 +141,9 @@ void PlayerData::Apply(FileValues&& v) {
   CheckForMeleeWeapons();
   boughtItems_ = std::move(v.bi);
   if (ItemManager* items = ItemManager::instance()) items->SetNewStoreItems(newStoreItems);
-  L().Infof("$N- Loaded PlayerData ... baseStats: aim {} movement {} strength {}", aim(),
-            movement(), strength());
+  engine::Log::Current().Infof(
+      "$N- Loaded PlayerData ... baseStats: aim {} movement {} strength {}", aim(), movement(),
+      strength());
   if (Settings::DebugMode) attributePoints = 10;
 }
 
@@ -163,7 +157,8 @@ bool PlayerData::Save(Slot saveType) {
 bool PlayerData::Save(std::string_view fileName) {
   engine::World* w = engine::World::Current();
   if (!w) return false;
-  L().Infof("$N- Save Folder: {} Save: {}", w->paths().dataDir().string(), fileName);
+  engine::Log::Current().Infof("$N- Save Folder: {} Save: {}", w->paths().dataDir().string(),
+                               fileName);
   engine::SaveFile file = engine::SaveFile::Create(std::string(fileName));
   file.Set("ts", TimeStamp::Format(TimeStamp::Now()));
   file.Set("ttp", totalTimePlayed);
@@ -234,12 +229,12 @@ bool PlayerData::Init(Slot saveType) {
 bool PlayerData::Init(std::string_view fileName, bool initFromResources) {
   engine::World* w = engine::World::Current();
   if (!w) return false;
-  L().Infof("INIT PLAYER DATA - {}", fileName);
+  engine::Log::Current().Infof("INIT PLAYER DATA - {}", fileName);
   std::optional<engine::SaveFile> file = initFromResources
                                              ? engine::SaveFile::LoadResource(w->paths(), fileName)
                                              : engine::SaveFile::Load(w->paths(), fileName);
   if (!file) {
-    L().Errorf("[Warning] The player file \"{}\" can't be read", fileName);
+    engine::Log::Current().Errorf("[Warning] The player file \"{}\" can't be read", fileName);
     return false;
   }
   std::optional<FileValues> values = ReadValues(*file);
@@ -249,7 +244,7 @@ bool PlayerData::Init(std::string_view fileName, bool initFromResources) {
 }
 
 void PlayerData::SavePlus() {
-  L().Info("BEAT THE GAME!!! I'M SAVEING PLUS!!!!!!!!!!!!!!!!!!!!");
+  engine::Log::Current().Info("BEAT THE GAME!!! I'M SAVEING PLUS!!!!!!!!!!!!!!!!!!!!");
   gamePhase = 1;
   currentArea = "Area1";
   spawnPointIndex = 0;
@@ -284,7 +279,7 @@ void PlayerData::AddKey(const GameItemPtr& item) {
 bool PlayerData::HasKey(std::string_view keyName) const {
   if (keyName.empty()) return false;
   for (const Key& key : keys) {
-    L().Infof("checking for key [{}] against [{}]", keyName, key.name);
+    engine::Log::Current().Infof("checking for key [{}] against [{}]", keyName, key.name);
     if (key.name == keyName) return true;
   }
   return false;
@@ -351,8 +346,8 @@ void PlayerData::CheckForMeleeWeapons() {
         hasBat = true;
     }
   }
-  L().Infof("$N- CheckForMeleeWeapons - hasCrowbar: {} - hasBat: {}", TrueFalse(hasCrowbar),
-            TrueFalse(hasBat));
+  engine::Log::Current().Infof("$N- CheckForMeleeWeapons - hasCrowbar: {} - hasBat: {}",
+                               engine::BoolName(hasCrowbar), engine::BoolName(hasBat));
 }
 
 void PlayerData::AddQuestItem(const GameItemPtr& item) {

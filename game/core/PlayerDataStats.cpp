@@ -5,25 +5,18 @@
 #include "engine/base/Log.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
+
+#include "engine/base/Mathf.h"
 #include "game/core/Settings.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStat.h"
-#include "game/player/PlayerManager.h"
 #include "game/player/CameraManager.h"
+#include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 
 namespace vorlane {
 
 namespace {
-
-engine::Log& L() {
-  return engine::Log::Current();
-}
-
-// Nearest whole number, halves to the even neighbour.
-int RoundEven(float x) {
-  return static_cast<int>(std::nearbyint(x));
-}
 
 // The equipment bonuses, all zero when there is no inventory.
 struct Bonuses {
@@ -94,7 +87,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
     baseFireRate = StatOr(g, ItemStat::Identifier::Rate);
     // A gun without a rate would divide by zero below; it fires once a second instead.
     if (baseFireRate <= 0.0f) {
-      L().Warningf("[Warning] The gun {} has no fire rate", g.name());
+      engine::Log::Current().Warningf("[Warning] The gun {} has no fire rate", g.name());
       baseFireRate = 1.0f;
     }
     baseForcePerShot = StatOr(g, ItemStat::Identifier::Force) / baseFireRate;
@@ -142,7 +135,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
     if (currentGunType == GunType::Shotgun) {
       baseSlugs = static_cast<float>(static_cast<int>(StatOr(g, ItemStat::Identifier::Slugs)));
       if (baseSlugs < 1.0f) {
-        L().Warningf("[Warning] The shotgun {} fires no slugs", g.name());
+        engine::Log::Current().Warningf("[Warning] The shotgun {} fires no slugs", g.name());
         baseSlugs = 1.0f;
       }
       audibleRange = Settings::SHOTGUN_AUDIBLE_RANGE;
@@ -160,11 +153,11 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
     float basis = GetBaseDamagePerShot();
     slugs = 1;
     if (currentGunType == GunType::Shotgun) {
-      slugs = std::max(1, RoundEven(baseSlugs));
+      slugs = std::max(1, engine::mathf::RoundToInt(baseSlugs));
       basis /= static_cast<float>(slugs);
       baseForcePerShot /= static_cast<float>(slugs);
     }
-    damagePerShot = RoundEven(basis * (1.0f + bonus.damage));
+    damagePerShot = engine::mathf::RoundToInt(basis * (1.0f + bonus.damage));
     SetDamageLow();
     fireRate = baseFireRate * (1.0f + bonus.rate);
     forcePerShot = baseForcePerShot * (1.0f + bonus.force);
@@ -177,7 +170,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
       stunPerShot /= baseSlugs;
       stunPerCrit /= baseSlugs;
     }
-    clipSize = RoundEven(static_cast<float>(baseClipSize) + bonus.clip);
+    clipSize = engine::mathf::RoundToInt(static_cast<float>(baseClipSize) + bonus.clip);
     reloadSpeed = baseReloadSpeed * (1.0f + bonus.reload);
     spreadReduction =
         1.0f -
@@ -199,8 +192,9 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
     case GunType::AutoRifle:
       headShotLocking = true;
       headShotLockTime = firingDelay + stats.GetHeadShotLockTime(currentGunType);
-      L().Infof("Calculating headshot lock time... firing delay: {} + GetHeadShotLockTime: {}",
-                firingDelay, stats.GetHeadShotLockTime(currentGunType));
+      engine::Log::Current().Infof(
+          "Calculating headshot lock time... firing delay: {} + GetHeadShotLockTime: {}",
+          firingDelay, stats.GetHeadShotLockTime(currentGunType));
       break;
     default:
       headShotLocking = false;
@@ -230,7 +224,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
 }
 
 bool PlayerData::EquipGun(const GameItemPtr& gun) {
-  if (!gun) L().Warning("Warning: New weapon not set in PlayerData.");
+  if (!gun) engine::Log::Current().Warning("Warning: New weapon not set in PlayerData.");
   SetCurrentWeapon(gun);
   return true;
 }
@@ -243,8 +237,8 @@ void PlayerData::RefreshPlayerStats() {
 void PlayerData::RefreshHealth() {
   const StatGroup stats = baseStats.value_or(StatGroup());
   const Bonuses bonus = Bonus();
-  maxHealth =
-      RoundEven(static_cast<float>(stats.GetMaxHealth()) + static_cast<float>(bonus.health));
+  maxHealth = engine::mathf::RoundToInt(static_cast<float>(stats.GetMaxHealth()) +
+                                        static_cast<float>(bonus.health));
   regen = Settings::BASE_HEALTH_REGEN * (1.0f + bonus.regen);
   secondsToStartRegen = Settings::BASE_HEALTH_REGEN_DELAY -
                         Settings::STRENGTH_TO_REGEN_REDUCTION_TIME * static_cast<float>(strength());
@@ -252,7 +246,8 @@ void PlayerData::RefreshHealth() {
 
 void PlayerData::RefreshArmor() {
   const StatGroup stats = baseStats.value_or(StatGroup());
-  armor = RoundEven(static_cast<float>(stats.armor()) + static_cast<float>(Bonus().armor));
+  armor = engine::mathf::RoundToInt(static_cast<float>(stats.armor()) +
+                                    static_cast<float>(Bonus().armor));
   damageReduction =
       1.0f - std::pow((1000.0f - static_cast<float>(armor)) / 1000.0f, Settings::ARMOR_POWER);
 }
@@ -270,9 +265,10 @@ void PlayerData::RefreshRangedDamage() {
 void PlayerData::SetMeleeDamage() {
   const StatGroup stats = baseStats.value_or(StatGroup());
   const float modifier = 1.0f + Bonus().melee;
-  meleeDamage = RoundEven(modifier * static_cast<float>(stats.MeleeDamage()));
-  L().Infof("Setting Melee Damage: {} _baseStats.MeleeDamage: {}meleeDamageModifier: {}",
-            meleeDamage, stats.MeleeDamage(), modifier);
+  meleeDamage = engine::mathf::RoundToInt(modifier * static_cast<float>(stats.MeleeDamage()));
+  engine::Log::Current().Infof(
+      "Setting Melee Damage: {} _baseStats.MeleeDamage: {}meleeDamageModifier: {}", meleeDamage,
+      stats.MeleeDamage(), modifier);
 }
 
 void PlayerData::SetDamageLowMelee() {
@@ -283,7 +279,7 @@ void PlayerData::SetDamagePerShot() {
   if (!currentGun) return;
   float basis = GetBaseDamagePerShot();
   if (currentGunType == GunType::Shotgun) basis /= static_cast<float>(std::max(1, slugs));
-  damagePerShot = RoundEven(basis * (1.0f + Bonus().damage));
+  damagePerShot = engine::mathf::RoundToInt(basis * (1.0f + Bonus().damage));
 }
 
 void PlayerData::SetDamageLow() {
@@ -296,12 +292,13 @@ void PlayerData::DispatchStatChange() {
 
 float PlayerData::GetBaseDamagePerShot() const {
   if (baseFireRate <= 0.0f) return 0.0f;
-  return static_cast<float>(RoundEven(baseDPS * 10.0f / baseFireRate)) / 10.0f;
+  return static_cast<float>(engine::mathf::RoundToInt(baseDPS * 10.0f / baseFireRate)) / 10.0f;
 }
 
 float PlayerData::dps() const {
   if (!currentGun) return static_cast<float>(meleeDamage);
-  return static_cast<float>(RoundEven(fireRate * static_cast<float>(damagePerShot) * 10.0f)) /
+  return static_cast<float>(
+             engine::mathf::RoundToInt(fireRate * static_cast<float>(damagePerShot) * 10.0f)) /
          10.0f;
 }
 

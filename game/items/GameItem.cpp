@@ -11,15 +11,6 @@ namespace vorlane {
 
 namespace {
 
-engine::Log& L() {
-  return engine::Log::Current();
-}
-
-template <typename... Args>
-void Trace(fmt::format_string<Args...> f, Args&&... args) {
-  L().Debug(fmt::format(f, std::forward<Args>(args)...));
-}
-
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
     return std::isdigit(static_cast<unsigned char>(c));
@@ -85,13 +76,15 @@ GameItemPtr GameItem::Create(BaseItemPtr bi, int stackSize) {
 
 std::optional<ParsedItemId> GameItem::ParseInternalId(std::string_view id) {
   if (id.size() != 7) {
-    L().Warningf("[Warning] Item id string \"{}\" is not seven characters long; no item made.", id);
+    engine::Log::Current().Warningf(
+        "[Warning] Item id string \"{}\" is not seven characters long; no item made.", id);
     return std::nullopt;
   }
   auto first = CountField(id.substr(3, 2));
   auto second = CountField(id.substr(5, 2));
   if (!AllDigits(id.substr(0, 3)) || !first || !second) {
-    L().Warningf("[Warning] Item id string \"{}\" is malformed; no item made.", id);
+    engine::Log::Current().Warningf("[Warning] Item id string \"{}\" is malformed; no item made.",
+                                    id);
     return std::nullopt;
   }
   ParsedItemId parsed;
@@ -99,7 +92,8 @@ std::optional<ParsedItemId> GameItem::ParseInternalId(std::string_view id) {
   parsed.firstCount = *first;
   parsed.secondCount = *second;
   if (parsed.baseId == 0) {
-    L().Warningf("[Warning] Item id string \"{}\" names no item; no item made.", id);
+    engine::Log::Current().Warningf("[Warning] Item id string \"{}\" names no item; no item made.",
+                                    id);
     return std::nullopt;
   }
   return parsed;
@@ -110,9 +104,11 @@ GameItemPtr GameItem::FromId(std::string_view id) {
   if (!parsed) return nullptr;
   ItemDatabase* db = ItemDatabase::Instance();
   BaseItemPtr bi = db ? db->GetItem(parsed->baseId) : nullptr;
-  Trace("$N Looking for item with BaseID : [{}] ...bItem: {}", parsed->baseId, bi ? bi->name : "");
+  engine::Log::Current().Debugf("$N Looking for item with BaseID : [{}] ...bItem: {}",
+                                parsed->baseId, bi ? bi->name : "");
   if (!bi) {
-    L().Warningf("[Warning] Item id string \"{}\" names no item template; no item made.", id);
+    engine::Log::Current().Warningf(
+        "[Warning] Item id string \"{}\" names no item template; no item made.", id);
     return nullptr;
   }
 
@@ -134,7 +130,8 @@ GameItemPtr GameItem::FromId(std::string_view id) {
     int count = parsed->firstCount;
     const bool unlimitedKey = bi->type == ItemType::Key && count == -1;
     if (!unlimitedKey && count < 1) {
-      L().Warningf("[Warning] Item id string \"{}\" holds no units; no item made.", id);
+      engine::Log::Current().Warningf(
+          "[Warning] Item id string \"{}\" holds no units; no item made.", id);
       return nullptr;
     }
     if (!unlimitedKey && bi->stackSizeMax >= 1 && count > bi->stackSizeMax) {
@@ -145,8 +142,9 @@ GameItemPtr GameItem::FromId(std::string_view id) {
     if (adjusted) item->internalID = CreateInternalId(bi->id16, count);
   }
   if (adjusted)
-    L().Warningf("[Warning] Item id string \"{}\" holds a count {} can't have; read as \"{}\".", id,
-                 bi->name, item->internalID);
+    engine::Log::Current().Warningf(
+        "[Warning] Item id string \"{}\" holds a count {} can't have; read as \"{}\".", id,
+        bi->name, item->internalID);
   return item;
 }
 
@@ -154,7 +152,7 @@ std::string GameItem::CreateInternalId(int baseId, int firstCount, int secondCou
   if (baseId <= 0) return "";
   std::string out;
   if (baseId >= 1000) {
-    L().Warning("[Warning]  WTF - there isn't supposed to be 1000 items. ");
+    engine::Log::Current().Warning("[Warning]  WTF - there isn't supposed to be 1000 items. ");
   } else if (baseId < 10) {
     out = "00" + std::to_string(baseId);
   } else if (baseId < 100) {
@@ -225,7 +223,8 @@ void GameItem::ApplyUpgrades() {
   for (const ItemStat& up : perUpgrade) {
     ItemStat* stat = ItemStat::GetStat(stats_, up.id);
     if (!stat) {
-      L().Warningf("[Warning]  Upgrade[ItemStat] type not found on {}", bItem->name);
+      engine::Log::Current().Warningf("[Warning]  Upgrade[ItemStat] type not found on {}",
+                                      bItem->name);
       continue;
     }
     ItemStat::AddToStat(*stat, up.amount * static_cast<float>(upgradesBought_), up.modifier);
@@ -267,7 +266,7 @@ std::string GameItem::ColorToRichTextHex(const engine::Color& c) {
 
 std::string GameItem::basicIcon() const {
   if (bItem->type != ItemType::Gun) return bItem->iconName;
-  L().Infof("Changing to icon for - {}", engine::EnumToString(bItem->aType));
+  engine::Log::Current().Infof("Changing to icon for - {}", engine::EnumToString(bItem->aType));
   const GunType g = bItem->aType != GunType::None ? bItem->aType : bItem->gType;
   switch (g) {
     case GunType::Pistol:
@@ -289,7 +288,7 @@ std::string GameItem::basicIcon() const {
 
 ItemQuality GameItem::GetQualityFromString(std::string_view text) {
   if (auto q = engine::EnumFromString<ItemQuality>(text)) return *q;
-  L().Warningf("[Warning] < {} > did not match up with a ItemQuality.", text);
+  engine::Log::Current().Warningf("[Warning] < {} > did not match up with a ItemQuality.", text);
   return ItemQuality::None;
 }
 

@@ -17,15 +17,6 @@ VORLANE_REGISTER_COMPONENT(ItemManager)
 
 namespace {
 
-engine::Log& L() {
-  return engine::Log::Current();
-}
-
-template <typename... Args>
-void Trace(fmt::format_string<Args...> f, Args&&... args) {
-  L().Debug(fmt::format(f, std::forward<Args>(args)...));
-}
-
 // The single instance of the running World: the first one that woke.
 engine::Ref<ItemManager>& Current() {
   static engine::Ref<ItemManager> current;
@@ -88,7 +79,7 @@ void ItemManager::Init(const std::vector<std::string>& itemIds, const std::strin
                        engine::Transform* pTransform) {
   ItemManager* im = instance();
   if (!im) {
-    L().Error("There is no ItemManager to hold the player's items.");
+    engine::Log::Current().Error("There is no ItemManager to hold the player's items.");
     return;
   }
   im->playerTransform.Reset(pTransform);
@@ -104,8 +95,8 @@ void ItemManager::Init(const std::vector<std::string>& itemIds, const std::strin
   for (const std::string& id : itemIds) {
     if (id.empty()) continue;
     if (slot >= im->fixedInventory_.size()) {
-      L().Warningf("[Warning] No inventory slot is left for the saved item \"{}\"; it is dropped.",
-                   id);
+      engine::Log::Current().Warningf(
+          "[Warning] No inventory slot is left for the saved item \"{}\"; it is dropped.", id);
       continue;
     }
     if (GameItemPtr item = GameItem::FromId(id)) im->fixedInventory_[slot++] = item;
@@ -118,11 +109,13 @@ void ItemManager::Init(const std::vector<std::string>& itemIds, const std::strin
   std::vector<engine::Transform*> models;
   for (size_t i = 0; i < equippedItemIds.size() && i < 3; ++i) {
     const int id = equippedItemIds[i];
-    Trace("$N- equipping saved item {} in slot {}", id, engine::EnumToString(kSlots[i]));
+    engine::Log::Current().Debugf("$N- equipping saved item {} in slot {}", id,
+                                  engine::EnumToString(kSlots[i]));
     GameItemPtr item = id != 0 ? GameItem::Create(id) : nullptr;
     if (item && item->type() != ItemType::Equipment) {
-      L().Warningf("[Warning] Saved worn item {} ({}) is not equipment; the slot stays empty.", id,
-                   item->bItem->name);
+      engine::Log::Current().Warningf(
+          "[Warning] Saved worn item {} ({}) is not equipment; the slot stays empty.", id,
+          item->bItem->name);
       item = nullptr;
     }
     if (item) {
@@ -168,8 +161,9 @@ bool ItemManager::TopUpStacks(const GameItemPtr& i) {
       return true;
     }
     stack->SetStackSizeCurrent(max);
-    Trace("Current item stack size: {0}. What it should be calculating is left over {1} - {2}: {3}",
-          i->stackSizeCurrent(), sum, max, sum - max);
+    engine::Log::Current().Debugf(
+        "Current item stack size: {0}. What it should be calculating is left over {1} - {2}: {3}",
+        i->stackSizeCurrent(), sum, max, sum - max);
     i->SetStackSizeCurrent(sum - max);
   }
   return i->stackSizeCurrent() <= 0;
@@ -178,25 +172,26 @@ bool ItemManager::TopUpStacks(const GameItemPtr& i) {
 bool ItemManager::AddItemToInventory(const GameItemPtr& i, bool addToFixedInventory) {
   if (!i) return false;
   const bool space = CheckSpace(1);
-  Trace("$N Add GameItem: {} {} {}", i->internalID, i->bItem->name, OccupiedSlots());
-  Trace("$N stackCount: 1- CheckSpace(stackCount): {}", space);
+  engine::Log::Current().Debugf("$N Add GameItem: {} {} {}", i->internalID, i->bItem->name,
+                                OccupiedSlots());
+  engine::Log::Current().Debugf("$N stackCount: 1- CheckSpace(stackCount): {}", space);
   if (!space) {
     if (!Stackable(i)) return false;
     // Whatever did not fit stays with i for the caller to keep.
     return TopUpStacks(i);
   }
-  Trace("$N  Added {} to inventory! ", i->name());
+  engine::Log::Current().Debugf("$N  Added {} to inventory! ", i->name());
   if (!addToFixedInventory) return true;
   if (Stackable(i) && TopUpStacks(i)) return true;
   const int index = GetFirstNullIndexOfInventory();
-  Trace("$N Setting fixedInventory[{}] to {}", index, i->name());
+  engine::Log::Current().Debugf("$N Setting fixedInventory[{}] to {}", index, i->name());
   fixedInventory_[static_cast<size_t>(index)] = i;
   return true;
 }
 
 GameItemPtr ItemManager::AddItemToInventorySlot(const GameItemPtr& item, int slot) {
   if (slot < 0 || slot >= static_cast<int>(fixedInventory_.size())) {
-    L().Warningf("[Warning] There is no inventory slot {}.", slot);
+    engine::Log::Current().Warningf("[Warning] There is no inventory slot {}.", slot);
     return item;
   }
   GameItemPtr& target = fixedInventory_[static_cast<size_t>(slot)];
@@ -236,11 +231,13 @@ int ItemManager::GetIndexOfInventory(const GameItemPtr& item) const {
   for (size_t n = 0; n < fixedInventory_.size(); ++n) {
     const GameItemPtr& slot = fixedInventory_[n];
     if (!slot) continue;
-    Trace("Comparing item {0} to fixed inventory position {1} with the name of {2}",
-          item ? item->name() : "", n, slot->name());
+    engine::Log::Current().Debugf(
+        "Comparing item {0} to fixed inventory position {1} with the name of {2}",
+        item ? item->name() : "", n, slot->name());
     if (slot == item) return static_cast<int>(n);
   }
-  L().Infof("Item {} was not in the fixed inventory!", item ? item->name() : "<none>");
+  engine::Log::Current().Infof("Item {} was not in the fixed inventory!",
+                               item ? item->name() : "<none>");
   return -1;
 }
 
@@ -270,7 +267,7 @@ std::vector<std::string> ItemManager::inventoryItemIds() const {
     ids.push_back(i->internalID);
     lines += "\n" + i->name() + " - " + i->internalID;
   }
-  L().Info("inventory items to save: " + lines);
+  engine::Log::Current().Info("inventory items to save: " + lines);
   return ids;
 }
 

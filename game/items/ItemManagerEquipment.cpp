@@ -15,10 +15,6 @@ namespace vorlane {
 
 namespace {
 
-engine::Log& L() {
-  return engine::Log::Current();
-}
-
 int SlotIndex(ItemSlot slot) {
   return static_cast<int>(slot) - 1;
 }
@@ -126,9 +122,9 @@ void ItemManager::HandMeshesToPlayer(const std::vector<engine::GameObject*>& com
 }
 
 void ItemManager::LogWorn() const {
-  L().Infof("$N- HAT: {}", NameOrNull(equipped_[0]));
-  L().Infof("$N- BUCKLE: {}", NameOrNull(equipped_[1]));
-  L().Infof("$N- SHOES: {}", NameOrNull(equipped_[2]));
+  engine::Log::Current().Infof("$N- HAT: {}", NameOrNull(equipped_[0]));
+  engine::Log::Current().Infof("$N- BUCKLE: {}", NameOrNull(equipped_[1]));
+  engine::Log::Current().Infof("$N- SHOES: {}", NameOrNull(equipped_[2]));
 }
 
 // --- Putting on and taking off ---
@@ -136,8 +132,9 @@ void ItemManager::LogWorn() const {
 std::vector<engine::Transform*> ItemManager::Place(const GameItemPtr& item, ItemSlot slot) {
   std::vector<engine::Transform*> attached;
   if (slot == ItemSlot::None) return attached;
-  L().Infof("$N- replacing item slot: {} slotIndex: {} Item: {}", engine::EnumToString(slot),
-            SlotIndex(slot), item ? item->name() : "[NULL]");
+  engine::Log::Current().Infof("$N- replacing item slot: {} slotIndex: {} Item: {}",
+                               engine::EnumToString(slot), SlotIndex(slot),
+                               item ? item->name() : "[NULL]");
   equipped_[static_cast<size_t>(SlotIndex(slot))] = item;
   LogWorn();
   if (IsHeadlamp(item)) PlayerManager::ActivateDarknessWalls(false);
@@ -154,7 +151,8 @@ std::vector<engine::Transform*> ItemManager::Place(const GameItemPtr& item) {
 GameItemPtr ItemManager::Replace(ItemSlot slot, const GameItemPtr& item) {
   if (slot == ItemSlot::None) {
     if (!item) return nullptr;
-    L().Warningf("Can't equip \"{}\" because it doesn't specify an item slot", item->name());
+    engine::Log::Current().Warningf("Can't equip \"{}\" because it doesn't specify an item slot",
+                                    item->name());
     return item;
   }
   if (item && item->bItem->slot != slot) return item;
@@ -169,7 +167,7 @@ GameItemPtr ItemManager::Replace(ItemSlot slot, const GameItemPtr& item) {
 }
 
 GameItemPtr ItemManager::Equip(const GameItemPtr& item) {
-  L().Infof("$N- TRYING TO EQUIP: {}", item ? item->name() : "[NULL]");
+  engine::Log::Current().Infof("$N- TRYING TO EQUIP: {}", item ? item->name() : "[NULL]");
   LogWorn();
   if (!item) {
     UpdateEquipBonuses();
@@ -182,8 +180,8 @@ GameItemPtr ItemManager::Equip(const GameItemPtr& item) {
       slot == ItemSlot::None ? nullptr : equipped_[static_cast<size_t>(SlotIndex(slot))];
   // The item worn now needs the slot the new one leaves; without one it stays on.
   if (worn && index < 0) {
-    L().Warningf("[Warning] No inventory slot for {}; {} is not put on.", worn->name(),
-                 item->name());
+    engine::Log::Current().Warningf("[Warning] No inventory slot for {}; {} is not put on.",
+                                    worn->name(), item->name());
     return nullptr;
   }
   const auto removed = MeshObjectsAt(slot);
@@ -335,8 +333,8 @@ GameItemPtr ItemManager::EquipWeapon(const GameItemPtr& gun, bool forceCurrentTo
         // is refused and nothing is lost.
         const int free = GetFirstNullIndexOfInventory();
         if (free < 0) {
-          L().Warningf("[Warning] No inventory slot for {}; {} is not equipped.", previous->name(),
-                       gun->name());
+          engine::Log::Current().Warningf("[Warning] No inventory slot for {}; {} is not equipped.",
+                                          previous->name(), gun->name());
           return nullptr;
         }
         fixedInventory_[static_cast<size_t>(free)] = previous;
@@ -360,7 +358,7 @@ bool ItemManager::CreateAndEquipGun(std::string_view id) {
   GameItemPtr gun = GameItem::FromId(id);
   if (!gun) return false;
   if (gun->type() != ItemType::Gun) {
-    L().Warningf("[Warning] \"{}\" is not a gun; it is not equipped.", id);
+    engine::Log::Current().Warningf("[Warning] \"{}\" is not a gun; it is not equipped.", id);
     return false;
   }
   EquipWeapon(gun, false);
@@ -372,7 +370,7 @@ void ItemManager::RefreshGun() {
 }
 
 void ItemManager::OnEquipFail() {
-  L().Info("Warning: No current gun set in Inventory.  Gun level too high!");
+  engine::Log::Current().Info("Warning: No current gun set in Inventory.  Gun level too high!");
 }
 
 }  // namespace vorlane

@@ -14,19 +14,15 @@ namespace vorlane {
 
 namespace {
 
-engine::Log& L() {
-  return engine::Log::Current();
-}
-
 constexpr float SET_MELEE_DELAY = 2.5f;
 
 }  // namespace
 
 std::vector<std::string> ItemManager::questItemIds() const {
-  L().Info("writing quest item ids:");
+  engine::Log::Current().Info("writing quest item ids:");
   std::vector<std::string> ids;
   for (size_t n = 0; n < questItems_.size(); ++n) {
-    L().Infof("    quest item[{}] {}", n, questItems_[n]->name());
+    engine::Log::Current().Infof("    quest item[{}] {}", n, questItems_[n]->name());
     ids.push_back(questItems_[n]->internalID);
   }
   return ids;
@@ -62,11 +58,12 @@ void ItemManager::RemoveQuestItemsbyId(const std::vector<int>& ids) {
 bool ItemManager::AddRewardItem(int id) {
   GameItemPtr item = GameItem::Create(id);
   if (!item) return false;
-  L().Infof("Add Reward Item: {}", item->name());
+  engine::Log::Current().Infof("Add Reward Item: {}", item->name());
   if (item->type() == ItemType::Key) {
     PlayerData* record = PlayerManager::playerData();
     if (!record) {
-      L().Warningf("[Warning] No player record to keep the key {}.", item->name());
+      engine::Log::Current().Warningf("[Warning] No player record to keep the key {}.",
+                                      item->name());
       return false;
     }
     record->AddKey(item);
@@ -81,7 +78,8 @@ bool ItemManager::AddRewardItem(int id) {
     return true;
   }
   if (AddItemToInventory(item)) return true;
-  L().Warningf("[Warning] No room in the inventory for the reward {}.", item->name());
+  engine::Log::Current().Warningf("[Warning] No room in the inventory for the reward {}.",
+                                  item->name());
   return false;
 }
 

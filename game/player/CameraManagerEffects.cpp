@@ -102,7 +102,7 @@ void CameraManager::EnableMainCamera(bool enable) {
 
 void CameraManager::EnableUIListener(bool enable) {
   if (world().System<ManagerState>().showTraces)
-    world().log().Infof("$N- Enable UI Listener: {}", enable ? "True" : "False");
+    world().log().Infof("$N- Enable UI Listener: {}", engine::BoolName(enable));
   if (uiListener_) uiListener_->SetEnabled(enable);
   if (cameraListener) cameraListener->SetEnabled(!enable);
 }
@@ -121,7 +121,8 @@ engine::Vec3 CameraManager::ScreenPointToWorldPointOnPlane(engine::Vec3 screenPo
   return PlaneRayIntersection(plane, camera.ScreenPointToRay(screenPoint));
 }
 
-engine::Vec3 CameraManager::PlaneRayIntersection(const engine::Plane& plane, const engine::Ray& ray) {
+engine::Vec3 CameraManager::PlaneRayIntersection(const engine::Plane& plane,
+                                                 const engine::Ray& ray) {
   float distance = 0.0f;
   plane.Raycast(ray, distance);
   return ray.GetPoint(distance);
@@ -145,7 +146,8 @@ bool CameraManager::CheckPlayerCollision(engine::Vec3 targetPos) const {
   if (!rig.camera) return false;
   const engine::Vec3 from = rig.camera->position();
   const float length = engine::Distance(from, targetPos);
-  return length > 0.0f && engine::Physics::Raycast(from, targetPos - from, length, playerLayerMask_);
+  return length > 0.0f &&
+         engine::Physics::Raycast(from, targetPos - from, length, playerLayerMask_);
 }
 
 void CameraManager::SmoothRotateTo(engine::Vec3 targetEuler) {

@@ -177,12 +177,12 @@ void PlayerManager::SetInDarkArea(bool isDark) {
 bool PlayerManager::inTotalDarkArea() {
   PlayerManager* hub = instance();
   const bool value = hub && hub->inTotalDarkAreaFlag;
-  Log().Infof("$N- IN TOTAL DARK: {}", value ? "True" : "False");
+  Log().Infof("$N- IN TOTAL DARK: {}", engine::BoolName(value));
   return value;
 }
 
 void PlayerManager::SetInTotalDarkArea(bool value) {
-  Log().Infof("$N- SET IN TOAL DARK TO: {}", value ? "True" : "False");
+  Log().Infof("$N- SET IN TOAL DARK TO: {}", engine::BoolName(value));
   if (PlayerManager* hub = instance()) hub->inTotalDarkAreaFlag = value;
 }
 
@@ -206,7 +206,8 @@ engine::Routine PlayerManager::CreatePlayer(SpawnPoint sp, std::function<void()>
   if (!player || !player->gameObject().activeInHierarchy()) {
     engine::Transform* spawned = Manager::Spawn(playerTemplate, sp.pos, sp.rot);
     player = spawned;
-    if (!spawned) world().log().Errorf("The player could not be spawned from \"{}\"", playerTemplate);
+    if (!spawned)
+      world().log().Errorf("The player could not be spawned from \"{}\"", playerTemplate);
     // The player's body is merged with its worn models by the mesh combiner; the sample's
     // player has no skinned mesh to merge into, so "Mesh" and "hero" stay as they are.
   }
@@ -312,14 +313,16 @@ engine::Routine PlayerManager::IntroStep1() {
   StartIntroSound();
   co_await engine::WaitForSeconds{2.0f};
   if (UIManager* u = Manager::ui())
-    u->ShowFocusWindow(intro1, ButtonFor(intro1), [this] { PlayIntro2(); }, introFocus);
+    u->ShowFocusWindow(
+        intro1, ButtonFor(intro1), [this] { PlayIntro2(); }, introFocus);
 }
 
 engine::Routine PlayerManager::IntroStep2() {
   if (PlayerMotion* m = motion()) m->SetLaying(false);
   co_await engine::WaitForSeconds{6.0f};
   if (UIManager* u = Manager::ui())
-    u->ShowFocusWindow(intro2, ButtonFor(intro2), [this] { PlayIntro3(); }, introFocus2);
+    u->ShowFocusWindow(
+        intro2, ButtonFor(intro2), [this] { PlayIntro3(); }, introFocus2);
 }
 
 engine::Routine PlayerManager::IntroStep3() {
@@ -330,12 +333,14 @@ engine::Routine PlayerManager::IntroStep3() {
   if (PlayerMotion* m = motion()) m->GetUp();
   co_await engine::WaitForSeconds{9.0f};
   if (UIManager* u = Manager::ui())
-    u->ShowFocusWindowNoZoom(intro3, ButtonFor(intro3), [this] { EndIntro(); }, introFocus3);
+    u->ShowFocusWindowNoZoom(
+        intro3, ButtonFor(intro3), [this] { EndIntro(); }, introFocus3);
 }
 
 void PlayerManager::StartIntroSound() {
   AudioManager* a = Manager::audioManager();
-  const engine::AudioClip* clip = introSound.empty() ? nullptr : engine::AudioClip::Find(introSound);
+  const engine::AudioClip* clip =
+      introSound.empty() ? nullptr : engine::AudioClip::Find(introSound);
   // Without an intro sound the ambience comes back at once instead of never.
   if (!a || !clip) {
     if (a) a->PauseSounds(AudioSourceType::Ambience, false);
@@ -374,25 +379,44 @@ void PlayerManager::DispatchPlayerAction(PlayerAction action, const std::string&
   PlayerMotion* m = motion();
   if (hub->playerAnimationEnabled && freezePlayer && m) {
     switch (action) {
-      case PlayerAction::LootLow: m->OnLootLow(dir); break;
+      case PlayerAction::LootLow:
+        m->OnLootLow(dir);
+        break;
       case PlayerAction::LootMid:
-      case PlayerAction::RestoreHealth: m->OnLootMid(dir); break;
-      case PlayerAction::Press: m->OnPressButton(dir); break;
-      case PlayerAction::OpenDoorIn: m->OnOpenDoorIn(dir); break;
-      case PlayerAction::OpenDoorOut: m->OnOpenDoorOut(dir); break;
-      case PlayerAction::OpenDoorSwipe: m->OnOpenDoorSwipe(dir); break;
-      case PlayerAction::KickOpenDoor: m->OnKickDoor(dir); break;
-      case PlayerAction::Enter: m->OnEnterArea(dir); break;
+      case PlayerAction::RestoreHealth:
+        m->OnLootMid(dir);
+        break;
+      case PlayerAction::Press:
+        m->OnPressButton(dir);
+        break;
+      case PlayerAction::OpenDoorIn:
+        m->OnOpenDoorIn(dir);
+        break;
+      case PlayerAction::OpenDoorOut:
+        m->OnOpenDoorOut(dir);
+        break;
+      case PlayerAction::OpenDoorSwipe:
+        m->OnOpenDoorSwipe(dir);
+        break;
+      case PlayerAction::KickOpenDoor:
+        m->OnKickDoor(dir);
+        break;
+      case PlayerAction::Enter:
+        m->OnEnterArea(dir);
+        break;
       case PlayerAction::Inspect:
       case PlayerAction::InspectNote:
       case PlayerAction::TryLock:
-      case PlayerAction::Activate: m->OnInspect(dir); break;
+      case PlayerAction::Activate:
+        m->OnInspect(dir);
+        break;
       case PlayerAction::Unlock:
         m->SetFacingDirection(dir);
         m->SetHeadTarget(dir);
         m->EnableLookAt();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -407,7 +431,8 @@ void PlayerManager::DispatchPlayerAction(PlayerAction action, const std::string&
     case PlayerAction::Activate:
       DispatchPlayerActionForObjective(action, targetId);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -298,7 +298,8 @@ void MessageWindow::OnConfirm() {
 }
 
 void MessageWindow::OnCancel() {
-  world().log().Infof("$N ONCANCEL...CANCEL DELEGATE: {}", cancelDelegate ? "True" : "False");
+  world().log().Infof("$N ONCANCEL...CANCEL DELEGATE: {}",
+                      engine::BoolName(static_cast<bool>(cancelDelegate)));
   auto cancel = std::move(cancelDelegate);
   cancelDelegate = nullptr;
   confirmDelegate = nullptr;

@@ -164,7 +164,7 @@ void UIManager::ApplySettings() {
   if (enemyHUD) enemyHUD->ActivateHealthComponents(Settings::showEnemyHealth());
   world().log().Infof(
       "FORCE TOUCH SUPPORT: {}",
-      world().System<engine::DeviceServices>().touchPressureSupported ? "True" : "False");
+      engine::BoolName(world().System<engine::DeviceServices>().touchPressureSupported));
   touchType = TouchType::Basic;
 }
 
@@ -229,8 +229,7 @@ void UIManager::InitMainMenuState(MainMenuState newState) {
       HidePauseMenu();
       SetActive(mainMenuHome, true);
       SetActive(mainMenuPlayGame, false);
-      world().log().Infof("init main menu - controller: {}",
-                          controllerConnected ? "True" : "False");
+      world().log().Infof("init main menu - controller: {}", engine::BoolName(controllerConnected));
       if (controllerConnected) FocusButton(playGameGO);
       break;
     case MainMenuState::PlayGame:
@@ -462,7 +461,7 @@ void UIManager::ShowPhaseScreens(const std::vector<std::string>& text,
 // The in-game pause
 
 engine::Routine UIManager::InGamePause(bool doPause) {
-  world().log().Infof("InGame Pause: {}", doPause ? "True" : "False");
+  world().log().Infof("InGame Pause: {}", engine::BoolName(doPause));
   const GameState st = Manager::state();
   if (st == GameState::None || st == GameState::MainMenu) co_return;
   const int request = ++inGamePauseRequest_;
