@@ -210,6 +210,27 @@ GameItemPtr ItemManager::AddItemToInventorySlot(const GameItemPtr& item, int slo
   return previous;
 }
 
+GameItemPtr ItemManager::ReplaceItemSlot(int slotNumber, const GameItemPtr& item,
+                                         PauseMenuState menuState) {
+  if (menuState != PauseMenuState::Inventory || slotNumber < 0 ||
+      slotNumber >= std::min(totalInventorySize_, static_cast<int>(fixedInventory_.size()))) {
+    return item;
+  }
+  GameItemPtr previous = fixedInventory_[static_cast<size_t>(slotNumber)];
+  fixedInventory_[static_cast<size_t>(slotNumber)] = item;
+  return previous;
+}
+
+void ItemManager::DestroyItemInSlot(const ItemUISlot* slot) {
+  if (!slot) return;
+  const int held = GetIndexOfInventory(slot->gameItem());
+  if (slot->gameItem() && held >= 0) fixedInventory_[static_cast<size_t>(held)] = nullptr;
+  const int own = slot->index();
+  if (own >= 0 && own < static_cast<int>(fixedInventory_.size())) {
+    fixedInventory_[static_cast<size_t>(own)] = nullptr;
+  }
+}
+
 GameItemPtr ItemManager::GetInventoryItem(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(fixedInventory_.size())) return nullptr;
   return fixedInventory_[static_cast<size_t>(slot)];

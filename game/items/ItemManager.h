@@ -8,6 +8,8 @@
 #include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/ui/ItemUISlot.h"
+#include "game/ui/PauseMenuState.h"
 #include "game/items/AmmoDropTable.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemEnums.h"
@@ -52,6 +54,11 @@ class ItemManager : public engine::Component {
   // fit), otherwise the slot takes it and the previous content is returned.
   GameItemPtr AddItemToInventorySlot(const GameItemPtr& item, int slot);
   GameItemPtr GetInventoryItem(int slot) const;
+  // Only on the pause menu's inventory tab and for a slot inside the inventory: stores the item
+  // and returns what was there; otherwise gives the item back unchanged.
+  GameItemPtr ReplaceItemSlot(int slotNumber, const GameItemPtr& item, PauseMenuState menuState);
+  // Discards the slot widget's item: the inventory slot holding it and the widget's own slot.
+  void DestroyItemInSlot(const ItemUISlot* slot);
   void RemoveItem(const GameItemPtr& item);
   void RemoveItem(engine::GameObject* obj, const GameItemPtr& item);
   int GetIndexOfInventory(const GameItemPtr& item) const;
@@ -104,6 +111,8 @@ class ItemManager : public engine::Component {
   // Takes worn equipment off (the caller keeps it); a gun comes back unchanged.
   GameItemPtr Unequip(const GameItemPtr& item);
   GameItemPtr Unequip(ItemSlot slot);
+  // The gun in hand or the worn item of that equipment slot; none for any other.
+  GameItemPtr GetEquipmentItem(ItemUISlot::EquipmentSlotType slot) const;
   void RemoveAllEquipment();
   void SetAttachmentPoints();
 

@@ -233,6 +233,17 @@ GameItemPtr ItemManager::Unequip(const GameItemPtr& item) {
   return previous;
 }
 
+GameItemPtr ItemManager::GetEquipmentItem(ItemUISlot::EquipmentSlotType slot) const {
+  switch (slot) {
+    case ItemUISlot::EquipmentSlotType::Weapon: return currentGun_;
+    case ItemUISlot::EquipmentSlotType::Hat: return equipped_[0];
+    case ItemUISlot::EquipmentSlotType::Buckle: return equipped_[1];
+    case ItemUISlot::EquipmentSlotType::Shoes: return equipped_[2];
+    case ItemUISlot::EquipmentSlotType::None: break;
+  }
+  return nullptr;
+}
+
 GameItemPtr ItemManager::Unequip(ItemSlot slot) {
   return Replace(slot, nullptr);
 }

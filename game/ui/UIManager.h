@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/PauseMenuState.h"
 #include "engine/base/Color.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -33,14 +34,6 @@ class PlayerData;
 
 enum class TouchType { Force = 0, Radius = 1, Basic = 2 };
 enum class MainMenuState { Home = 0, PlayGame = 1, Settings = 2 };
-enum class PauseMenuState {
-  Character = 0,
-  Inventory = 1,
-  Map = 2,
-  Journal = 3,
-  Settings = 4,
-  Hidden = 6
-};
 enum class ForceTouchState { Available = 0, Unavailable = 1, Unknown = 2, IncompatibleOS = 3 };
 
 // Everything on screen outside the 3D world, on the game manager's object: the title hub,
@@ -238,5 +231,3 @@ class UIManager : public engine::Component {
 }  // namespace vorlane
 
 VORLANE_ENUM_NAMES(vorlane::TouchType, {"Force", 0}, {"Radius", 1}, {"Basic", 2})
-VORLANE_ENUM_NAMES(vorlane::PauseMenuState, {"Character", 0}, {"Inventory", 1}, {"Map", 2},
-                   {"Journal", 3}, {"Settings", 4}, {"Hidden", 6})

@@ -200,3 +200,44 @@ TEST_F(InventoryTest, SmallHelpers) {
 
 }  // namespace
 }  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+class InventoryScreenTest : public ItemTestWorld {};
+
+TEST_F(InventoryScreenTest, ReplaceItemSlotOnlyOnTheInventoryTabAndInsideTheInventory) {
+  InitInventory({"0400100"});
+  GameItemPtr first = items->GetInventoryItem(0);
+  GameItemPtr gun = Item(10);
+  EXPECT_EQ(items->ReplaceItemSlot(0, gun, PauseMenuState::Character), gun);
+  EXPECT_EQ(items->GetInventoryItem(0), first);
+  EXPECT_EQ(items->ReplaceItemSlot(items->totalInventorySize(), gun, PauseMenuState::Inventory), gun);
+  EXPECT_EQ(items->ReplaceItemSlot(-1, gun, PauseMenuState::Inventory), gun);
+  EXPECT_EQ(items->ReplaceItemSlot(0, gun, PauseMenuState::Inventory), first);
+  EXPECT_EQ(items->GetInventoryItem(0), gun);
+}
+
+TEST_F(InventoryScreenTest, DestroyItemInSlotEmptiesTheItemsSlotAndTheWidgetsOwn) {
+  InitInventory({"0400100", "0410300"});
+  ItemUISlot* slot = MakeWith<ItemUISlot>("Slot");
+  slot->Init(1);
+  slot->SetGameItem(items->GetInventoryItem(0));  // the widget shows slot 0's item
+  items->DestroyItemInSlot(slot);
+  EXPECT_EQ(items->GetInventoryItem(0), nullptr);
+  EXPECT_EQ(items->GetInventoryItem(1), nullptr);
+  items->DestroyItemInSlot(nullptr);
+}
+
+TEST_F(InventoryScreenTest, EquipmentSlotsReadTheGunAndTheWornItems) {
+  InitInventory({}, "0100200", {31, 0, 35});
+  using Slot = ItemUISlot::EquipmentSlotType;
+  EXPECT_EQ(items->GetEquipmentItem(Slot::Weapon), items->currentGun());
+  EXPECT_EQ(items->GetEquipmentItem(Slot::Hat), items->currentHat());
+  EXPECT_EQ(items->GetEquipmentItem(Slot::Buckle), nullptr);
+  EXPECT_EQ(items->GetEquipmentItem(Slot::Shoes), items->currentShoes());
+  EXPECT_EQ(items->GetEquipmentItem(Slot::None), nullptr);
+}
+
+}  // namespace
+}  // namespace vorlane::testing
