@@ -1,0 +1,69 @@
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestWorld.h"
+
+namespace vorlane {
+namespace {
+
+class DemoReplayTest : public engine::testing::TestWorld {
+ protected:
+  // Plays the demo in a fresh World on an empty data folder; a hash of every object's name and
+  // pose once a second.
+  std::vector<std::uint64_t> Play() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir(), ec))
+      std::filesystem::remove_all(entry.path(), ec);
+    Reset(AssetsDir());
+    auto script = std::make_unique<engine::ScriptedInputSource>();
+    EXPECT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
+    engine::ScriptedInputSource* source = script.get();
+    world().input().SetSource(std::move(script));
+    EXPECT_TRUE(world().scenes().LoadScene("Main"));
+    std::vector<std::uint64_t> hashes;
+    for (int frame = 1; frame <= 30 * 90 && !source->stopped(); ++frame) {
+      Step();
+      if (frame % 30 == 0) hashes.push_back(Hash());
+    }
+    EXPECT_TRUE(source->stopped());
+    return hashes;
+  }
+
+  std::uint64_t Hash() {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const auto& go : world().objects()) {
+      if (!go || !go->IsAlive()) continue;
+      mix(go->name().data(), go->name().size());
+      const bool active = go->activeInHierarchy();
+      mix(&active, sizeof active);
+      const engine::Vec3 p = go->transform().position();
+      const engine::Quat q = go->transform().rotation();
+      mix(&p, sizeof p);
+      mix(&q, sizeof q);
+    }
+    return h;
+  }
+};
+
+// The same seed and the same input script give the same game, frame for frame.
+TEST_F(DemoReplayTest, TwoRunsOfTheDemoAreTheSame) {
+  const std::vector<std::uint64_t> first = Play();
+  const std::vector<std::uint64_t> second = Play();
+  ASSERT_GE(first.size(), 60u);  // the demo runs over a minute
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "second " << i + 1;
+}
+
+}  // namespace
+}  // namespace vorlane
