@@ -200,18 +200,10 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, V
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit,
                               float maxDistance, std::uint32_t layerMask,
                               QueryTriggerInteraction q) {
-  Hits hits{true, {}};
-  const Vec3 dir = Normalize(direction);
-  if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f) || !(radius > 0.0f) || !Usable(origin))
-    return false;
-  SyncIfDirty();
-  const float len = std::min(maxDistance, MAX_QUERY_DISTANCE);
-  btSphereShape sphere(radius);
-  SweepCallback cb(Filter{this, layerMask, HitsTriggers(q)}, hits, origin, len, radius);
-  dynamics_->convexSweepTest(&sphere, bt::Pose(origin, kIdentity),
-                             bt::Pose(origin + dir * len, kIdentity), cb);
-  if (hits.byCollider.empty()) return false;
-  if (hit) *hit = hits.byCollider.begin()->second;
+  // The nearest of all the hits, so a farther collider met later in the sweep can't win.
+  std::vector<RaycastHit> all = SphereCastAll(origin, radius, direction, maxDistance, layerMask, q);
+  if (all.empty()) return false;
+  if (hit) *hit = all.front();
   return true;
 }
 
