@@ -2,6 +2,7 @@
 // frame each), the completion, and the way back into play.
 #include <memory>
 
+#include "engine/addons/FogOfWar.h"
 #include "engine/data/SaveFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -31,10 +32,6 @@ ManagerState* S() {
 
 engine::Log& Log() {
   return engine::Log::Current();
-}
-
-const char* TrueFalse(bool b) {
-  return b ? "True" : "False";
 }
 
 // An area's state file: the auto slot's when it exists, else the shipped initial one. A file
@@ -90,7 +87,7 @@ void Manager::LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate on
   if (u) u->gameplayEnabled = false;
   if (CameraManager* c = cam()) c->initialized = false;
   if (u) u->playingIntro = m->newGame;
-  Log().Infof("$N- Loading Area: {} ; New Game: {}", s->currentAreaName, TrueFalse(m->newGame));
+  Log().Infof("$N- Loading Area: {} ; New Game: {}", s->currentAreaName, engine::BoolName(m->newGame));
   Log().Infof("$N- Current area name: {} ; Loading Area: {}", s->currentAreaName, areaName);
   if (EnemySpawnManager* e = enemyList()) e->LoadNewScene();
   if (AudioManager* a = audioManager()) a->MuteSound(true);
@@ -140,7 +137,7 @@ engine::Routine Manager::LoadInteractiveObjects(std::string areaName) {
   const std::string autoFile = "Auto/" + areaName + "Save.txt";
   const std::string shippedFile = areaName + "InteractiveObjects.bytes";
   const bool autoExists = engine::SaveFile::Exists(w.paths(), autoFile);
-  w.log().Infof("Interactive objects auto-save exists: {}", TrueFalse(autoExists));
+  w.log().Infof("Interactive objects auto-save exists: {}", engine::BoolName(autoExists));
   w.log().Infof("LOADING FILE: {}", autoExists ? autoFile : shippedFile);
   const std::optional<engine::SaveFile> file = OpenAreaFile(w, autoFile, shippedFile, autoExists);
 
@@ -199,7 +196,7 @@ engine::Routine Manager::LoadEnemies(std::string areaName, int gamePhase, bool l
   s.enemiesLoaded = false;
   const std::string autoFile = "Auto/" + areaName + "EnemySave.txt";
   const bool autoExists = engine::SaveFile::Exists(w.paths(), autoFile);
-  w.log().Infof("Enemy area auto-save exists: {}", TrueFalse(autoExists));
+  w.log().Infof("Enemy area auto-save exists: {}", engine::BoolName(autoExists));
   const std::optional<engine::SaveFile> file =
       OpenAreaFile(w, autoFile, areaName + "Enemy.bytes", autoExists);
   std::vector<engine::Ref<EnemyArea>> areas;
@@ -242,7 +239,7 @@ void Manager::OnLoadComplete() {
   if (ItemManager* items = itemManager(); items && s.currentArea)
     items->LoadAmmoTable(s.currentArea->containerAmmo);
   RunChain(s.onAreaObjectsLoadedComplete);
-  // The fog of war starts here once the game has one.
+  w.System<engine::FogOfWar>().Enable();
   if (AudioManager* a = audioManager()) a->Init();
 
   PlayerData* pd = PlayerManager::playerData();

@@ -8,12 +8,6 @@ namespace vorlane {
 
 VORLANE_REGISTER_COMPONENT(ObjectiveManager)
 
-namespace {
-const char* TrueFalse(bool b) {
-  return b ? "True" : "False";
-}
-}  // namespace
-
 const ObjectiveManager::ObjectiveData* ObjectiveManager::currentObjective() const {
   if (objIndex < 0 || objIndex >= static_cast<int>(objectives.size())) return nullptr;
   return &objectives[static_cast<size_t>(objIndex)];
@@ -23,7 +17,7 @@ bool ObjectiveManager::activeFetchQuest() const {
   const ObjectiveData* obj = currentObjective();
   const bool fetch = obj && obj->fetchObjective;
   engine::Log::Current().Infof("currentObjective.fetchObjective: {} ;isObjectiveActive: {}",
-                               TrueFalse(fetch), TrueFalse(isObjectiveActive));
+                               engine::BoolName(fetch), engine::BoolName(isObjectiveActive));
   return fetch && isObjectiveActive;
 }
 
@@ -48,7 +42,7 @@ bool ObjectiveManager::CheckQuestItems(const std::vector<GameItemPtr>& items) {
       return false;
     }
   }
-  log.Infof("All quest items found!!!  Needs turn-in: {}", TrueFalse(obj->requireTurnIn));
+  log.Infof("All quest items found!!!  Needs turn-in: {}", engine::BoolName(obj->requireTurnIn));
   if (obj->requireTurnIn) awaitingFetchTurnIn = true;
   return true;
 }
@@ -75,8 +69,8 @@ void ObjectiveManager::Init(const std::string& initStr) {
   currentObjectiveActivated = initStr.size() > 2 && initStr[2] == '1';
   optionalObjectiveActivated = initStr.size() > 3 && initStr[3] == '1';
   engine::Log::Current().Infof("init objective - objIndex: {} active: {} shownDialogue: {}",
-                               objIndex, TrueFalse(currentObjectiveActivated),
-                               TrueFalse(optionalObjectiveActivated));
+                               objIndex, engine::BoolName(currentObjectiveActivated),
+                               engine::BoolName(optionalObjectiveActivated));
 }
 
 std::string ObjectiveManager::state() const {
@@ -90,8 +84,8 @@ void ObjectiveManager::LateInit() {
   ItemManager* items = ItemManager::instance();
   const bool held = items && CheckQuestItems(items->GetKeyItemsList());
   engine::Log::Current().Infof("Current Objective: {} fetch obj: {} Has Items: {}", objIndex,
-                               TrueFalse(currentObjective() && currentObjective()->fetchObjective),
-                               TrueFalse(held));
+                               engine::BoolName(currentObjective() && currentObjective()->fetchObjective),
+                               engine::BoolName(held));
 }
 
 void ObjectiveManager::CheckPlayerAction(PlayerAction action, const std::string& targetId) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/addons/FogOfWar.h"
 #include <nlohmann/json.hpp>
 
 #include "engine/data/ComponentRegistry.h"
@@ -123,6 +125,7 @@ TEST_F(AreaLoadTest, RestoresOneOfEachPerFrameAndCompletesOnceWhicheverEndsLast)
 
 TEST_F(AreaLoadTest, TheLoadsCallbackRunsBeforeTheObjectsOwnAndEachChainRunsOnce) {
   MakeArea(2, 1);
+  EXPECT_FALSE(world().System<engine::FogOfWar>().enabled());
   int calls = 0;
   Load([&] {
     ++calls;
@@ -130,6 +133,7 @@ TEST_F(AreaLoadTest, TheLoadsCallbackRunsBeforeTheObjectsOwnAndEachChainRunsOnce
   });
   ASSERT_EQ(Manager::state(), GameState::Play);
   EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(world().System<engine::FogOfWar>().enabled());  // started with the completion
   const auto& lines = log().Captured();
   auto at = [&](std::string_view text) {
     for (size_t i = 0; i < lines.size(); ++i)
