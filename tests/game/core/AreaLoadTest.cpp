@@ -4,10 +4,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "engine/addons/FogOfWar.h"
 #include <nlohmann/json.hpp>
 
+#include "engine/addons/FogOfWar.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/SaveFile.h"
 #include "game/core/ManagerState.h"
