@@ -23,13 +23,17 @@ std::filesystem::path UniqueTempDir() {
 }
 }  // namespace
 
+std::filesystem::path TestWorld::SourceDir() {
+#ifdef VORLANE_SOURCE_DIR
+  return VORLANE_SOURCE_DIR;
+#else
+  return ".";
+#endif
+}
+
 std::filesystem::path TestWorld::AssetsDir() {
   if (const char* env = std::getenv("VORLANE_ASSETS_DIR")) return env;
-#ifdef VORLANE_SOURCE_DIR
-  return std::filesystem::path(VORLANE_SOURCE_DIR) / "assets";
-#else
-  return "assets";
-#endif
+  return SourceDir() / "assets";
 }
 
 TestWorld::TestWorld() : dataDir_(UniqueTempDir()) { Create(AssetsDir()); }

@@ -18,6 +18,11 @@ namespace engine::testing {
 // A fresh World per test: a manual clock, a seeded Random, captured log lines, a temporary
 // data folder and the repo's assets folder.
 class TestWorld : public ::testing::Test {
+ public:
+  static std::filesystem::path AssetsDir();
+  // The source tree, for tests that read their own fixture files.
+  static std::filesystem::path SourceDir();
+
  protected:
   TestWorld();
   ~TestWorld() override;
@@ -27,7 +32,6 @@ class TestWorld : public ::testing::Test {
   Log& log() { return world_->log(); }
   ManualInputSource& input();
   const std::filesystem::path& dataDir() const { return dataDir_; }
-  static std::filesystem::path AssetsDir();
 
   // Advances the clock by dt and runs one frame, n times.
   void Step(int frames = 1, float dt = 1.0f / 30.0f);

@@ -14,7 +14,7 @@ using enginetest::Probe;
 class SpawnPoolTest : public engine::testing::TestWorld {
  protected:
   SpawnPoolTest() {
-    Reset(std::filesystem::path(VORLANE_SOURCE_DIR) / "tests/engine/fixtures/assets");
+    Reset(engine::testing::TestWorld::SourceDir() / "tests/engine/fixtures/assets");
     Probe::Calls().clear();
     pool = MakeWith<engine::SpawnPool>("pool");
     crate = world().resources().LoadTemplate("Crate");

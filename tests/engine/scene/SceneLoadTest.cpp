@@ -12,7 +12,7 @@ using engine::GameObject;
 using enginetest::Probe;
 
 std::filesystem::path Fixtures() {
-  return std::filesystem::path(VORLANE_SOURCE_DIR) / "tests/engine/fixtures/assets";
+  return engine::testing::TestWorld::SourceDir() / "tests/engine/fixtures/assets";
 }
 
 class SceneLoadTest : public engine::testing::TestWorld {
