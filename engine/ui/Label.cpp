@@ -4,7 +4,8 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
-#include "engine/ui/TextMetrics.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Fonts.h"
 
 namespace engine {
 
@@ -39,12 +40,38 @@ std::string Label::processedText() const {
   return TextMarkup::Plain(runs());
 }
 
+const TextMetrics& Label::metrics() const { return world().System<Fonts>().metrics(); }
+
 std::vector<std::string> Label::lines() const {
-  return TextMetrics::Wrap(processedText(), fontSize, lineWidth);
+  return metrics().Wrap(processedText(), fontSize, lineWidth);
 }
 
 Vec2 Label::printedSize() const {
-  return TextMetrics::Measure(processedText(), fontSize, lineWidth, spacingY);
+  return metrics().Measure(processedText(), fontSize, lineWidth, spacingY);
+}
+
+std::vector<PlacedGlyph> Label::Layout() const {
+  std::vector<PlacedGlyph> out;
+  const auto shown = runs();
+  std::string plain;
+  std::vector<size_t> runEnds;  // byte offset into `plain` where each run ends
+  for (const auto& r : shown) {
+    plain += r.text;
+    runEnds.push_back(plain.size());
+  }
+  const TextMetrics& m = metrics();
+  const float step = m.LineHeight(fontSize) + spacingY;
+  float baseline = m.Ascent(fontSize);
+  size_t run = 0;
+  for (auto [begin, end] : m.WrapRanges(plain, fontSize, lineWidth)) {
+    for (const PenPosition& p : m.Place(std::string_view(plain).substr(begin, end - begin), fontSize)) {
+      const size_t at = begin + p.byteOffset;
+      while (run + 1 < runEnds.size() && at >= runEnds[run]) ++run;
+      out.push_back({p.codepoint, {p.x, baseline}, shown[run].color});
+    }
+    baseline += step;
+  }
+  return out;
 }
 
 void Label::MakePixelPerfect() {

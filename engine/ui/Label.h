@@ -11,9 +11,19 @@ namespace engine {
 
 enum class LabelEffect { None = 0, Shadow = 1, Outline = 2 };
 
+class TextMetrics;
+
+// One character of a laid-out label: where its pen stands on its baseline (pixels from the
+// label's top-left corner, y down, before the object's scale) and the colour it is drawn in.
+struct PlacedGlyph {
+  char32_t codepoint = 0;
+  Vec2 pen{0.0f, 0.0f};
+  Color color;
+};
+
 // The toolkit's text: "[rrggbb]" colour codes (with "[-]" to go back) shown as colours,
 // not as text; a line width in pixels to wrap at (0: no wrapping); an optional upper-case
-// display. Measured with TextMetrics.
+// display. Measured with the World's font (Fonts).
 class Label : public Widget {
   VORLANE_COMPONENT(Label)
 
@@ -41,6 +51,10 @@ class Label : public Widget {
   std::vector<std::string> lines() const;
   // Pixels, before the object's scale.
   Vec2 printedSize() const;
+  // Every shown character with its pen position and colour, line after line: what a
+  // renderer draws with the glyphs of Fonts::Glyphs.
+  std::vector<PlacedGlyph> Layout() const;
+  const TextMetrics& metrics() const;
 
   // The size becomes the printed size.
   void MakePixelPerfect() override;

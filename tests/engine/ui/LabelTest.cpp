@@ -79,16 +79,22 @@ TEST(TextMarkupTest, RichTextColoursAndTags) {
 }
 
 TEST(TextMetricsTest, FixedAdvanceAndWrapping) {
-  using engine::TextMetrics;
-  EXPECT_FLOAT_EQ(TextMetrics::LineWidth("abcd", 20), 40.0f);
+  const engine::FixedTextMetrics m;
+  EXPECT_FLOAT_EQ(m.LineWidth("abcd", 20), 40.0f);
   // A multi-byte character is one character.
-  EXPECT_FLOAT_EQ(TextMetrics::LineWidth("\xC3\xA9t\xC3\xA9", 10), 15.0f);
-  auto lines = TextMetrics::Wrap("one two three", 10, 40.0f);  // 8 characters per line
+  EXPECT_FLOAT_EQ(m.LineWidth("\xC3\xA9t\xC3\xA9", 10), 15.0f);
+  EXPECT_FLOAT_EQ(m.LineWidth("a\tb", 10), 30.0f);
+  auto lines = m.Wrap("one two three", 10, 40.0f);  // 8 characters per line
   EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three"}));
-  auto broken = TextMetrics::Wrap("abcdefghij", 10, 20.0f);
+  auto broken = m.Wrap("abcdefghij", 10, 20.0f);
   EXPECT_EQ(broken, (std::vector<std::string>{"abcd", "efgh", "ij"}));
-  EXPECT_EQ(TextMetrics::Wrap("a\nb", 10, 0.0f), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(TextMetrics::Measure("", 10, 0.0f), engine::Vec2(0.0f));
+  // The tail of a broken word takes the next words that fit.
+  EXPECT_EQ(m.Wrap("abcdef gh ijklmn", 10, 20.0f),
+            (std::vector<std::string>{"abcd", "ef", "gh", "ijkl", "mn"}));
+  EXPECT_EQ(m.Wrap("a\nb", 10, 0.0f), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(m.Wrap("a\n\nb", 10, 40.0f), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(m.Measure("", 10, 0.0f), engine::Vec2(0.0f));
+  EXPECT_EQ(m.Measure("ab\ncde", 10, 0.0f, 2.0f), engine::Vec2(15.0f, 22.0f));
 }
 
 class LabelTest : public engine::testing::TestWorld {};
@@ -98,14 +104,52 @@ TEST_F(LabelTest, PrintedSizeIgnoresCodesAndWraps) {
   label->fontSize = 20;
   label->SetText("[ffdd11]Pistol[-] +2");
   EXPECT_EQ(label->processedText(), "Pistol +2");
-  EXPECT_EQ(label->printedSize(), engine::Vec2(90.0f, 20.0f));
+  // DejaVu Sans at 20 px: a line is 20 px tall.
+  const engine::Vec2 one = label->printedSize();
+  EXPECT_NEAR(one.x, 76.5185f, 1e-3f);
+  EXPECT_FLOAT_EQ(one.y, 20.0f);
 
-  label->lineWidth = 60.0f;  // six characters
+  label->lineWidth = 60.0f;
   EXPECT_EQ(label->lines(), (std::vector<std::string>{"Pistol", "+2"}));
-  EXPECT_EQ(label->printedSize(), engine::Vec2(60.0f, 40.0f));
+  const engine::Vec2 two = label->printedSize();
+  EXPECT_NEAR(two.x, 45.7299f, 1e-3f);
+  EXPECT_FLOAT_EQ(two.y, 40.0f);
 
   label->MakePixelPerfect();
-  EXPECT_EQ(label->size, engine::Vec2(60.0f, 40.0f));
+  EXPECT_EQ(label->size, engine::Vec2(46.0f, 40.0f));
+}
+
+TEST_F(LabelTest, LayoutPlacesEachCharacterWithItsRunColour) {
+  auto* label = MakeWith<Label>("Price");
+  label->fontSize = 20;
+  label->spacingY = 4.0f;
+  label->lineWidth = 40.0f;
+  label->color = Color::white;
+  label->SetText("[00ff00]ab[-] cd");  // breaks after "ab"
+  const auto& m = label->metrics();
+  const auto glyphs = label->Layout();
+  ASSERT_EQ(glyphs.size(), 4u);  // the space at the break is not drawn
+  const float firstBaseline = m.Ascent(20);
+  struct Expect {
+    char32_t cp;
+    float x;
+    float baseline;
+    Color color;
+  };
+  const Expect expect[] = {
+      {'a', 0.0f, firstBaseline, Rgb(0, 255, 0)},
+      {'b', m.Advance('a', 'b', 20), firstBaseline, Rgb(0, 255, 0)},
+      {'c', 0.0f, firstBaseline + 24.0f, Color::white},
+      {'d', m.Advance('c', 'd', 20), firstBaseline + 24.0f, Color::white},
+  };
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    EXPECT_EQ(glyphs[i].codepoint, expect[i].cp) << i;
+    EXPECT_FLOAT_EQ(glyphs[i].pen.x, expect[i].x) << i;
+    EXPECT_FLOAT_EQ(glyphs[i].pen.y, expect[i].baseline) << i;
+    EXPECT_EQ(glyphs[i].color, expect[i].color) << i;
+  }
+  EXPECT_GT(firstBaseline, 10.0f);
+  EXPECT_LT(firstBaseline, 20.0f);
 }
 
 TEST_F(LabelTest, UpperCaseChangesTheShownTextOnly) {
