@@ -1,36 +1,49 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
 
 namespace vorlane {
 
 namespace {
+
 template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseWhole(const std::string& text, T& out) {
   if (text.empty()) return false;
-  if constexpr (std::is_floating_point_v<T>) {
-    try {
-      size_t used = 0;
-      out = static_cast<T>(std::stod(text, &used));
-      return used == text.size() && out >= 0;
-    } catch (...) {
-      return false;
-    }
-  } else {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-  }
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
 }
+
+// A finite number in [0, kMaxRunSeconds]; "inf", "nan" and "1e300" are refused.
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out) && out >= 0.0 &&
+         out <= kMaxRunSeconds;
+}
+
 }  // namespace
 
 std::string AppUsage() {
   return "usage: vorlane [--assets DIR] [--data-dir DIR] [--seed N] [--script FILE]\n"
-         "               [--frames N | --seconds S] [--headless] [--log-level LEVEL]\n"
-         "  LEVEL is debug, info, warning, error or off.\n";
+         "               [--frames N | --seconds S] [--headless] [--stats FILE]\n"
+         "               [--log-level LEVEL]\n"
+         "  --frames N    stop after N frames; --seconds S stops after S seconds of game time\n"
+         "                (0 to 604800); the two can't be combined\n"
+         "  --script FILE scripted input; the run stops shortly after the script's last event\n"
+         "  --stats FILE  write the run's frame times (median, p99, the area-load frame) as JSON\n"
+         "  LEVEL is debug, info, warning, error or off.\n"
+         "Without --frames, --seconds or --script the game runs until interrupted (Ctrl+C).\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
   AppOptions o;
+  auto bad = [&](std::string message) -> std::optional<AppOptions> {
+    error = std::move(message);
+    return std::nullopt;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -42,6 +55,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       return true;
     };
     std::string v;
+    const bool takesNumber = a == "--seed" || a == "--frames" || a == "--seconds" || a == "--log-level";
+    if (takesNumber && !value(v)) return std::nullopt;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
@@ -50,26 +65,31 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       if (!value(o.assetsDir)) return std::nullopt;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
+      if (o.dataDir.empty()) return bad("--data-dir needs a folder");
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
+    } else if (a == "--stats") {
+      if (!value(o.statsFile)) return std::nullopt;
+      if (o.statsFile.empty()) return bad("--stats needs a file name");
     } else if (a == "--seed") {
-      if (!value(v) || !ParseNumber(v, o.seed)) return error = "--seed needs a whole number", std::nullopt;
+      if (!ParseWhole(v, o.seed)) return bad("--seed needs a whole number");
     } else if (a == "--frames") {
       int n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0) return error = "--frames needs a count", std::nullopt;
+      if (!ParseWhole(v, n) || n < 0) return bad("--frames needs a count");
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseNumber(v, s)) return error = "--seconds needs a number", std::nullopt;
+      if (!ParseSeconds(v, s))
+        return bad(fmt::format("--seconds needs a number of seconds from 0 to {}", kMaxRunSeconds));
       o.seconds = s;
     } else if (a == "--log-level") {
-      if (!value(v) || !engine::ParseLogLevel(v, o.logLevel))
-        return error = "--log-level needs debug, info, warning, error or off", std::nullopt;
+      if (!engine::ParseLogLevel(v, o.logLevel))
+        return bad("--log-level needs debug, info, warning, error or off");
     } else {
-      error = "unknown option " + a;
-      return std::nullopt;
+      return bad("unknown option " + a);
     }
   }
+  if (o.frames && o.seconds) return bad("--frames and --seconds can't be used together");
   return o;
 }
 

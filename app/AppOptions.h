@@ -15,12 +15,18 @@ struct AppOptions {
   std::string assetsDir = "assets";
   std::uint32_t seed = 0;
   std::string script;
+  std::string statsFile;
+  // At most one of the two stop limits is set.
   std::optional<int> frames;
   std::optional<double> seconds;
   bool headless = false;
   bool help = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
 };
+
+// Longest run --seconds accepts (a week): beyond it a frame count would overflow long before
+// anyone waits for the end.
+inline constexpr double kMaxRunSeconds = 7.0 * 24 * 3600;
 
 // Parses argv; on a bad option returns nullopt and fills `error`.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);

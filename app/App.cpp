@@ -1,0 +1,197 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "engine/data/FileIO.h"
+#include "engine/data/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr const char* kRootScene = "Main";
+constexpr double kFrameSeconds = 1.0 / 30.0;
+
+std::atomic<bool> stopRequested{false};
+
+// Wall-clock cost of each frame, for --stats.
+struct FrameTimes {
+  std::vector<double> ms;
+  // The first frame that loaded a scene after the root one, and which. Its objects start
+  // in the next frame, so the figure reported is the slower of the two.
+  long long areaLoadFrame = -1;
+  std::string areaLoadScene;
+
+  nlohmann::json ToJson() const {
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto rank = [&](double q) {
+      if (sorted.empty()) return 0.0;
+      // Nearest rank: the smallest time that at least q of the frames don't exceed.
+      size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+      return sorted[std::clamp<size_t>(i, 1, sorted.size()) - 1];
+    };
+    nlohmann::json j = {{"count", ms.size()},
+                        {"medianMs", rank(0.5)},
+                        {"p99Ms", rank(0.99)},
+                        {"maxMs", sorted.empty() ? 0.0 : sorted.back()}};
+    if (areaLoadFrame >= 0) {
+      size_t at = static_cast<size_t>(areaLoadFrame);
+      if (at + 1 < ms.size() && ms[at + 1] > ms[at]) ++at;
+      j["areaLoad"] = {{"frame", at}, {"scene", areaLoadScene}, {"ms", ms[at]}};
+    } else {
+      j["areaLoad"] = nullptr;
+    }
+    return j;
+  }
+};
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto fail = [&](const std::string& message) {
+    err << "vorlane: " << message << "\n";
+    return 1;
+  };
+  std::string error;
+  auto options = ParseAppOptions(args, error);
+  if (!options) {
+    err << "vorlane: " << error << "\n" << AppUsage();
+    return 1;
+  }
+  if (options->help) {
+    out << AppUsage();
+    return 0;
+  }
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path assets = options->assetsDir;
+  if (!fs::is_directory(assets, ec)) return fail("no assets folder at '" + assets.string() + "'");
+  if (!fs::is_regular_file(assets / "scenes" / (std::string(kRootScene) + ".json"), ec))
+    return fail("the assets folder '" + assets.string() + "' has no scenes/Main.json");
+
+  // Every save would fail in a folder that can't take files: say so now, not mid-game.
+  fs::path dataDir = options->dataDir.empty() ? engine::Paths::DefaultDataDir()
+                                              : fs::path(options->dataDir);
+  if (!engine::EnsureWritableFolder(dataDir, error))
+    return fail("the data folder '" + dataDir.string() + "' can't be used: " + error);
+
+  if (!options->script.empty() && !fs::is_regular_file(options->script, ec))
+    return fail("no input script at '" + options->script + "'");
+
+  // A scripted or bounded run is deterministic: its clock advances one frame per tick.
+  const bool fixedClock = options->headless || !options->script.empty() || options->frames ||
+                          options->seconds;
+  engine::ManualClock* manual = nullptr;
+  engine::WorldOptions wo;
+  if (fixedClock) {
+    auto clock = std::make_unique<engine::ManualClock>();
+    manual = clock.get();
+    wo.clock = std::move(clock);
+  }
+  wo.seed = options->seed;
+  wo.assetsDir = assets;
+  wo.dataDir = dataDir;
+  const engine::LogLevel level = options->logLevel;
+  wo.configureLog = [level](engine::Log& log) { log.SetLevel(level); };
+  engine::World world(std::move(wo));
+  world.time().targetFrameRate = 30;
+  engine::RemoveStaleTempFiles(dataDir);
+
+  engine::ScriptedInputSource* script = nullptr;
+  if (!options->script.empty()) {
+    auto source = std::make_unique<engine::ScriptedInputSource>();
+    if (!source->Load(options->script))
+      return fail("the input script '" + options->script + "' could not be read");
+    script = source.get();
+    world.input().SetSource(std::move(source));
+  }
+
+  FrameTimes times;
+  long long frame = 0;
+  bool rootLoaded = false;
+  world.scenes().AddSceneLoaded([&](engine::Scene& scene) {
+    if (rootLoaded && times.areaLoadFrame < 0) {
+      times.areaLoadFrame = frame;
+      times.areaLoadScene = scene.name();
+    }
+  });
+  if (!world.scenes().LoadScene(kRootScene)) return fail("the root scene could not be loaded");
+  rootLoaded = true;
+
+  long long limit = -1;
+  if (options->frames) limit = *options->frames;
+  if (options->seconds) limit = std::llround(*options->seconds / kFrameSeconds);
+  if (limit < 0 && !script)
+    world.log().Info("vorlane: no --frames, --seconds or --script: running until interrupted");
+  // An unbounded headless run goes at the frame rate rather than spinning the processor.
+  const bool paced = !manual || (limit < 0 && !script);
+
+  int grace = -1;  // frames left after the script finished
+  auto next = std::chrono::steady_clock::now();
+  for (; limit < 0 || frame < limit; ++frame) {
+    if (stopRequested) break;
+    if (manual) manual->Advance(kFrameSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    world.Tick();
+    const auto end = std::chrono::steady_clock::now();
+    times.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (script) {
+      if (script->stopped()) {
+        ++frame;
+        break;
+      }
+      if (script->finished() && grace < 0) grace = kScriptGraceFrames;
+      if (grace >= 0 && grace-- == 0) {
+        ++frame;
+        break;
+      }
+    }
+    if (paced) {
+      next += std::chrono::microseconds(static_cast<long long>(kFrameSeconds * 1e6));
+      std::this_thread::sleep_until(next);
+    }
+  }
+  const bool interrupted = stopRequested.exchange(false);
+  world.log().Infof("vorlane: stopped after {} frames{}", world.time().frameCount(),
+                    interrupted ? " (interrupted)" : "");
+
+  if (!options->statsFile.empty()) {
+    if (!engine::WriteFileAtomic(options->statsFile, times.ToJson().dump(2) + "\n"))
+      return fail("the frame times could not be written to '" + options->statsFile + "'");
+  }
+  return interrupted ? 130 : 0;
+}
+
+}  // namespace
+
+void RequestAppStop() {
+  stopRequested = true;
+}
+
+int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    return Run(args, out, err);
+  } catch (const std::exception& e) {
+    err << "vorlane: " << e.what() << "\n";
+  } catch (...) {
+    err << "vorlane: an unknown failure\n";
+  }
+  return 1;
+}
+
+}  // namespace vorlane
