@@ -112,15 +112,15 @@ struct TouchExpect {
 
 // What the game reads after one frame's events. Sticks not named are not held.
 struct Expect {
-  std::map<std::string, Vec2> sticks;
-  std::set<std::string> buttons;
-  std::set<KeyCode> keys;
-  std::map<std::string, float> axes;
-  std::vector<TouchExpect> touches;
-  std::optional<Vec2> mouse;
+  std::map<std::string, Vec2> sticks = {};
+  std::set<std::string> buttons = {};
+  std::set<KeyCode> keys = {};
+  std::map<std::string, float> axes = {};
+  std::vector<TouchExpect> touches = {};
+  std::optional<Vec2> mouse = {};
   bool leftMouse = false;
   bool gamepad = false;
-  std::vector<std::string> pads;
+  std::vector<std::string> pads = {};
 };
 
 struct Frame {
@@ -286,10 +286,14 @@ TEST(SdlInputSourceTest, EventsBecomeTheGamesAxesButtonsSticksAndTouches) {
         EXPECT_EQ(t.position, x.touches[i].position) << i;
         EXPECT_EQ(t.phase, x.touches[i].phase) << i;
       }
-      if (x.mouse) EXPECT_EQ(input.mousePosition(), *x.mouse);
+      if (x.mouse) {
+        EXPECT_EQ(input.mousePosition(), *x.mouse);
+      }
       EXPECT_EQ(input.GetMouseButton(0), x.leftMouse);
       EXPECT_EQ(input.gamepadConnected(), x.gamepad);
-      if (!x.pads.empty() || !x.gamepad) EXPECT_EQ(source.controllerNames(), x.pads);
+      if (!x.pads.empty() || !x.gamepad) {
+        EXPECT_EQ(source.controllerNames(), x.pads);
+      }
     }
   }
 }
