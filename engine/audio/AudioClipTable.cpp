@@ -4,6 +4,7 @@
 
 #include "engine/anim/RecordReader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/Paths.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/World.h"
 
@@ -32,9 +33,16 @@ void AudioClipTable::Load() {
     float length = 0.0f;
     if (!r.Has("length")) r.Error("length", "a sound clip needs its length in seconds");
     r.Number("length", length, 0.0f);
+    std::string file;
+    if (r.String("file", file) && !Paths::IsSafeRelative(file))
+      r.Error("file", "a sound file is a path inside assets/clips");
     r.CheckUnknown();
     // A bad entry is left out; the rest of the table stays.
-    if (errors == before) clips_[it.key()] = std::make_unique<AudioClip>(it.key(), length);
+    if (errors == before) {
+      std::filesystem::path path;
+      if (!file.empty()) path = world_.paths().assetsDir() / "clips" / file;
+      clips_[it.key()] = std::make_unique<AudioClip>(it.key(), length, std::move(path));
+    }
   }
 }
 
@@ -55,7 +63,7 @@ const AudioClip* AudioClipTable::Add(std::string_view name, float length) {
   auto& slot = clips_[std::string(name)];
   if (slot) {
     // Sources may point at the old one: keep the object, change its length.
-    *slot = AudioClip(std::string(name), length);
+    *slot = AudioClip(std::string(name), length, slot->file());
   } else {
     slot = std::make_unique<AudioClip>(std::string(name), length);
   }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullMixer.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -84,6 +85,23 @@ void AudioSystem::BeginFrame() {
   std::vector<Ref<AudioSource>> sources = sources_;
   for (const auto& r : sources)
     if (AudioSource* s = r.Get()) s->Sync();
+  mixer_->Commit();
+}
+
+void AudioSystem::EndOfFrame() {
+  mixer_->Commit();
+}
+
+bool AudioSystem::OpenDevice() {
+  std::string error;
+  auto device = SdlMixer::OpenDevice(world().log(), error);
+  if (!device) {
+    world().log().Infof("sound: no audio device ({}); the game runs silent", error);
+    return false;
+  }
+  world().log().Debugf("sound: {} output at {} Hz", device->driver(), device->outputRate());
+  SetMixer(std::move(device));
+  return true;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class AudioListener;
 class AudioSource;
 class NullMixer;
 
-// The World's sound: the clip table, the mixer backend (the null mixer unless another is set),
+// The World's sound: the clip table, the mixer backend (the null mixer unless the device opens),
 // the sources and listeners, and the global pause and volume. Voices advance by real time at
 // the start of each frame.
 class AudioSystem : public WorldSystem {
@@ -23,6 +23,11 @@ class AudioSystem : public WorldSystem {
   ~AudioSystem() override;
 
   void BeginFrame() override;
+  void EndOfFrame() override;
+
+  // Plays through the sound device from now on. False, with one log line, when no device
+  // opens: the null mixer stays and the game runs silent.
+  bool OpenDevice();
 
   AudioClipTable& clips() { return clips_; }
   MixerBackend& mixer() { return *mixer_; }

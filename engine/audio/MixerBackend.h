@@ -30,7 +30,7 @@ struct ListenerParams {
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// Where voices go: the null mixer (headless, tracks every voice) or a device backend later.
+// Where voices go: the null mixer (headless, tracks every voice) or the sound device (SdlMixer).
 // AudioSource is the only user; game code never talks to a backend.
 class MixerBackend {
  public:
@@ -50,6 +50,9 @@ class MixerBackend {
   virtual void SetListener(const ListenerParams& listener) = 0;
   // Once per frame with the real time that passed.
   virtual void Advance(float realSeconds) = 0;
+  // After the frame's changes (and again after Advance): a device backend hands what now plays
+  // to its own thread here.
+  virtual void Commit() {}
 };
 
 }  // namespace engine
