@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/base/Mathf.h"
+#include "engine/base/Quaternion.h"
 #include "engine/data/Fields.h"
 #include "engine/scene/World.h"
 
@@ -20,7 +22,14 @@ void ParticleSystem::Read(Fields& f) {
       .field("rateMultiplier", rateMultiplier)
       .field("maxParticles", maxParticles)
       .field("playOnAwake", playOnAwake)
-      .field("useUnscaledTime", useUnscaledTime);
+      .field("useUnscaledTime", useUnscaledTime)
+      .field("startSpeed", startSpeed)
+      .field("startSize", startSize)
+      .field("startColor", startColor)
+      .field("endColor", endColor)
+      .field("gravityModifier", gravityModifier)
+      .field("shapeAngle", shapeAngle)
+      .field("shapeRadius", shapeRadius);
 }
 
 void ParticleSystem::OnEnable() {
@@ -113,13 +122,36 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::AddParticles(int n) {
   int room = std::max(0, maxParticles - particleCount());
-  for (int i = 0; i < std::min(n, room); ++i) particles_.push_back(0.0f);
+  const Transform& t = transform();
+  const Vec3 origin = t.position(), up = t.up();
+  const Quat rot = t.rotation();
+  const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * mathf::DEG_2_RAD);
+  for (int i = 0; i < std::min(n, room); ++i) {
+    Particle p;
+    Vec2 d = spread_.insideUnitCircle();
+    Vec3 dir = Rotate(rot, Vec3(d.x * spread, 1.0f, d.y * spread));
+    if (glm::length(dir) > 0.0f) dir = glm::normalize(dir);
+    Vec2 o = spread_.insideUnitCircle() * shapeRadius;
+    p.position = origin + Rotate(rot, Vec3(o.x, 0.0f, o.y));
+    p.velocity = (glm::length(dir) > 0.0f ? dir : up) * startSpeed;
+    p.size = startSize;
+    particles_.push_back(p);
+  }
+}
+
+Color ParticleSystem::ColorAt(const Particle& p) const {
+  return Lerp(startColor, endColor, startLifetime > 0.0f ? p.age / startLifetime : 1.0f);
 }
 
 void ParticleSystem::Advance(float dt) {
   if (dt <= 0.0f) return;
-  for (float& age : particles_) age += dt;
-  std::erase_if(particles_, [&](float age) { return age >= startLifetime; });
+  const Vec3 fall(0.0f, -9.81f * gravityModifier * dt, 0.0f);
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity += fall;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [&](const Particle& p) { return p.age >= startLifetime; });
   if (!playing_) return;
 
   // Emit over the part of the step that lies inside the duration.

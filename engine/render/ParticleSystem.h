@@ -2,13 +2,27 @@
 
 #include <vector>
 
+#include "engine/base/Color.h"
+#include "engine/base/Random.h"
+#include "engine/base/Vec.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Fields;
 
-// A CPU model of an emitter: particles are counted with their ages, not drawn. It advances
+// One live particle, in world space.
+struct Particle {
+  float age = 0.0f;
+  Vec3 position{0.0f};
+  Vec3 velocity{0.0f};
+  float size = 1.0f;
+};
+
+// A CPU model of an emitter: particles with ages, positions, velocities and sizes; their
+// colour runs from startColor to endColor over their life. Each starts at the object
+// (within shapeRadius) moving at startSpeed inside a cone of shapeAngle degrees around the
+// object's up, and falls by gravityModifier × 9.81 m/s². It advances
 // by scaled time while playing (unscaled with useUnscaledTime); after a manual Simulate it
 // stays where Simulate put it until the next Play. With playOnAwake it plays from the start
 // each time its object becomes active (pooled effects), from its first frame; deactivating
@@ -32,6 +46,13 @@ class ParticleSystem : public Component {
   int maxParticles = 1000;
   bool playOnAwake = true;
   bool useUnscaledTime = false;
+  float startSpeed = 1.0f;
+  float startSize = 0.2f;
+  Color startColor = Color::white;
+  Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  float gravityModifier = 0.0f;
+  float shapeAngle = 25.0f;
+  float shapeRadius = 0.0f;
 
   void Play(bool withChildren = true);
   // Stops emitting; live particles run out their lives unless clear is set.
@@ -52,13 +73,17 @@ class ParticleSystem : public Component {
   bool IsAlive(bool withChildren = true) const;
   int particleCount() const { return static_cast<int>(particles_.size()); }
   float time() const { return time_; }
+  const std::vector<Particle>& particles() const { return particles_; }
+  Color ColorAt(const Particle& p) const;
 
  private:
   std::vector<ParticleSystem*> Family(bool withChildren) const;
   void Advance(float dt);
   void AddParticles(int n);
 
-  std::vector<float> particles_;  // age of each live particle
+  std::vector<Particle> particles_;
+  // Its own generator: where particles fly must not change the game's random numbers.
+  Random spread_{0x5eed};
   float time_ = 0.0f;
   float emitCarry_ = 0.0f;
   bool playing_ = false;

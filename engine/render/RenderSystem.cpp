@@ -34,6 +34,14 @@ std::vector<Camera*> RenderSystem::cameras() const {
   return out;
 }
 
+std::vector<Renderer*> RenderSystem::renderers() const {
+  std::vector<Renderer*> out;
+  out.reserve(renderers_.size());
+  for (const auto& r : renderers_)
+    if (r) out.push_back(r.Get());
+  return out;
+}
+
 void RenderSystem::AfterLateUpdate() {
   UpdateVisibility();
 }
@@ -111,7 +119,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
 void RenderSystem::Blit(const RenderTarget& source, const RenderTarget& destination,
                         const Material* material, int pass) {
   blits_.push_back({currentCamera_, source.name, destination.name,
-                    material ? material->name() : std::string(), pass});
+                    material ? material->name() : std::string(), pass,
+                    material ? std::make_shared<const Material>(*material) : nullptr});
 }
 
 RenderTarget RenderSystem::GetTemporary(int width, int height, int depthBits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class RenderSystem final : public WorldSystem {
 
   // Every camera that has woken and not gone, in the order they woke.
   std::vector<Camera*> cameras() const;
+  // Every renderer that has woken and not gone, in the order they woke.
+  std::vector<Renderer*> renderers() const;
 
   void AfterLateUpdate() override;
   void EndOfFrame() override;
@@ -39,6 +42,8 @@ class RenderSystem final : public WorldSystem {
     std::string destination;
     std::string material;  // empty for a plain copy
     int pass = -1;
+    // The material as it was at the blit (effects pass temporary ones); null for a copy.
+    std::shared_ptr<const Material> materialCopy;
   };
   // What the image effects drew in the last frame, in order.
   const std::vector<BlitRecord>& blits() const { return blits_; }

@@ -15,6 +15,15 @@ VORLANE_REGISTER_COMPONENT(Renderer)
 void Renderer::Read(Fields& f) {
   std::string materialName;
   Vec3 center = localBounds.center, size = localBounds.size();
+  f.field("mesh", mesh.shape)
+      .field("meshSize", mesh.size)
+      .field("meshCenter", mesh.center)
+      .field("meshAsset", mesh.asset);
+  if (!mesh.empty() && !f.has("boundsSize")) {
+    Bounds b = mesh.bounds();
+    center = b.center;
+    size = b.size();
+  }
   f.field("material", materialName)
       .field("boundsCenter", center)
       .field("boundsSize", size)

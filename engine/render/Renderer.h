@@ -6,6 +6,7 @@
 
 #include "engine/base/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -22,7 +23,11 @@ class Renderer : public Component {
   void Read(Fields& f) override;
   void Awake() override;
 
-  // Box in the object's local space; bounds() is its world-space box.
+  // What is drawn; an empty mesh draws nothing (effects, strips and widgets draw themselves).
+  MeshSpec mesh;
+
+  // Box in the object's local space (the mesh's unless the file gives one); bounds() is its
+  // world-space box.
   Bounds localBounds{Vec3(0.0f), Vec3(0.5f)};
   Bounds bounds() const;
 

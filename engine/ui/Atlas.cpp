@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/Fields.h"
+
 namespace engine {
 
 bool Atlas::Load(const nlohmann::json& json, std::string& error) {
@@ -26,7 +28,13 @@ bool Atlas::Load(const nlohmann::json& json, std::string& error) {
       out = s[key].get<int>();
       return true;
     };
-    if (!whole("width", sp.width) || !whole("height", sp.height)) return false;
+    if (!whole("width", sp.width) || !whole("height", sp.height) || !whole("x", sp.x) ||
+        !whole("y", sp.y))
+      return false;
+    if (s.contains("color") && !detail::ReadColor(s["color"], sp.color)) {
+      error = "sprite '" + sp.name + "': color must be \"rrggbb\" or [r, g, b(, a)]";
+      return false;
+    }
     if (s.contains("border")) {
       const auto& b = s["border"];
       if (!b.is_array() || b.size() != 4) {
@@ -43,8 +51,49 @@ bool Atlas::Load(const nlohmann::json& json, std::string& error) {
     }
     read.push_back(std::move(sp));
   }
+  std::string sheetName;
+  int sw = 0, sh = 0;
+  if (json.contains("sheet")) {
+    const auto& sheetJson = json["sheet"];
+    if (!sheetJson.is_object() || !sheetJson.contains("file") || !sheetJson["file"].is_string() ||
+        !sheetJson.contains("size") || !sheetJson["size"].is_array() ||
+        sheetJson["size"].size() != 2 || !sheetJson["size"][0].is_number_integer() ||
+        !sheetJson["size"][1].is_number_integer()) {
+      error = "sheet must be {\"file\": name, \"size\": [width, height]}";
+      return false;
+    }
+    sheetName = sheetJson["file"].get<std::string>();
+    sw = sheetJson["size"][0].get<int>();
+    sh = sheetJson["size"][1].get<int>();
+    for (const AtlasSprite& sp : read)
+      if (sp.x + sp.width > sw || sp.y + sp.height > sh) {
+        error = "sprite '" + sp.name + "' lies outside the sheet";
+        return false;
+      }
+  }
   sprites_ = std::move(read);
+  sheet = std::move(sheetName);
+  sheetWidth = sw;
+  sheetHeight = sh;
   return true;
+}
+
+nlohmann::json Atlas::ToJson() const {
+  nlohmann::json out = nlohmann::json::object();
+  if (!sheet.empty()) out["sheet"] = {{"file", sheet}, {"size", {sheetWidth, sheetHeight}}};
+  nlohmann::json list = nlohmann::json::array();
+  for (const AtlasSprite& s : sprites_) {
+    nlohmann::json j = {{"name", s.name}, {"width", s.width}, {"height", s.height}};
+    if (s.border != Vec4(0.0f)) j["border"] = {s.border.x, s.border.y, s.border.z, s.border.w};
+    j["x"] = s.x;
+    j["y"] = s.y;
+    // Alpha rides in the red channel of a second code: "rrggbb" + "aa".
+    j["color"] = s.color.a < 1.0f ? s.color.ToHex() + Color{s.color.a, 0, 0}.ToHex().substr(0, 2)
+                                  : s.color.ToHex();
+    list.push_back(std::move(j));
+  }
+  out["sprites"] = std::move(list);
+  return out;
 }
 
 const AtlasSprite* Atlas::Find(std::string_view spriteName) const {

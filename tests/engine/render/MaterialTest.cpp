@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/addons/ColorGrading.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Materials.h"
@@ -83,4 +84,50 @@ TEST_F(MaterialTest, ImageEffectsRunEachFrameAndTheirBlitsAreRecorded) {
   fx->SetEnabled(false);
   Step();
   EXPECT_TRUE(world().System<engine::RenderSystem>().blits().empty());
+}
+
+// A temporary material's parameters survive in the blit record, so a viewer can draw the pass.
+TEST_F(MaterialTest, BlitsKeepACopyOfTheirMaterial) {
+  auto* cam = MakeWith<engine::Camera>("Main Camera");
+  auto* grade = cam->gameObject().AddComponent<engine::ColorGrading>();
+  grade->blendAmount = 0.25f;
+  grade->lookupTexture = "night";
+  Step();
+  const auto& blits = world().System<engine::RenderSystem>().blits();
+  ASSERT_EQ(blits.size(), 1u);
+  ASSERT_NE(blits[0].materialCopy, nullptr);
+  EXPECT_EQ(blits[0].materialCopy->shader(), "Hidden/ColorGrading");
+  EXPECT_FLOAT_EQ(blits[0].materialCopy->GetFloat("_Blend"), 0.25f);
+  EXPECT_EQ(blits[0].materialCopy->GetTexture("_LookupTex"), "night");
+}
+
+// Materials named in assets/materials.json start with its shader and parameters.
+TEST_F(MaterialTest, DescribedMaterialsStartFromTheMaterialsFile) {
+  auto m = world().System<engine::Materials>().Get("PumpMachine");
+  EXPECT_EQ(m->shader(), "Standard");
+  EXPECT_EQ(m->color().ToHex(), "3f6a5a");
+  EXPECT_EQ(m->GetColor("_EmissionColor").ToHex(), "0a1a10");
+  EXPECT_FALSE(world().System<engine::Materials>().Get("NotDescribed")->HasProperty("_Color"));
+
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({"shader": "Dissolve", "color": [1, 0, 0, 0.5], "floats": {"_echoMix": 0.5}})", true},
+      {R"({"colors": {"_Tint": "ff8800"}, "mainTexture": "bricks"})", true},
+      {R"([1, 2])", false},
+      {R"({"shader": 3})", false},
+      {R"({"color": "red"})", false},
+      {R"({"floats": {"_x": "one"}})", false},
+      {R"({"colors": [1]})", false},
+      {R"({"mainTexture": 1})", false},
+  };
+  for (const Case& c : cases) {
+    engine::Material mat;
+    std::string error;
+    EXPECT_EQ(engine::Materials::Describe(nlohmann::json::parse(c.json), mat, error), c.ok)
+        << c.json;
+    EXPECT_EQ(error.empty(), c.ok) << c.json;
+  }
 }

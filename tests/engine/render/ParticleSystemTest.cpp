@@ -125,3 +125,41 @@ TEST(LineRendererTest, PositionsOutsideTheListAreIgnored) {
   line.SetPositionCount(-3);
   EXPECT_EQ(line.positionCount(), 0);
 }
+
+// Particles leave the emitter along its up within the cone, keep their speed, fall by the
+// gravity modifier and fade from the start colour to the end colour.
+TEST_F(ParticleSystemTest, ParticlesFlyFallAndFade) {
+  ParticleSystem* p = Make(false, 1.0f, 1.0f, 0.0f);
+  p->transform().SetPosition({1, 2, 3});
+  p->startSpeed = 4.0f;
+  p->startSize = 0.5f;
+  p->shapeAngle = 0.0f;
+  p->gravityModifier = 1.0f;
+  p->startColor = engine::Color{1, 0, 0, 1};
+  p->endColor = engine::Color{0, 0, 1, 0};
+  Step();
+  p->Emit(5);
+  ASSERT_EQ(p->particleCount(), 5);
+  for (const engine::Particle& pt : p->particles()) {
+    EXPECT_EQ(pt.position, engine::Vec3(1, 2, 3));
+    EXPECT_NEAR(pt.velocity.y, 4.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(pt.size, 0.5f);
+  }
+  Step(10, 0.05f);  // half a second: v = 4 - 9.81 t
+  for (const engine::Particle& pt : p->particles()) {
+    EXPECT_NEAR(pt.velocity.y, 4.0f - 9.81f * 0.5f, 1e-3f);
+    EXPECT_NEAR(pt.position.x, 1.0f, 1e-5f);
+    EXPECT_GT(pt.position.y, 2.0f);
+    engine::Color c = p->ColorAt(pt);
+    EXPECT_NEAR(c.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.a, 0.5f, 1e-4f);
+  }
+  p->shapeAngle = 45.0f;
+  p->Emit(20);
+  ASSERT_EQ(p->particleCount(), 25);
+  for (size_t i = 5; i < p->particles().size(); ++i) {
+    const engine::Particle& pt = p->particles()[i];
+    // Within 45 degrees of up.
+    EXPECT_GE(pt.velocity.y, glm::length(glm::vec2(pt.velocity.x, pt.velocity.z)) - 1e-4f);
+  }
+}

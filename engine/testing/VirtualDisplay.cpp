@@ -1,0 +1,99 @@
+#include "engine/testing/VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace engine::testing {
+
+namespace {
+
+std::string FindXvfb() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+  std::string xvfb = FindXvfb();
+  if (xvfb.empty()) {
+    reason_ = "Xvfb is not installed (scripts/setup installs it): skipping a test that draws";
+    return;
+  }
+  // A display number nobody holds: its lock file is created by the server we start.
+  int number = 90 + static_cast<int>(getpid() % 400);
+  for (int tries = 0; tries < 200; ++tries, ++number) {
+    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    if (access(lock.c_str(), F_OK) == 0) continue;
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (access(socket.c_str(), F_OK) == 0) continue;
+    break;
+  }
+  display_ = ":" + std::to_string(number);
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execl(xvfb.c_str(), "Xvfb", display_.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+          "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) {
+    reason_ = "could not start Xvfb";
+    return;
+  }
+  pid_ = pid;
+  std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+  for (int i = 0; i < 200; ++i) {
+    if (access(socket.c_str(), F_OK) == 0) break;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      reason_ = "Xvfb stopped at once on " + display_;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  if (const char* old = std::getenv("DISPLAY")) {
+    previous_ = old;
+    hadPrevious_ = true;
+  }
+  setenv("DISPLAY", display_.c_str(), 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (hadPrevious_)
+    setenv("DISPLAY", previous_.c_str(), 1);
+  else if (pid_ > 0)
+    unsetenv("DISPLAY");
+}
+
+}  // namespace engine::testing

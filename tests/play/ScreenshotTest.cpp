@@ -1,0 +1,170 @@
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/gfx/GlRenderer.h"
+#include "engine/gfx/Window.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/testing/VirtualDisplay.h"
+#include "engine/ui/Atlas.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiSystem.h"
+#include "game/player/PlayerManager.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Rgb {
+  float r, g, b;
+};
+
+// Draws the World in a window on a display of the test's own and reads the picture back.
+class ScreenshotTest : public engine::testing::TestWorld {
+ protected:
+  void SetUp() override {
+    display_ = std::make_unique<engine::testing::VirtualDisplay>(kWidth, kHeight);
+    if (!display_->available()) GTEST_SKIP() << display_->reason();
+    std::string error;
+    engine::gfx::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    window_ = engine::gfx::Window::Open(options, error);
+    ASSERT_NE(window_, nullptr) << error;
+    renderer_ = engine::gfx::GlRenderer::Create(window_->isGles(), error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    world().System<engine::Screen>().SetSize(window_->drawableWidth(), window_->drawableHeight());
+  }
+
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    display_.reset();
+  }
+
+  // Draws one frame and keeps its pixels; with VORLANE_SCREENSHOT_DIR set also writes it there.
+  void Shoot(const std::string& name) {
+    window_->PumpEvents();
+    w_ = window_->drawableWidth();
+    h_ = window_->drawableHeight();
+    renderer_->Draw(world(), w_, h_);
+    pixels_ = renderer_->ReadPixels(w_, h_);
+    if (const char* dir = std::getenv("VORLANE_SCREENSHOT_DIR")) {
+      std::string error;
+      EXPECT_TRUE(renderer_->WriteScreenshot(std::string(dir) + "/" + name + ".png", w_, h_, error))
+          << error;
+    }
+    window_->Swap();
+  }
+
+  // The pixel at a screen point (pixels from the bottom left, as the engine counts them).
+  Rgb At(engine::Vec2 screen) const {
+    int x = static_cast<int>(std::floor(screen.x)), y = h_ - 1 - static_cast<int>(std::floor(screen.y));
+    x = std::clamp(x, 0, w_ - 1);
+    y = std::clamp(y, 0, h_ - 1);
+    const unsigned char* p = &pixels_[(static_cast<size_t>(y) * w_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+
+  std::unique_ptr<engine::testing::VirtualDisplay> display_;
+  std::unique_ptr<engine::gfx::Window> window_;
+  std::unique_ptr<engine::gfx::GlRenderer> renderer_;
+  std::vector<unsigned char> pixels_;
+  int w_ = 0, h_ = 0;
+};
+
+void ExpectColor(Rgb got, engine::Color want, float tolerance, const char* what) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << what;
+  EXPECT_NEAR(got.g, want.g, tolerance) << what;
+  EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+// The hub's buttons show in their atlas pictures' colours where their rectangles are.
+TEST_F(ScreenshotTest, TheTitleHubShowsItsButtonsInTheirSpriteColours) {
+  ASSERT_TRUE(world().scenes().LoadScene("Main"));
+  Step(10);
+  Shoot("title-hub");
+  auto& ui = world().System<engine::UiSystem>();
+  for (const char* path : {"Manager/UI/TitleHub/Home/PlayButton", "Manager/UI/TitleHub/Home/GuideButton"}) {
+    engine::GameObject* go = world().Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    auto* sprite = go->GetComponent<engine::Sprite>();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->sprite(), nullptr);
+    const engine::Color want = sprite->sprite()->color * sprite->finalColor();
+    const engine::Rect r = sprite->worldRect();
+    // Inside the border, clear of the centred caption.
+    const float inset = sprite->sprite()->border.x + 8.0f;
+    for (engine::Vec2 p : {engine::Vec2(r.x + inset, r.center().y),
+                           engine::Vec2(r.xMax() - inset, r.center().y)})
+      ExpectColor(At(ui.UiToScreen({p.x, p.y, 0.0f})), want, 3.0f / 255.0f, path);
+  }
+}
+
+// After the demo's walk the player stands on Main Street in the sun: its jacket shows at the
+// middle of the screen and the street around it is lit as the scene's light says.
+TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
+  auto script = std::make_unique<engine::ScriptedInputSource>();
+  ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
+  engine::ScriptedInputSource* source = script.get();
+  world().input().SetSource(std::move(script));
+  ASSERT_TRUE(world().scenes().LoadScene("Main"));
+  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) Step();
+  ASSERT_NE(PlayerManager::playerTransform(), nullptr);
+  Shoot("area1");
+
+  engine::Camera* cam = engine::Camera::main(world());
+  ASSERT_NE(cam, nullptr);
+  engine::Transform* torsoT = PlayerManager::playerTransform()->Find("Hips/Chest/Torso");
+  engine::GameObject* torso = torsoT ? &torsoT->gameObject() : nullptr;
+  ASSERT_NE(torso, nullptr);
+  auto* body = torso->GetComponent<engine::Renderer>();
+  ASSERT_NE(body, nullptr);
+  const engine::Color jacket = body->sharedMaterial()->color();
+  engine::Vec3 s = cam->WorldToScreenPoint(torso->transform().position());
+  EXPECT_NEAR(s.x, kWidth / 2.0f, kWidth * 0.15f);
+  EXPECT_NEAR(s.y, kHeight / 2.0f, kHeight * 0.25f);
+  // Lit or in shade, the jacket keeps its hue: the same share of each channel.
+  Rgb got = At({s.x, s.y});
+  float gotSum = got.r + got.g + got.b, wantSum = jacket.r + jacket.g + jacket.b;
+  ASSERT_GT(gotSum, 0.05f);
+  EXPECT_NEAR(got.r / gotSum, jacket.r / wantSum, 0.04f);
+  EXPECT_NEAR(got.b / gotSum, jacket.b / wantSum, 0.04f);
+
+  // The street two metres south of the player: albedo × (ambient + sun × Lambert).
+  engine::GameObject* ground = world().Find("StaticObjects/Ground");
+  engine::GameObject* sun = world().Find("Sun");
+  ASSERT_NE(ground, nullptr);
+  ASSERT_NE(sun, nullptr);
+  auto* light = sun->GetComponent<engine::Light>();
+  const engine::Color street = ground->GetComponent<engine::Renderer>()->sharedMaterial()->color();
+  const float lambert = std::max(0.0f, -sun->transform().forward().y);
+  ASSERT_GT(lambert, 0.3f);
+  engine::Vec3 spot = PlayerManager::playerTransform()->position() + engine::Vec3(1.5f, 0.0f, -2.0f);
+  engine::Vec3 fs = cam->WorldToScreenPoint(spot);
+  const engine::Color ambient{0.38f, 0.38f, 0.42f, 1.0f};
+  auto lit = [&](float a, float l) { return std::min(1.0f, a * l); };
+  const engine::Color want{lit(street.r, ambient.r + light->color.r * light->intensity * lambert),
+                           lit(street.g, ambient.g + light->color.g * light->intensity * lambert),
+                           lit(street.b, ambient.b + light->color.b * light->intensity * lambert), 1};
+  ExpectColor(At({fs.x, fs.y}), want, 6.0f / 255.0f, "the street");
+}
+
+}  // namespace
+}  // namespace vorlane
