@@ -95,4 +95,8 @@ extern GlApi gl;
 // when the driver lacks one.
 bool LoadGl(const char*& missing);
 
+// A 2D texture of RGBA (or, single, one-channel) bytes, rows from the top; null pixels leave
+// it undefined (render targets).
+unsigned MakeTexture(int width, int height, const void* pixels, bool single, bool smooth);
+
 }  // namespace engine::gfx

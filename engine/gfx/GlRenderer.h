@@ -13,6 +13,7 @@
 
 namespace engine {
 class Camera;
+class GlyphAtlas;
 class Label;
 class Material;
 class Sprite;
@@ -88,7 +89,7 @@ class GlRenderer {
   GpuMesh Upload(const MeshData& data);
   const Texture* TextureFile(World& world, const std::string& relativePath);
   const Texture* AtlasTexture(World& world, const std::string& atlasName);
-  const Texture* GlyphTexture(int fontSize);
+  const Texture* GlyphTexture(World& world, int pixelSize, const GlyphAtlas*& atlas);
 
   void DrawScene(World& world, Camera& camera, int width, int height);
   void DrawMeshes(World& world, Camera& camera, const Mat4& viewProj);
@@ -105,8 +106,6 @@ class GlRenderer {
   void SetUiState(unsigned texture, bool alphaOnly, const Rect* clip);
   void DrawSprite(World& world, Sprite& s, Rect screen, Color c);
   void DrawLabel(World& world, Label& l, Rect screen, float scale);
-  void Text(const std::string& line, float x, float baseline, float size,
-            const std::vector<Color>& colors, size_t first);
 
   unsigned litProgram_ = 0, unlitProgram_ = 0, uiProgram_ = 0, postProgram_ = 0;
   unsigned instanceVbo_ = 0;

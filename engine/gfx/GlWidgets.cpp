@@ -10,6 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Atlas.h"
 #include "engine/ui/Atlases.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -17,41 +19,13 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_easy_font.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace engine::gfx {
 
 namespace {
 
-// The stroke font's cell: characters are about 5 units wide and 7 tall above the line.
-constexpr float kStrokeAdvance = 6.0f;
-constexpr float kStrokeHeight = 10.0f;
-
 int U2(unsigned program, const char* name) {
   return gl.GetUniformLocation(program, name);
-}
-
-std::vector<char32_t> Codepoints(std::string_view s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    char32_t cp = n == 1 ? c : c & (0x7f >> n);
-    for (int k = 1; k < n && i + k < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace
@@ -171,7 +145,6 @@ void GlRenderer::DrawWidgets(World& world, int width, int height) {
     if (auto* l = dynamic_cast<Label*>(&w)) {
       float scale = r.width != 0.0f ? screen.width / std::abs(r.width) : 1.0f;
       if (r.width == 0.0f && r.height != 0.0f) scale = screen.height / std::abs(r.height);
-      SetUiState(whiteTexture_, false, clipped ? &clip : nullptr);
       DrawLabel(world, *l, screen, scale);
     }
   }
@@ -280,72 +253,59 @@ void GlRenderer::DrawSprite(World& world, Sprite& s, Rect screen, Color c) {
   Quad2D(screen.x, screen.y, screen.xMax(), screen.yMax(), u0, v0, u1, v1, tint);
 }
 
-void GlRenderer::Text(const std::string& line, float x, float baseline, float size,
-                      const std::vector<Color>& colors, size_t first) {
-  // The stroke font draws each character in its own fixed cell, so drawn text keeps to the
-  // measured advance.
-  const float sx = size * 0.5f / kStrokeAdvance, sy = size / kStrokeHeight;
-  auto cps = Codepoints(line);
-  static thread_local std::vector<char> buffer(64 * 270);
-  for (size_t i = 0; i < cps.size(); ++i) {
-    char32_t cp = cps[i];
-    const Color c = first + i < colors.size() ? colors[first + i] : Color::white;
-    if (cp == ' ' || cp == '\t') continue;
-    char text[2] = {cp < 128 ? static_cast<char>(cp) : '?', 0};
-    int quads = stb_easy_font_print(0.0f, 0.0f, text, nullptr, buffer.data(),
-                                    static_cast<int>(buffer.size()));
-    const float cellX = x + static_cast<float>(i) * size * 0.5f;
-    for (int q = 0; q < quads; ++q) {
-      const float* v = reinterpret_cast<const float*>(buffer.data() + q * 64);
-      // Vertices are x, y, z and four colour bytes; y grows down from the line's top.
-      float x0 = v[0], y0 = v[1], x1 = v[8], y1 = v[9];
-      const float top = baseline + 7.0f * sy;
-      Quad2D(cellX + x0 * sx, top - y1 * sy, cellX + x1 * sx, top - y0 * sy, 0.5f, 0.5f, 0.5f,
-             0.5f, c);
-    }
-  }
+const GlRenderer::Texture* GlRenderer::GlyphTexture(World& world, int pixelSize,
+                                                   const GlyphAtlas*& atlas) {
+  atlas = world.System<Fonts>().Glyphs(pixelSize);
+  if (!atlas) return nullptr;
+  std::string key = "glyphs " + std::to_string(atlas->pixelSize());
+  auto it = textures_.find(key);
+  if (it != textures_.end()) return &it->second;
+  Texture t;
+  t.id = MakeTexture(atlas->width(), atlas->height(), atlas->pixels().data(), true, true);
+  t.width = atlas->width();
+  t.height = atlas->height();
+  return &(textures_[key] = t);
 }
 
-void GlRenderer::DrawLabel(World& /*world*/, Label& l, Rect screen, float scale) {
-  auto runs = l.runs();
-  std::string plain = TextMarkup::Plain(runs);
-  if (plain.empty()) return;
+void GlRenderer::DrawLabel(World& world, Label& l, Rect screen, float scale) {
+  const auto glyphs = l.Layout();
+  if (glyphs.empty()) return;
+  const TextMetrics& m = l.metrics();
+  const GlyphAtlas* atlas = nullptr;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(l.fontSize * scale)));
+  const Texture* tex = GlyphTexture(world, pixelSize, atlas);
+  if (!tex || !atlas) return;
+  SetUiState(tex->id, true, widgetClipped_ ? &widgetClip_ : nullptr);
   const float alpha = l.finalAlpha();
-  // Colour of every character of the shown text.
-  std::vector<Color> colors;
-  std::string joined;
-  for (const TextRun& r : runs) {
-    Color c = r.color;
-    c.a = alpha * (l.color.a > 0.0f ? r.color.a / l.color.a : 1.0f);
-    for (size_t k = 0, n = Codepoints(r.text).size(); k < n; ++k) colors.push_back(c);
-    joined += r.text;
-  }
+  // Lines are laid out from the left; each sits in the rectangle by the pivot.
   const auto lines = l.lines();
-  const float size = static_cast<float>(l.fontSize) * scale;
-  const float lineHeight = (static_cast<float>(l.fontSize) * TextMetrics::LINE_HEIGHT + l.spacingY) * scale;
-  const float blockHeight = static_cast<float>(lines.size()) * lineHeight - l.spacingY * scale;
-  float top = screen.yMax() - (screen.height - blockHeight) * (1.0f - l.pivot.y);
-  // Each line's characters, found in order in the shown text, keep their colours.
-  std::vector<std::pair<size_t, size_t>> placed;  // first code point of each line
-  size_t searchFrom = 0;
-  auto cpIndex = [&](size_t byte) { return Codepoints(std::string_view(joined).substr(0, byte)).size(); };
-  for (const std::string& line : lines) {
-    size_t at = joined.find(line, searchFrom);
-    if (at == std::string::npos) at = searchFrom;
-    placed.push_back({cpIndex(at), 0});
-    searchFrom = at + line.size();
-  }
+  const Vec2 printed = l.printedSize() * scale;
+  const float top = screen.yMax() - (screen.height - printed.y) * (1.0f - l.pivot.y);
+  std::vector<float> lineX;
+  for (const std::string& line : lines)
+    lineX.push_back(screen.x + (screen.width - m.LineWidth(line, l.fontSize) * scale) * l.pivot.x);
+  // Glyph units to label pixels.
+  const float k = static_cast<float>(l.fontSize) / static_cast<float>(atlas->pixelSize());
   auto drawAll = [&](Vec2 offset, const Color* only) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const float w = TextMetrics::LineWidth(lines[i], l.fontSize) * scale;
-      const float x = screen.x + (screen.width - w) * l.pivot.x + offset.x;
-      const float baseline = top - (static_cast<float>(i) + 0.8f) * lineHeight + offset.y;
-      if (only) {
-        std::vector<Color> same(colors.size(), *only);
-        Text(lines[i], x, baseline, size, same, placed[i].first);
-      } else {
-        Text(lines[i], x, baseline, size, colors, placed[i].first);
+    size_t line = 0;
+    float lastBaseline = glyphs.front().pen.y;
+    for (const PlacedGlyph& pg : glyphs) {
+      if (pg.pen.y != lastBaseline) {
+        lastBaseline = pg.pen.y;
+        if (line + 1 < lineX.size()) ++line;
       }
+      const Glyph& g = atlas->Get(pg.codepoint);
+      if (g.width == 0 || g.height == 0) continue;
+      Color c = only ? *only : pg.color;
+      if (!only) c.a = alpha * (l.color.a > 0.0f ? pg.color.a / l.color.a : 1.0f);
+      const float x0 = lineX[std::min(line, lineX.size() - 1)] + (pg.pen.x + g.left * k) * scale +
+                       offset.x;
+      const float y0 = top - (pg.pen.y + g.top * k) * scale + offset.y;
+      const float x1 = x0 + g.width * k * scale, y1 = y0 - g.height * k * scale;
+      Quad2D(x0, y1, x1, y0, static_cast<float>(g.x) / tex->width,
+             static_cast<float>(g.y + g.height) / tex->height,
+             static_cast<float>(g.x + g.width) / tex->width, static_cast<float>(g.y) / tex->height,
+             c);
     }
   };
   if (l.effect != LabelEffect::None) {
