@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Vec.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -24,11 +25,13 @@ class OnScreenStick : public Widget {
   std::string stick = "moveStick";
   // UI pixels of full tilt; 0: half the rectangle's smaller side.
   float radius = 0.0f;
+  // A child drawn as the knob: moved to follow the finger, back to the centre when let go.
+  Ref<Transform> knob;
 
   float tiltRadius() const;
   bool held() const { return pointer_ != NO_POINTER; }
   // Where the knob is drawn: the centre plus the offset, in UI space.
-  Vec2 knob() const;
+  Vec2 knobPosition() const;
 
   // OnScreenStickSystem drives these.
   static constexpr int NO_POINTER = -2;
@@ -38,6 +41,9 @@ class OnScreenStick : public Widget {
   void Let();
 
  private:
+  Vec2 KnobOffset() const;
+  void PlaceKnob();
+
   int pointer_ = NO_POINTER;
   Vec2 offset_{0.0f, 0.0f};
 };

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ManualInputSource.h"
+#include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/OnScreenStick.h"
 
@@ -50,13 +51,18 @@ TEST_F(OnScreenStickTest, TwoFingersHoldTwoSticksUntilEachLifts) {
   ExpectStick("fireStick", true, {0.0f, 0.9f});
 
   // Dragged past the rim: full tilt, the knob stays on the rim.
+  auto* knob = Make("Knob");
+  knob->transform().SetParent(&move->transform());
+  move->knob = &knob->transform();
   input().SetTouch(0, {140, 560});
   Step();
   ExpectStick("moveStick", true, {0.0f, 1.0f});
-  EXPECT_EQ(move->knob(), Vec2(-500, -100));
+  EXPECT_EQ(move->knobPosition(), Vec2(-500, -100));
+  EXPECT_EQ(knob->transform().localPosition(), Vec3(0, 100, 0));
 
   input().ReleaseTouch(0);
   Step();
+  EXPECT_EQ(knob->transform().localPosition(), Vec3(0, 0, 0));
   ExpectStick("moveStick", false, {0, 0});
   EXPECT_FALSE(move->held());
   ExpectStick("fireStick", true, {0.0f, 0.9f});
