@@ -33,6 +33,8 @@ class VoiceMixer {
   static constexpr int kMaxVoices = 64;
   // Further apart than this, a voice jumps to the main thread's time.
   static constexpr double kMaxDriftSeconds = 0.1;
+  // A voice that stops or pauses fades out over this long rather than cutting off (a click).
+  static constexpr double kReleaseSeconds = 0.01;
 
   explicit VoiceMixer(int outputRate);
 
@@ -56,16 +58,35 @@ class VoiceMixer {
     bool ended = false;  // a clip that does not loop ran past its samples
   };
 
+  // A voice fading out after it stopped or paused.
+  struct Release {
+    std::shared_ptr<const SoundData> data;
+    double position = 0.0;
+    float pitch = 1.0f;
+    bool loop = false;
+    float gainLeft = 0.0f;
+    float gainRight = 0.0f;
+    int framesLeft = 0;
+  };
+
   void Adopt();
+  void StartRelease(const MixVoice& v, const Cursor& c);
+  // Adds `frames` frames of `d` from `position` on (moved along), the gains stepping by dl and
+  // dr each frame. False once a clip that does not loop ran out.
+  bool Render(const SoundData& d, double& position, float pitch, bool loop, float gl, float gr,
+              float dl, float dr, float* stereo, int frames) const;
 
   int outputRate_;
   std::mutex mutex_;
   std::vector<MixVoice> pending_;  // guarded by mutex_
   bool hasPending_ = false;        // guarded by mutex_
-  // The device thread's own.
+  // The device thread's own. The publication before the current one waits in `previous_`
+  // until the next swap hands it back to the main thread, which frees it.
   std::vector<MixVoice> current_;
+  std::vector<MixVoice> previous_;
   std::vector<Cursor> cursors_;
   std::vector<Cursor> nextCursors_;
+  std::vector<Release> releases_;
 };
 
 }  // namespace engine

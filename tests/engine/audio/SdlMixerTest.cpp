@@ -19,6 +19,7 @@
 #include "engine/audio/SdlMixer.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/VoiceGain.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/base/Quaternion.h"
 #include "engine/testing/TestWorld.h"
 
@@ -104,6 +105,8 @@ class SdlMixerTest : public engine::testing::TestWorld {
     mixer_->Mix(out.data(), frames);
     return out;
   }
+  // Mixes until voices that stopped or paused have faded out.
+  void Settle() { Mix(static_cast<int>(engine::VoiceMixer::kReleaseSeconds * kRate) + 1); }
 
   std::filesystem::path assets_;
   SdlMixer* mixer_ = nullptr;
@@ -153,6 +156,8 @@ TEST_F(SdlMixerTest, APlayedClipIsMixedAtItsVolumeDistanceAndSide) {
     EXPECT_NEAR(out[2 * 32], c.left, 1e-4f);
     EXPECT_NEAR(out[2 * 32 + 1], c.right, 1e-4f);
     s->Stop();
+    Step(1, DT);
+    Settle();
   }
 }
 
@@ -207,10 +212,12 @@ TEST_F(SdlMixerTest, ThePlayPositionFollowsTheEngineClock) {
   // Pause holds it; the listener's pause too; both go on from there.
   s->Pause();
   Step(2, DT);
+  Settle();
   EXPECT_EQ(Mix(8), std::vector<float>(16, 0.0f));
   s->UnPause();
   AudioListener::SetPause(true);
   Step(2, DT);
+  Settle();
   EXPECT_EQ(Mix(8), std::vector<float>(16, 0.0f));
   AudioListener::SetPause(false);
   Step(1, 0.0f);
@@ -221,9 +228,38 @@ TEST_F(SdlMixerTest, ThePlayPositionFollowsTheEngineClock) {
   out = Mix(101);
   EXPECT_NEAR(out[2 * 100] - out[0], 200.0f / kRate, 1e-4f);
   // A clip that does not loop goes silent at its end, and ends for the game on the clock.
+  out = Mix(kRate / 5);
+  EXPECT_GT(out[2 * (kRate / 10)], 0.95f);
+  EXPECT_EQ(std::vector<float>(out.end() - 8, out.end()), std::vector<float>(8, 0.0f));
   Step(1, 0.2f);
-  EXPECT_EQ(Mix(4), std::vector<float>(8, 0.0f));
   EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(SdlMixerTest, AStoppedOrPausedVoiceFadesOutAndComesBackGliding) {
+  const int release = static_cast<int>(engine::VoiceMixer::kReleaseSeconds * kRate);
+  for (bool pause : {false, true}) {
+    SCOPED_TRACE(pause ? "paused" : "stopped");
+    AudioSource* s = MakeSource("SndLevel");
+    s->Play();
+    Step(1, DT);
+    Mix(16);
+    pause ? s->Pause() : s->Stop();
+    Step(1, DT);
+    auto out = Mix(2 * release);
+    EXPECT_GT(out[0], 0.45f);
+    for (int f = 1; f < release; ++f) EXPECT_LT(out[2 * f], out[2 * (f - 1)]) << f;
+    EXPECT_EQ(out[2 * release], 0.0f);
+    if (pause) {
+      s->UnPause();
+      Step(1, 0.0f);
+      out = Mix(64);
+      EXPECT_LT(out[0], 0.05f);
+      EXPECT_NEAR(out[2 * 63], 0.5f, 1e-4f);
+    }
+    s->Stop();
+    Step(1, DT);
+    Settle();
+  }
 }
 
 TEST_F(SdlMixerTest, ALoopReadsItsStartAgain) {
