@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -25,9 +29,32 @@ void DeviceCallback(void* user, Uint8* stream, int bytes) {
                                       bytes / static_cast<int>(2 * sizeof(float)));
 }
 
+#if defined(__linux__)
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without a sound card ALSA prints its own errors to stderr as SDL probes it;
+// the one line that counts is ours.
+void SilenceAlsaErrors() {
+#if defined(__linux__)
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static const bool done = [] {
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      using SetHandler = int (*)(Handler);
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsa);
+      // Kept open: the handler must stay in place while SDL uses the library.
+    }
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixer> SdlMixer::OpenDevice(Log& log, std::string& error) {
+  SilenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     if (error.empty()) error = "SDL's sound could not start";
