@@ -24,10 +24,11 @@ engine::Transform* ItemAttachmentPoint::Attach(const engine::TemplateRef& model)
     itemTemplate.clear();
     return nullptr;
   }
-  if (model.name() == itemTemplate) return currentChild.Get();
+  if (model.name() == itemTemplate && currentChild) return currentChild.Get();
 
-  itemTemplate = model.name();
   Detach();
+  // Remembered only once shown, so that a failed spawn is tried again next time.
+  itemTemplate.clear();
   const engine::Template* t = model.Get();
   engine::Transform* child = t ? Manager::Spawn(*t) : nullptr;
   if (!child) {
@@ -45,6 +46,7 @@ engine::Transform* ItemAttachmentPoint::Attach(const engine::TemplateRef& model)
   else if (slot == ItemSlot::Shoes)
     child->SetLocalScale(engine::Vec3(-1.0f, 1.0f, 1.0f));
   currentChild.Reset(child);
+  itemTemplate = model.name();
   return child;
 }
 

@@ -602,7 +602,15 @@ void PlayerManager::RespawnAtSpawnpoint(const SpawnPoint& sp) {
   m->Init();
   if (CameraManager* c = Manager::cam()) c->Reset();
   if (FXManager* fx = Manager::fx()) fx->ResetColor();
-  if (u) u->RemoveLoadingScreen({});
+  // The loading screen took the sticks; they come back with the overlay.
+  if (u) {
+    u->RemoveLoadingScreen([] {
+      if (UIManager* ui = Manager::ui()) {
+        ui->EnableSticks(ui->gameplayEnabled);
+        ui->ShowHUD(1.0f);
+      }
+    });
+  }
 }
 
 }  // namespace vorlane

@@ -179,6 +179,10 @@ void UIManager::EnableGUI(bool enable) {
   EnableSticks(enable && gameplayEnabled);
 }
 
+void UIManager::ShowHUD(float /*duration*/) {
+  guiEnabled_ = true;
+}
+
 void UIManager::EnableSticks(bool enable) {
   if (enable && playingIntro) enable = false;
   sticksEnabled_ = enable;

@@ -60,6 +60,8 @@ class UIManager : public engine::Component {
   // The overlay's controls on or off; on is ignored while an intro plays.
   void EnableGUI(bool enable);
   void EnableSticks(bool enable);
+  // Brings the overlay up (over `duration` seconds once it is drawn), intro or not.
+  void ShowHUD(float duration);
   void ShowPauseMenu();
   void HidePauseMenu();
   void ActivateMelee();

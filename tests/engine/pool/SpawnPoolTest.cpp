@@ -2,6 +2,7 @@
 
 #include "engine/data/Resources.h"
 #include "engine/pool/SpawnPool.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 #include "tests/engine/scene/Probe.h"
@@ -19,6 +20,7 @@ class SpawnPoolTest : public engine::testing::TestWorld {
     pool = MakeWith<engine::SpawnPool>("pool");
     crate = world().resources().LoadTemplate("Crate");
   }
+  void SetUp() override { ASSERT_NE(crate, nullptr); }
   engine::SpawnPool* pool;
   const engine::Template* crate;
 };
@@ -57,11 +59,14 @@ TEST_F(SpawnPoolTest, DespawnAllCountsAndUnknownNames) {
 }
 
 TEST_F(SpawnPoolTest, ThePoolAndItsInstancesSurviveSceneLoads) {
-  engine::Transform* a = pool->Spawn(*crate);
+  // Weak references: reading a freed pool or instance would be the very fault looked for.
+  engine::Ref<engine::SpawnPool> poolRef(pool);
+  engine::Ref<engine::Transform> a(pool->Spawn(*crate));
+  ASSERT_TRUE(a);
   ASSERT_TRUE(world().scenes().LoadScene("Two"));
-  EXPECT_TRUE(pool->IsAlive());
-  EXPECT_TRUE(a->IsAlive());
-  EXPECT_EQ(pool->Count("Crate"), 1);
+  ASSERT_TRUE(poolRef);
+  EXPECT_TRUE(a);
+  EXPECT_EQ(poolRef->Count("Crate"), 1);
 }
 
 }  // namespace

@@ -201,6 +201,21 @@ TEST_F(AreaLoadTest, AnUnknownAreaChangesNothing) {
   EXPECT_EQ(Manager::state(), GameState::MainMenu);
 }
 
+TEST_F(AreaLoadTest, ARespawnGivesTheControlsBackOnceTheLoadingScreenHasGone) {
+  MakeArea(0, 0);
+  Manager::LoadSharedAssets();
+  Load();
+  RunFor(4.0f);
+  ASSERT_TRUE(ui().sticksEnabled());
+  ASSERT_NE(PlayerManager::motion(), nullptr);
+  PlayerManager::RespawnAtSpawnpoint({"Start", true, engine::Vec3(3, 0, 2), engine::kIdentity});
+  EXPECT_FALSE(ui().sticksEnabled());
+  RunFor(4.0f);
+  EXPECT_FALSE(ui().loadingScreenVisible());
+  EXPECT_TRUE(ui().sticksEnabled());
+  EXPECT_TRUE(ui().guiEnabled());
+}
+
 TEST_F(AreaLoadTest, RainFollowsThePhaseAndTheWeatherTheSpawnPoint) {
   for (int phase : {3, 4, 7}) {
     SCOPED_TRACE(phase);
