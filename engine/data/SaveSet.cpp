@@ -95,23 +95,29 @@ bool SaveSet::Has(std::string_view name) const {
   return std::any_of(put_.begin(), put_.end(), [&](const Entry& e) { return e.name == name; });
 }
 
-bool SaveSet::Commit(const Paths& paths, const WriteFn& writeFn) const {
+bool SaveSet::Commit(const Paths& paths, const WriteFn& writeFn, std::string* why) const {
   const WriteFn write = writeFn ? writeFn : WriteFn(WriteFileAtomic);
+  const std::string where = folder_.empty() ? std::string(".") : folder_;
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
   std::optional<fs::path> dir = FolderPath(paths, folder_);
-  if (!dir) return false;
-  if (!Recover(paths, folder_)) return false;
+  if (!dir) return fail("the folder \"" + where + "\" can't be used");
+  if (!Recover(paths, folder_))
+    return fail("an unfinished earlier save in \"" + where + "\" could not be put in order");
   for (const std::string& name : remove_)
-    if (!SafeName(name)) return false;
+    if (!SafeName(name)) return fail("the file name \"" + name + "\" is refused");
   for (const std::string& name : aside_)
-    if (!SafeName(name)) return false;
+    if (!SafeName(name)) return fail("the file name \"" + name + "\" is refused");
 
   std::vector<std::string> put;
   for (const Entry& e : put_) {
     if (!write(*dir / Staged(e.name), e.content)) {
       Log::Current().Errorf("The save \"{}\" was not written: \"{}\" failed; the old one stays",
-                            folder_.empty() ? "." : folder_, e.name);
+                            where, e.name);
       DropStaged(*dir);
-      return false;
+      return fail("the file \"" + e.name + "\" could not be written");
     }
     put.push_back(e.name);
   }
@@ -119,11 +125,13 @@ bool SaveSet::Commit(const Paths& paths, const WriteFn& writeFn) const {
   if (!write(*dir / COMMIT_FILE, list.dump())) {
     Log::Current().Errorf("The save \"{}\" was not written: its list of changes failed; the old "
                           "one stays",
-                          folder_.empty() ? "." : folder_);
+                          where);
     DropStaged(*dir);
-    return false;
+    return fail("the list of the save's files could not be written");
   }
-  return Apply(*dir, put, remove_, aside_);
+  if (!Apply(*dir, put, remove_, aside_))
+    return fail("the new files could not all be put in place; the next start finishes it");
+  return true;
 }
 
 bool SaveSet::Recover(const Paths& paths, std::string_view folder) {

@@ -47,9 +47,9 @@ class SaveSet {
   const std::string& folder() const { return folder_; }
 
   // Writes the set through `write` (the atomic file write unless a test gives its own).
-  // False (with a log line) when the set could not be written: the folder then still holds
-  // its old files.
-  bool Commit(const Paths& paths, const WriteFn& write = {}) const;
+  // False (with a log line, and the reason in `why` when given) when the set could not be
+  // written: the folder then still holds its old files.
+  bool Commit(const Paths& paths, const WriteFn& write = {}, std::string* why = nullptr) const;
 
   // Finishes a commit a crash interrupted, or drops the leftovers of one that never counted.
   // False (with a log line) when the folder could not be put in order.

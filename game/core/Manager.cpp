@@ -33,8 +33,6 @@ namespace {
 
 constexpr int TARGET_FRAME_RATE = 30;
 constexpr float CLOSE_PAUSE_MENU_DELAY = 0.25f;
-// The areas whose auto files a deletion removes.
-constexpr const char* SAVED_AREAS[] = {"Area1", "Sewers"};
 
 ManagerState* S() {
   engine::World* w = engine::World::Current();
@@ -59,10 +57,6 @@ void RunChain(std::vector<std::function<void()>>& chain) {
   running.swap(chain);
   for (auto& action : running)
     if (action) action();
-}
-
-std::string AutoPrefixed(std::string_view name, bool autoSaveFile) {
-  return (autoSaveFile ? std::string("Auto/") : std::string()) + std::string(name);
 }
 
 }  // namespace
@@ -131,12 +125,9 @@ void Manager::Start() {
 }
 
 engine::Routine Manager::LoadSaveInfo() {
-  const engine::Paths& paths = world().paths();
-  const bool manualExists = engine::SaveFile::Exists(paths, Settings::playerDataSaveFile);
-  const bool autoExists = engine::SaveFile::Exists(paths, Settings::playerDataAutoSaveFile);
-  if (manualExists) manualSaveInfo = GetSaveInfo(SaveType::Manual);
-  if (autoExists) autoSaveInfo = GetSaveInfo(SaveType::Auto);
-  if (UIManager* u = ui()) u->LoadGameHub(autoSaveInfo, manualSaveInfo);
+  RecoverSlots();
+  RefreshSaveInfo();
+  ShowSlots();
   co_await engine::NextFrame{};
 }
 
@@ -493,260 +484,6 @@ engine::Routine Manager::RemoveAreaObjects(engine::Ref<engine::SpawnPool> pool) 
   pool->DespawnAll();
   while (pool && pool->CountAll() > 0) co_await engine::NextFrame{};
   if (pool) world().Destroy(&pool->gameObject());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Save slots
-
-void Manager::OnNewGame(bool deleteSave) {
-  Log().Infof("$N- On New Game. del save: {}", TrueFalse(deleteSave));
-  if (deleteSave) {
-    OnDeleteSaveData([] { OnNewGame(false); });
-    return;
-  }
-  if (UIManager* u = ui()) u->HideGameHub();
-  Manager* m = instance();
-  if (!m) return;
-  if (m->debugBypassStartup) {
-    m->DebugStartup();
-    return;
-  }
-  m->newGame = true;
-  if (!m->LoadPlayerData(SaveType::Default)) {
-    // Without the shipped record there is nothing to start from.
-    m->newGame = false;
-    if (UIManager* u = ui()) u->LoadGameHub(m->autoSaveInfo, m->manualSaveInfo);
-    return;
-  }
-  NewGame();
-}
-
-void Manager::NewGame() {
-  Manager* m = instance();
-  if (!m) return;
-  if (m->startingAreaName.empty()) {
-    Log().Warning("[Warning] Starting Area has not been set! New Game will not start.");
-    return;
-  }
-  Log().Infof("$N- New Game.... Starting Area: {}", m->startingAreaName);
-  LoadSharedAssets();
-  LoadArea(m->startingAreaName);
-}
-
-void Manager::OnLoadGame(SaveType type) {
-  Manager* m = instance();
-  if (!m) return;
-  if (!m->LoadPlayerData(type)) {
-    // The hub stops offering a slot it can't load.
-    (type == SaveType::Auto ? m->autoSaveInfo : m->manualSaveInfo).reset();
-    if (UIManager* u = ui()) u->LoadGameHub(m->autoSaveInfo, m->manualSaveInfo);
-    return;
-  }
-  if (UIManager* u = ui()) u->HideGameHub();
-  if (m->debugBypassStartup) {
-    m->DebugStartup();
-    return;
-  }
-  Log().Infof("$N- On Load Game. {}", engine::EnumToString(type));
-  LoadSharedAssets();
-  ManagerState* s = S();
-  const PlayerData* pd = PlayerManager::playerData();
-  if (s && pd) s->currentAreaName = pd->currentArea;
-  if (type == SaveType::Manual) {
-    // The manual slot becomes the working set.
-    DeleteAutoSave();
-    const engine::Paths& paths = m->world().paths();
-    Log().Infof("Manual load. copy save toi : {}/Auto", paths.dataDir().string());
-    for (const std::string& file : engine::SaveFile::ListFiles(paths, "", ".txt")) {
-      if (!engine::SaveFile::Copy(paths, file, "Auto/" + file))
-        Log().Errorf("Copying {} into Auto failed", file);
-    }
-  }
-  LoadArea(s ? s->currentAreaName : std::string());
-}
-
-void Manager::OnDeleteSaveData(std::function<void()> onComplete) {
-  engine::World* w = engine::World::Current();
-  if (!w) return;
-  engine::SaveFile::Delete(w->paths(), Settings::playerDataAutoSaveFile);
-  for (const char* area : SAVED_AREAS) {
-    DeleteEnemySaveFile(area, true);
-    DeleteAreaSaveFile(area, true);
-  }
-  // The hub must not go on offering the slot that was just deleted.
-  Manager* m = instance();
-  UIManager* u = ui();
-  if (m) m->autoSaveInfo.reset();
-  if (m && u && u->gameHubVisible()) u->LoadGameHub(m->autoSaveInfo, m->manualSaveInfo);
-  if (onComplete) onComplete();
-}
-
-void Manager::DeleteAutoSave() {
-  engine::World* w = engine::World::Current();
-  if (!w) return;
-  for (const std::string& file : engine::SaveFile::ListFiles(w->paths(), "Auto", ".txt")) {
-    engine::SaveFile::Delete(w->paths(), "Auto/" + file);
-  }
-}
-
-void Manager::DeleteAreaSaveFile(std::string_view areaName, bool autoSaveFile) {
-  engine::World* w = engine::World::Current();
-  if (!w) return;
-  const std::string name = AutoPrefixed(std::string(areaName) + "Save.txt", autoSaveFile);
-  w->log().Infof("DELETE FILE: {}", name);
-  engine::SaveFile::Delete(w->paths(), name);
-}
-
-void Manager::DeleteEnemySaveFile(std::string_view areaName, bool autoSaveFile) {
-  engine::World* w = engine::World::Current();
-  if (!w) return;
-  engine::SaveFile::Delete(w->paths(),
-                           AutoPrefixed(std::string(areaName) + "EnemySave.txt", autoSaveFile));
-}
-
-std::optional<Manager::SaveInfo> Manager::GetSaveInfo(SaveType saveType) {
-  engine::World* w = engine::World::Current();
-  if (!w) return std::nullopt;
-  const std::string_view file =
-      saveType == SaveType::Auto ? Settings::playerDataAutoSaveFile : Settings::playerDataSaveFile;
-  auto leftOut = [&](std::string_view why) {
-    w->log().Warningf("[Warning] The save slot \"{}\" is left out of the title hub: {}", file, why);
-    return std::nullopt;
-  };
-  std::optional<engine::SaveFile> save = engine::SaveFile::Load(w->paths(), file);
-  if (!save) return leftOut("the file can't be read");
-  auto ca = save->Get<std::string>("ca");
-  auto spi = save->Get<int>("spi");
-  auto gp = save->Get<int>("gp");
-  auto ts = save->Get<std::string>("ts");
-  if (!ca || !spi || !gp || !ts) return leftOut("a value is missing or of another type");
-
-  SaveInfo info;
-  info.areaName = ca.value;
-  const AreaAttributes* area = FindArea(ca.value);
-  if (!area) return leftOut("no area named \"" + ca.value + "\"");
-  if (spi.value < 0 || spi.value >= static_cast<int>(area->playerSpawnPoints.size())) {
-    return leftOut("no spawn point " + std::to_string(spi.value) + " in " + ca.value);
-  }
-  info.spawnPointName = area->playerSpawnPoints[static_cast<size_t>(spi.value)].description;
-  Manager* m = instance();
-  if (!m || gp.value < 1 || gp.value > static_cast<int>(m->phaseLeadIns.size())) {
-    return leftOut("no game phase " + std::to_string(gp.value));
-  }
-  info.chapterName = m->phaseLeadIns[static_cast<size_t>(gp.value - 1)].title;
-  auto stamp = TimeStamp::Parse(ts.value);
-  if (!stamp) return leftOut("the time stamp \"" + ts.value + "\" is not a date and time");
-  info.timeStamp = *stamp;
-  return info;
-}
-
-bool Manager::LoadPlayerData(SaveType type) {
-  world().log().Infof("$N- load player data: {}", engine::EnumToString(type));
-  return PlayerManager::Load(static_cast<int>(type));
-}
-
-bool Manager::LoadPlayerData() {
-  const engine::Paths& paths = world().paths();
-  const bool manualExists = engine::SaveFile::Exists(paths, Settings::playerDataSaveFile);
-  if (manualExists) manualSaveInfo = GetSaveInfo(SaveType::Manual);
-  if (!engine::SaveFile::Exists(paths, Settings::playerDataAutoSaveFile))
-    return LoadPlayerData(SaveType::Default);
-  autoSaveInfo = GetSaveInfo(SaveType::Auto);
-  const bool manualNewest = manualExists && manualSaveInfo &&
-                            (!autoSaveInfo || autoSaveInfo->timeStamp <= manualSaveInfo->timeStamp);
-  return LoadPlayerData(manualNewest ? SaveType::Manual : SaveType::Auto);
-}
-
-bool Manager::IsManualSaveNewest() {
-  Manager* m = instance();
-  if (!m) return false;
-  const engine::Paths& paths = m->world().paths();
-  const bool manualExists = engine::SaveFile::Exists(paths, Settings::playerDataSaveFile);
-  const bool autoExists = engine::SaveFile::Exists(paths, Settings::playerDataAutoSaveFile);
-  if (manualExists) m->manualSaveInfo = GetSaveInfo(SaveType::Manual);
-  if (autoExists) m->autoSaveInfo = GetSaveInfo(SaveType::Auto);
-  return manualExists && autoExists && m->manualSaveInfo && m->autoSaveInfo &&
-         m->autoSaveInfo->timeStamp <= m->manualSaveInfo->timeStamp;
-}
-
-void Manager::SaveProgress(SaveType saveType, bool showLoadAnimation) {
-  Manager* m = instance();
-  ManagerState* s = S();
-  if (!m || !s) return;
-  PlayerManager::Save(static_cast<int>(saveType));
-  if (saveType == SaveType::Manual) {
-    const engine::Paths& paths = m->world().paths();
-    Log().Infof("Manual load. copy save to: {}/Auto", paths.dataDir().string());
-    // Every other area's working state goes into the manual slot too, so that loading it
-    // later does not bring those areas back older than the player record.
-    for (const auto& [name, area] : s->areasByName) {
-      if (name == s->currentAreaName) continue;
-      for (const std::string& file : {name + "Save.txt", name + "EnemySave.txt"}) {
-        if (!engine::SaveFile::Exists(paths, "Auto/" + file)) continue;
-        if (file == name + "Save.txt") {
-          DeleteAreaSaveFile(name, false);
-        } else {
-          DeleteEnemySaveFile(name, false);
-        }
-        if (!engine::SaveFile::Copy(paths, "Auto/" + file, file))
-          Log().Errorf("Copying Auto/{} failed", file);
-      }
-    }
-  }
-  SaveObjects(s->currentAreaName, saveType);
-  if (showLoadAnimation) {
-    if (UIManager* u = ui()) u->ShowSavingAnimation();
-  }
-}
-
-void Manager::SaveObjects(std::string_view areaName, SaveType saveType) {
-  SaveEnemies(areaName, saveType);
-  SaveInteractiveObjects(areaName, saveType);
-}
-
-void Manager::SaveEnemies(std::string_view areaName, SaveType saveType) {
-  engine::World* w = engine::World::Current();
-  if (!w || areaName.empty()) return;
-  const std::string file =
-      AutoPrefixed(std::string(areaName) + "EnemySave.txt", saveType == SaveType::Auto);
-  engine::SaveFile save = engine::SaveFile::Create(file);
-  int count = 0;
-  for (EnemyArea* area : w->FindObjectsOfType<EnemyArea>(true)) {
-    if (area->gameObject().scene() == &w->persistentScene()) continue;
-    const std::string state = area->state();
-    w->log().Infof("$N- Saving State for Enemy Area[{}(id:{})] : {}", area->gameObject().name(),
-                   area->areaId, state);
-    save.Set(area->areaId + "state", state);
-    ++count;
-  }
-  save.Save(w->paths(), file);
-  w->log().Infof("SAVED {} Enemy Areas", count);
-}
-
-void Manager::SaveInteractiveObjects(std::string_view areaName, SaveType saveType) {
-  engine::World* w = engine::World::Current();
-  ManagerState* s = S();
-  if (!w || !s || areaName.empty()) return;
-  const std::string file =
-      AutoPrefixed(std::string(areaName) + "Save.txt", saveType == SaveType::Auto);
-  w->log().Infof("$N- Saving InteractiveObjects... filename: {}", file);
-  engine::SaveFile save = engine::SaveFile::Create(file);
-  int count = 0;
-  for (const engine::Ref<InteractiveBase>& obj : s->interactiveObjects) {
-    if (!obj) continue;
-    const std::string state = obj->state();
-    w->log().Infof("$N- Saving State for InteractiveObject[{}(id:{})] : {}",
-                   obj->gameObject().name(), obj->id, state);
-    save.Set(obj->id + "state", state);
-    ++count;
-  }
-  w->log().Infof("TOTAL SAVED OBJECTS: {}", count);
-  save.Save(w->paths(), file);
-}
-
-void Manager::DeleteAutoAreaSave() {
-  for (const char* area : SAVED_AREAS) DeleteAreaSaveFile(area, true);
-  for (const char* area : SAVED_AREAS) DeleteEnemySaveFile(area, true);
 }
 
 void Manager::DebugStartup() {

@@ -119,6 +119,12 @@ class Manager : public engine::Component {
   engine::Routine RemoveAreaObjects(engine::Ref<engine::SpawnPool> pool);
 
   // --- Save slots, as the title hub reaches them ---
+  // A slot is a folder's set of files ("Auto" for the auto slot, the data folder for the
+  // manual one) that every save replaces as one unit. A file the game can't read is never
+  // overwritten or deleted: it is moved aside as "<name>.damaged".
+  enum class SlotState { Empty, Ready, Damaged };
+  // A new game over files of an auto slot asks first (the confirmation leads to
+  // OnNewGame(true)), whatever the hub showed.
   static void OnNewGame(bool deleteSave);
   static void OnLoadGame(SaveType type);
   static void OnDeleteSaveData(std::function<void()> onComplete = {});
@@ -127,15 +133,38 @@ class Manager : public engine::Component {
   static void DeleteEnemySaveFile(std::string_view areaName, bool autoSaveFile);
   // None (with a log line) when the slot's player file can't be summarised.
   static std::optional<SaveInfo> GetSaveInfo(SaveType saveType);
+  // From what is on disk: Empty without any of the slot's files, Ready when its player file
+  // loads whole and can be summarised, Damaged otherwise.
+  static SlotState GetSlotState(SaveType saveType);
+  static bool SlotHasFiles(SaveType saveType);
+  // Finishes or drops a save a crash interrupted, in both slots.
+  static void RecoverSlots();
+  // The summaries and damage flags of both slots, read again from disk.
+  void RefreshSaveInfo();
+  // The title hub with the slots as last read.
+  static void ShowSlots();
   // Loads the starting area of a new game.
   static void NewGame();
   // The auto slot's area files of every area of the game.
   static void DeleteAutoAreaSave();
-  static void SaveProgress(SaveType saveType, bool showLoadAnimation);
-  static void AutoSave(bool showSaveAnimation) { SaveProgress(SaveType::Auto, showSaveAnimation); }
-  static void SaveObjects(std::string_view areaName, SaveType saveType);
-  static void SaveEnemies(std::string_view areaName, SaveType saveType);
-  static void SaveInteractiveObjects(std::string_view areaName, SaveType saveType);
+  // Writes the slot (the player file and the areas' state files) as one unit. A failure is
+  // told to the player in a message window; nothing claims success then.
+  static bool SaveProgress(SaveType saveType, bool showLoadAnimation);
+  static bool AutoSave(bool showSaveAnimation) {
+    return SaveProgress(SaveType::Auto, showSaveAnimation);
+  }
+  // The slot without any message: false with the reason in `why`.
+  static bool WriteSlot(SaveType saveType, std::string* why = nullptr);
+  // The finished game's auto slot: the player file and no area files, as one unit.
+  static bool SaveFinishedGame();
+  // Single area files, outside the slot's unit (tools and tests).
+  static bool SaveObjects(std::string_view areaName, SaveType saveType);
+  static bool SaveEnemies(std::string_view areaName, SaveType saveType);
+  static bool SaveInteractiveObjects(std::string_view areaName, SaveType saveType);
+  // A message window with these lines and an OK button.
+  static void TellPlayer(std::vector<std::string> lines);
+  // Back to the title hub from a load that can't go on, with the reason on screen.
+  static void ReturnToTitle(std::string message);
   // False (with a log line) when the slot's player file can't be loaded; the record is then
   // left as it was.
   bool LoadPlayerData(SaveType type);
@@ -151,7 +180,8 @@ class Manager : public engine::Component {
   using OnLoadedDelegate = std::function<void()>;
   // Loads an area by name from the area table; an unknown name is an error line and nothing
   // else happens.
-  static void LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete = {});
+  // False when it refused.
+  static bool LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete = {});
   // The area change through a door: the record names the destination, the auto slot is
   // written, and the next area loads.
   static void GoToArea(std::string_view areaName, int spawnPointIndex);
@@ -215,6 +245,8 @@ class Manager : public engine::Component {
   bool newGame = false;
   std::optional<SaveInfo> manualSaveInfo;
   std::optional<SaveInfo> autoSaveInfo;
+  bool manualSaveDamaged = false;
+  bool autoSaveDamaged = false;
   bool initialized() const { return initialized_; }
 
  private:

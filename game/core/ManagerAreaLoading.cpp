@@ -1,6 +1,8 @@
 // Area loading: the loading screen, the scene load, the two restore routines (one object per
 // frame each), the completion, and the way back into play.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/addons/FogOfWar.h"
 #include "engine/data/SaveFile.h"
@@ -47,6 +49,13 @@ bool InLoadedArea(engine::World& w, const engine::Component& c) {
   return c.gameObject().scene() != &w.persistentScene();
 }
 
+bool SceneFileExists(engine::World& w, const std::string& sceneName) {
+  std::error_code ec;
+  return engine::Paths::IsSafeRelative(sceneName) &&
+         std::filesystem::is_regular_file(w.paths().assetsDir() / "scenes" / (sceneName + ".json"),
+                                          ec);
+}
+
 void RunChain(std::vector<std::function<void()>>& chain) {
   if (chain.empty()) return;
   std::vector<std::function<void()>> running;
@@ -65,22 +74,31 @@ void Manager::GoToArea(std::string_view areaName, int spawnPointIndex) {
   if (!s) return;
   PlayerManager::UpdateSpawnPoint(spawnPointIndex);
   PlayerManager::SetArea(std::string(areaName));
-  PlayerManager::Save(static_cast<int>(SaveType::Auto));
-  SaveObjects(s->currentAreaName, SaveType::Auto);
+  std::string why;
+  if (!WriteSlot(SaveType::Auto, &why)) {
+    // The game goes on from the record in memory; the player knows the slot is behind.
+    Log().Errorf("The game could not be saved: {}", why);
+    TellPlayer({"THE GAME COULD NOT BE SAVED.", why});
+  }
   LoadArea(areaName);
   if (CameraManager* c = cam()) c->EnableRetroEffects(true);
 }
 
-void Manager::LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete) {
+bool Manager::LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete) {
   ManagerState* s = S();
   Manager* m = instance();
-  if (!s || !m) return;
+  if (!s || !m) return false;
   const AreaAttributes* record = FindArea(areaName);
+  // Refused while nothing has changed yet, so the game stays where it is instead of behind a
+  // loading screen that never goes.
   if (!record) {
-    // Nothing has changed yet, so the game stays where it is instead of behind a loading
-    // screen that never goes.
     Log().Errorf("[Warning] No area named \"{}\" in the area table; it can't be loaded.", areaName);
-    return;
+    return false;
+  }
+  if (!SceneFileExists(m->world(), record->sceneName)) {
+    Log().Errorf("[Warning] The scene \"{}\" of area {} does not exist; it can't be loaded.",
+                 record->sceneName, areaName);
+    return false;
   }
   s->loading = true;
   UIManager* u = ui();
@@ -107,6 +125,7 @@ void Manager::LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate on
   m->StopRoutine("LoadEnemies");
   m->StartRoutine(m->LoadScene(s->currentScene), "LoadScene");
   if (onLoadComplete) s->onAreaObjectsLoadedComplete.push_back(std::move(onLoadComplete));
+  return true;
 }
 
 engine::Routine Manager::LoadScene(std::string sceneName) {
@@ -117,6 +136,7 @@ engine::Routine Manager::LoadScene(std::string sceneName) {
   if (!op || op->failed()) {
     world().log().Errorf("The scene \"{}\" of area {} could not be loaded", sceneName,
                          s.currentAreaName);
+    ReturnToTitle("THE AREA COULD NOT BE LOADED.");
     co_return;
   }
   if (s.showTraces) world().log().Infof("$N- Loading Objects for area: {}", s.currentAreaName);
@@ -185,7 +205,11 @@ engine::Routine Manager::LoadInteractiveObjects(std::string areaName) {
 
 void Manager::InitEnemies(std::string_view areaName, int gamePhase, bool loadGame) {
   Manager* m = instance();
-  if (!m) return;
+  ManagerState* s = S();
+  if (!m || !s) return;
+  // A phase change in the middle of an area load replaces the load's own restore, so it takes
+  // over the load's completion too.
+  if (s->completionPending) loadGame = true;
   m->StopRoutine("LoadEnemies");
   m->StartRoutine(m->LoadEnemies(std::string(areaName), gamePhase, loadGame), "LoadEnemies");
 }

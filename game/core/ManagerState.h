@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Vec.h"
+#include "engine/data/SaveSet.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 #include "game/core/ActionList.h"
@@ -78,6 +79,10 @@ class ManagerState : public engine::WorldSystem {
   std::vector<std::function<void()>> onAreaObjectsLoadedComplete;
   std::vector<std::function<void()>> onLoadedDelegates;
   bool showTraces = false;
+
+  // --- Save slots ---
+  // How the slots' files are written; tests give one that fails.
+  engine::SaveSet::WriteFn saveWriter;
 };
 
 }  // namespace vorlane

@@ -159,6 +159,14 @@ bool PlayerData::Save(std::string_view fileName) {
   if (!w) return false;
   engine::Log::Current().Infof("$N- Save Folder: {} Save: {}", w->paths().dataDir().string(),
                                fileName);
+  return ToFile(fileName).Save(w->paths(), fileName);
+}
+
+bool PlayerData::CanLoad(const engine::SaveFile& file) {
+  return ReadValues(file).has_value();
+}
+
+engine::SaveFile PlayerData::ToFile(std::string_view fileName) {
   engine::SaveFile file = engine::SaveFile::Create(std::string(fileName));
   file.Set("ts", TimeStamp::Format(TimeStamp::Now()));
   file.Set("ttp", totalTimePlayed);
@@ -200,7 +208,7 @@ bool PlayerData::Save(std::string_view fileName) {
   file.Set("a", aim());
   file.Set("s", strength());
   file.Set("m", movement());
-  return file.Save(w->paths(), fileName);
+  return file;
 }
 
 bool PlayerData::Load(Slot type) {
@@ -248,12 +256,12 @@ void PlayerData::SavePlus() {
   gamePhase = 1;
   currentArea = "Area1";
   spawnPointIndex = 0;
-  Manager::DeleteAutoAreaSave();
   if (ItemManager* items = ItemManager::instance()) items->ClearQuestAndKeys();
   keys.clear();
   questInvIds.clear();
   newStoreItems = false;
-  Save(Slot::Auto);
+  // The record and the end of the old areas' files, as one unit.
+  Manager::SaveFinishedGame();
 }
 
 std::vector<std::string> PlayerData::GetBoughtItems() const {

@@ -36,6 +36,10 @@ class PlayerData {
   // the old file whole or not at all; false (with a log line) when it failed.
   bool Save(Slot saveType);
   bool Save(std::string_view fileName);
+  // The player file as it would be saved now (the inventory's ids are taken first).
+  engine::SaveFile ToFile(std::string_view fileName);
+  // Whether a player file holds a whole record that Load would take; logs what it can't.
+  static bool CanLoad(const engine::SaveFile& file);
   // Reads the slot's file: Auto and Manual from the data folder, Default from the shipped
   // resources. A missing or damaged file, or a missing or mistyped tag, leaves the record as
   // it was and returns false with a log line naming the file and the tag.

@@ -286,17 +286,34 @@ void UIManager::FillSlot(const Manager::SaveInfo& info, bool autoSave) {
   if (bg) bg->SetSpriteName(found ? path : std::string());
 }
 
+void UIManager::FillDamagedSlot(bool autoSave) {
+  auto& description = autoSave ? autoSaveGameDescription : manualSaveGameDescription;
+  auto& act = autoSave ? autoSaveGameActTitle : manualSaveGameActTitle;
+  auto& date = autoSave ? autoSaveDateTime : manualSaveDateTime;
+  auto& bg = autoSave ? autoSaveGameBG : manualSaveGameBG;
+  if (description) description->SetText(DAMAGED_SLOT_TEXT);
+  if (act) act->SetText("IT CAN'T BE LOADED");
+  if (date) date->SetText(autoSave ? "<color=red>(Auto-save)" : "");
+  if (bg) bg->SetSpriteName(std::string());
+}
+
 void UIManager::LoadGameHub(const std::optional<Manager::SaveInfo>& autoSaveInfo,
-                            const std::optional<Manager::SaveInfo>& manualSaveInfo) {
+                            const std::optional<Manager::SaveInfo>& manualSaveInfo,
+                            bool autoDamaged, bool manualDamaged) {
   hubAutoSave_ = autoSaveInfo;
   hubManualSave_ = manualSaveInfo;
-  autoSaveExists = autoSaveInfo.has_value();
-  saveExists = manualSaveInfo.has_value();
+  autoSaveDamaged = !autoSaveInfo && autoDamaged;
+  saveDamaged = !manualSaveInfo && manualDamaged;
+  // A damaged slot keeps its button, so that it is seen and a new game over it asks first.
+  autoSaveExists = autoSaveInfo.has_value() || autoSaveDamaged;
+  saveExists = manualSaveInfo.has_value() || saveDamaged;
   SetActive(mainMenuRoot, true);
   SetActive(manualSaveGO, saveExists);
   SetActive(autoSaveGO, autoSaveExists);
   if (autoSaveInfo) FillSlot(*autoSaveInfo, true);
   if (manualSaveInfo) FillSlot(*manualSaveInfo, false);
+  if (autoSaveDamaged) FillDamagedSlot(true);
+  if (saveDamaged) FillDamagedSlot(false);
   ShowGameHub();
 }
 
@@ -326,7 +343,8 @@ void UIManager::HideGameHub() {
 }
 
 void UIManager::OnNewGamePress() {
-  if (!autoSaveExists) {
+  // What is on disk decides, not what the hub was last shown.
+  if (!Manager::SlotHasFiles(Manager::SaveType::Auto)) {
     Manager::OnNewGame(false);
     return;
   }
@@ -341,7 +359,7 @@ void UIManager::OnLoadAutoSavePress() {
 }
 
 void UIManager::OnLoadManualSavePress() {
-  if (!autoSaveExists) {
+  if (!Manager::SlotHasFiles(Manager::SaveType::Auto)) {
     Manager::OnLoadGame(Manager::SaveType::Manual);
     return;
   }
@@ -373,8 +391,15 @@ void UIManager::ShowConfirmationWindow(const std::string& header, const std::str
           if (onCancel) onCancel();
           OnMessageWindowClose();
         });
+  } else if (messageWindow) {
+    // The plain window asks the same question and resumes the game when it closes.
+    world().log().Warning("[Warning] No themed window to ask with; the message window asks");
+    messageWindow->SetupConfirmation(header.empty() ? message : header + "\n" + message,
+                                     std::move(onConfirm), std::move(onCancel), true);
   } else {
-    world().log().Error("No themed window to ask with; the question is left unanswered");
+    // Nothing could ever answer, so nothing waits for an answer.
+    world().log().Error("No window to ask with; the question is not asked");
+    return;
   }
   _blockEvents = true;
   if (pauseMenuState == PauseMenuState::Hidden && Manager::state() != GameState::MainMenu)

@@ -71,9 +71,11 @@ class UIManager : public engine::Component {
   void InitMainMenu();
   void InitPlayGameScreen();
   void InitMainMenuState(MainMenuState newState);
-  // Fills and shows the hub: one slot button per summary present.
+  // Fills and shows the hub: one slot button per summary present, and one marked damaged per
+  // slot whose files are on disk but can't be loaded.
   void LoadGameHub(const std::optional<Manager::SaveInfo>& autoSaveInfo,
-                   const std::optional<Manager::SaveInfo>& manualSaveInfo);
+                   const std::optional<Manager::SaveInfo>& manualSaveInfo,
+                   bool autoSaveDamaged = false, bool manualSaveDamaged = false);
   void ShowGameHub();
   void HideGameHub();
   void OnNewGamePress();
@@ -81,7 +83,7 @@ class UIManager : public engine::Component {
   void OnLoadManualSavePress();
   void OnDeleteSave();
   void OnGuidePress();
-  // The themed yes/no window with a header.
+  // The themed yes/no window with a header; without one, the message window asks instead.
   void ShowConfirmationWindow(const std::string& header, const std::string& message,
                               std::function<void()> onConfirm, std::function<void()> onCancel);
   void ShowAwakeSuccess();
@@ -185,6 +187,8 @@ class UIManager : public engine::Component {
   ForceTouchState forceTouchState = ForceTouchState::Unknown;
   bool saveExists = false;
   bool autoSaveExists = false;
+  bool saveDamaged = false;
+  bool autoSaveDamaged = false;
   PauseMenuState pauseMenuState = PauseMenuState::Hidden;
   bool _blockEvents = false;
   bool gameplayEnabled = false;
@@ -211,10 +215,12 @@ class UIManager : public engine::Component {
   static std::string SlotDescription(const Manager::SaveInfo& info);
   static std::string SlotActTitle(const Manager::SaveInfo& info);
   static std::string SlotDate(const Manager::SaveInfo& info, bool autoSave);
+  static constexpr const char* DAMAGED_SLOT_TEXT = "DAMAGED SAVE.";
 
  private:
   engine::Routine ControllerWatch();
   void FillSlot(const Manager::SaveInfo& info, bool autoSave);
+  void FillDamagedSlot(bool autoSave);
   void FadeHub(bool in);
   void FocusButton(engine::Ref<engine::GameObject> go);
 

@@ -216,6 +216,66 @@ TEST_F(AreaLoadTest, ARespawnGivesTheControlsBackOnceTheLoadingScreenHasGone) {
   EXPECT_TRUE(ui().guiEnabled());
 }
 
+TEST_F(AreaLoadTest, ASaveDuringTheLoadHoldsTheStateTheAreaIsLoadedFrom) {
+  MakeArea(3, 2);
+  Load();
+  ASSERT_TRUE(Manager::SaveProgress(Manager::SaveType::Auto, false));
+  auto tags = [&](const char* file) {
+    std::optional<engine::SaveFile> f = engine::SaveFile::Load(world().paths(), file);
+    return f ? f->Tags() : std::vector<std::string>{"(unreadable)"};
+  };
+  const std::vector<std::string> objects{"Obj0state", "Obj1state", "Obj2state"};
+  ASSERT_EQ(tags("Auto/TimelineSave.txt"), objects);
+
+  // Saves in every frame of a load of the area, of both slots.
+  ASSERT_TRUE(Manager::LoadArea("Timeline"));
+  for (int frame = 0; frame < 200 && Manager::loading(); ++frame) {
+    Step();
+    ASSERT_TRUE(Manager::SaveProgress(Manager::SaveType::Auto, false));
+    ASSERT_TRUE(Manager::SaveProgress(Manager::SaveType::Manual, false));
+    EXPECT_EQ(tags("Auto/TimelineSave.txt"), objects) << frame;
+    EXPECT_EQ(tags("TimelineSave.txt"), objects) << frame;
+  }
+  EXPECT_FALSE(Manager::loading());
+}
+
+TEST_F(AreaLoadTest, APhaseChangeDuringTheLoadStillCompletesIt) {
+  MakeArea(2, 3);
+  Manager::LoadArea("Timeline");
+  for (int frame = 0; frame < 200 && !Logged("manager instance: "); ++frame) Step();
+  ASSERT_TRUE(Logged("manager instance: "));
+  Step();
+  Manager::InitEnemies("Timeline", 2, false);
+  for (int frame = 0; frame < 200 && Manager::state() != GameState::Play; ++frame) Step();
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  EXPECT_EQ(log().Count("$N  SPAWN PT: Start"), 1);
+  EXPECT_FALSE(Manager::loading());
+}
+
+TEST_F(AreaLoadTest, AnAreaWhoseSceneFailsToLoadGoesBackToTheTitleWithTheSoundOn) {
+  struct Case {
+    const char* name;
+    const char* sceneText;  // null: no scene file
+  };
+  for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "{ not json"}}) {
+    SCOPED_TRACE(c.name);
+    MakeArea(0, 0);
+    std::filesystem::remove(assets_ / "scenes" / "Timeline.json");
+    if (c.sceneText) std::ofstream(assets_ / "scenes" / "Timeline.json") << c.sceneText;
+    const bool started = Manager::LoadArea("Timeline");
+    RunFor(6.0f);
+    EXPECT_FALSE(Manager::loading());
+    EXPECT_FALSE(audio().muted());
+    EXPECT_FALSE(ui().loadingScreenVisible());
+    EXPECT_EQ(Manager::state(), GameState::MainMenu);
+    EXPECT_TRUE(ui().gameHubVisible());
+    // A missing scene is refused up front; a broken one is found while loading.
+    EXPECT_EQ(started, c.sceneText != nullptr);
+    if (started) EXPECT_TRUE(Logged("Message: THE AREA COULD NOT BE LOADED."));
+    TearDown();
+  }
+}
+
 TEST_F(AreaLoadTest, RainFollowsThePhaseAndTheWeatherTheSpawnPoint) {
   for (int phase : {3, 4, 7}) {
     SCOPED_TRACE(phase);

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,8 +16,12 @@ namespace {
 
 class ManagerStartupTest : public testing::ManagerFixture {
  protected:
+  // The shipped record with the values the hub shows.
   void WriteSlot(std::string_view file, std::string area, int spi, int gp, std::string ts) {
-    engine::SaveFile save = engine::SaveFile::Create();
+    std::optional<engine::SaveFile> shipped =
+        engine::SaveFile::LoadResource(world().paths(), Settings::newPlayerDataSaveFile);
+    ASSERT_TRUE(shipped);
+    engine::SaveFile& save = *shipped;
     save.Set("ca", area);
     save.Set("spi", spi);
     save.Set("gp", gp);
@@ -59,7 +64,7 @@ TEST_F(ManagerStartupTest, HandsBothSlotSummariesToTheHub) {
   EXPECT_EQ(ui().hubAutoSave()->chapterName, "Chapter 4 - High Water");
 }
 
-TEST_F(ManagerStartupTest, UnreadableSummaryLeavesOnlyThatSlotOut) {
+TEST_F(ManagerStartupTest, AnUnreadableSummaryShowsOnlyThatSlotAsDamaged) {
   struct Case {
     std::string area;
     int spi;
@@ -82,14 +87,15 @@ TEST_F(ManagerStartupTest, UnreadableSummaryLeavesOnlyThatSlotOut) {
     EXPECT_EQ(Manager::state(), GameState::MainMenu) << c.why;
     EXPECT_TRUE(ui().hubManualSave()) << c.why;
     EXPECT_FALSE(ui().hubAutoSave()) << c.why;
+    EXPECT_TRUE(ui().autoSaveDamaged) << c.why;
     EXPECT_TRUE(
-        Logged("[Warning] The save slot \"Auto/PlayerData.txt\" is left out of the title hub"))
+        Logged("[Warning] The save slot \"Auto/PlayerData.txt\" can't be summarised"))
         << c.why;
     EXPECT_TRUE(Logged(c.why)) << c.why;
   }
 }
 
-TEST_F(ManagerStartupTest, SummaryWithAMissingOrMistypedValueIsLeftOut) {
+TEST_F(ManagerStartupTest, ASummaryWithAMissingOrMistypedValueIsShownDamaged) {
   engine::SaveFile save = engine::SaveFile::Create();
   save.Set("ca", "Area1");
   save.Set("spi", "1");  // text, not a number
@@ -100,6 +106,7 @@ TEST_F(ManagerStartupTest, SummaryWithAMissingOrMistypedValueIsLeftOut) {
   Step();
   EXPECT_TRUE(ui().gameHubVisible());
   EXPECT_FALSE(ui().hubAutoSave());
+  EXPECT_TRUE(ui().autoSaveDamaged);
   EXPECT_TRUE(Logged("a value is missing or of another type"));
 }
 
