@@ -15,6 +15,7 @@
 #include "app/AppOptions.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Paths.h"
+#include "engine/gfx/GameWindow.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
@@ -26,6 +27,25 @@ namespace {
 
 constexpr const char* kRootScene = "Main";
 constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr int kDefaultFrameRate = 60;  // when the game asks for none
+
+// Keeps frames at the target rate without vsync. After a frame that ran late it starts
+// counting again from now, so a slow frame is never followed by a burst of fast ones.
+class FramePacer {
+ public:
+  void Wait(int targetFrameRate) {
+    using namespace std::chrono;
+    const int rate = targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate;
+    const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / rate));
+    const auto now = steady_clock::now();
+    next_ += frame;
+    if (next_ < now) next_ = now;
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
 
 std::atomic<bool> stopRequested{false};
 
@@ -121,6 +141,23 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     world.input().SetSource(std::move(source));
   }
 
+  // A window when a display is there: SDL's offscreen and dummy drivers count as none.
+  std::unique_ptr<engine::gfx::GameWindow> window;
+  if (!options->headless) {
+    std::string why;
+    engine::gfx::GameWindow::Options wopt;
+    wopt.window.width = options->windowWidth;
+    wopt.window.height = options->windowHeight;
+    wopt.window.fullscreen = options->fullscreen;
+    wopt.deviceInput = !script;
+    if (engine::gfx::Window::DisplayAvailable(why))
+      window = engine::gfx::GameWindow::Open(world, wopt, why);
+    if (!window) {
+      if (!options->screenshot.empty()) return fail("--screenshot needs a display: " + why);
+      world.log().Infof("vorlane: {}: running headless", why);
+    }
+  }
+
   FrameTimes times;
   long long frame = 0;
   bool rootLoaded = false;
@@ -139,17 +176,27 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (limit < 0 && !script)
     world.log().Info("vorlane: no --frames, --seconds or --script: running until interrupted");
   // An unbounded headless run goes at the frame rate rather than spinning the processor.
-  const bool paced = !manual || (limit < 0 && !script);
+  // A screenshot run draws its frames as fast as it can.
+  const bool paced = options->screenshot.empty() && (!manual || window || (limit < 0 && !script));
 
   int grace = -1;  // frames left after the script finished
-  auto next = std::chrono::steady_clock::now();
+  FramePacer pacer;
   for (; limit < 0 || frame < limit; ++frame) {
     if (stopRequested) break;
+    if (window && !window->PumpEvents()) break;
     if (manual) manual->Advance(kFrameSeconds);
     const auto start = std::chrono::steady_clock::now();
     world.Tick();
     const auto end = std::chrono::steady_clock::now();
-    times.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    times.ms.push_back(ms);
+    if (window) {
+      const bool last = limit >= 0 && frame + 1 == limit;
+      const std::string shot = last ? options->screenshot : std::string();
+      if (!window->Present(static_cast<float>(ms), world.time().unscaledDeltaTime(), shot, error))
+        return fail(error);
+      if (last && !shot.empty()) world.log().Infof("vorlane: wrote the screenshot {}", shot);
+    }
     if (script) {
       if (script->stopped()) {
         ++frame;
@@ -161,10 +208,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         break;
       }
     }
-    if (paced) {
-      next += std::chrono::microseconds(static_cast<long long>(kFrameSeconds * 1e6));
-      std::this_thread::sleep_until(next);
-    }
+    if (paced) pacer.Wait(manual ? static_cast<int>(std::lround(1.0 / kFrameSeconds))
+                                 : world.time().targetFrameRate);
   }
   const bool interrupted = stopRequested.exchange(false);
   world.log().Infof("vorlane: stopped after {} frames{}", world.time().frameCount(),

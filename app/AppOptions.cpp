@@ -29,7 +29,12 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string AppUsage() {
   return "usage: vorlane [--assets DIR] [--data-dir DIR] [--seed N] [--script FILE]\n"
          "               [--frames N | --seconds S] [--headless] [--stats FILE]\n"
-         "               [--log-level LEVEL]\n"
+         "               [--log-level LEVEL] [--window WxH] [--fullscreen] [--screenshot FILE]\n"
+         "  The game opens a window when a display is there, unless --headless is given.\n"
+         "  --window WxH  the window's size in pixels (default 1280x720); --fullscreen fills the\n"
+         "                screen\n"
+         "  --screenshot FILE  draws the run's frames (--frames, 1 unless given), writes the\n"
+         "                last as a PNG and stops; needs a display\n"
          "  --frames N    stop after N frames; --seconds S stops after S seconds of game time\n"
          "                (0 to 604800); the two can't be combined\n"
          "  --script FILE scripted input; the run stops shortly after the script's last event\n"
@@ -82,6 +87,20 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       if (!ParseSeconds(v, s))
         return bad(fmt::format("--seconds needs a number of seconds from 0 to {}", kMaxRunSeconds));
       o.seconds = s;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
+          w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide)
+        return bad(fmt::format("--window needs a size WxH, each side from 1 to {}", kMaxWindowSide));
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+      if (o.screenshot.empty()) return bad("--screenshot needs a file name");
     } else if (a == "--log-level") {
       if (!engine::ParseLogLevel(v, o.logLevel))
         return bad("--log-level needs debug, info, warning, error or off");
@@ -90,6 +109,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     }
   }
   if (o.frames && o.seconds) return bad("--frames and --seconds can't be used together");
+  if (!o.screenshot.empty() && o.headless) return bad("--screenshot needs a window, not --headless");
+  if (!o.screenshot.empty() && o.seconds) return bad("--screenshot counts --frames, not --seconds");
+  if (!o.screenshot.empty() && !o.frames) o.frames = 1;
+  if (!o.screenshot.empty() && *o.frames < 1) return bad("--screenshot needs at least one frame");
   return o;
 }
 

@@ -20,12 +20,21 @@ struct AppOptions {
   std::optional<int> frames;
   std::optional<double> seconds;
   bool headless = false;
+  // A window of this size (pixels), or the whole screen; the default is 1280 × 720.
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  // Renders the run's frames (--frames, 1 unless given) and writes the last one here as a PNG.
+  std::string screenshot;
   bool help = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
 // Longest run --seconds accepts (a week): beyond it a frame count would overflow long before
 // anyone waits for the end.
+// The largest window side --window takes.
+inline constexpr int kMaxWindowSide = 16384;
+
 inline constexpr double kMaxRunSeconds = 7.0 * 24 * 3600;
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

@@ -23,13 +23,17 @@ bool VideoUp(std::string& why) {
 
 bool Window::DisplayAvailable(std::string& why) {
   if (!VideoUp(why)) return false;
+  // Without a display the video is shut again, so that a later check (a display that has
+  // come up since) starts afresh.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     why = std::string("no display (video driver ") + (driver ? driver : "none") + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   if (SDL_GetNumVideoDisplays() < 1) {
     why = "no display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   why = std::string("video driver ") + driver;

@@ -8,6 +8,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/Window.h"
 #include "engine/input/Input.h"
@@ -164,6 +172,43 @@ TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
                            lit(street.g, ambient.g + light->color.g * light->intensity * lambert),
                            lit(street.b, ambient.b + light->color.b * light->intensity * lambert), 1};
   ExpectColor(At({fs.x, fs.y}), want, 6.0f / 255.0f, "the street");
+}
+
+// `vorlane --screenshot` opens a window of the asked size, draws the frames and writes the
+// last one: the title hub, whose Play button shows in the middle.
+TEST(AppScreenshot, WritesThePictureOfTheLastFrame) {
+  engine::testing::VirtualDisplay display(800, 600);
+  if (!display.available()) GTEST_SKIP() << display.reason();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vorlane-shot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "hub.png").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp({"--assets", engine::testing::TestWorld::AssetsDir().string(), "--data-dir",
+                    (dir / "data").string(), "--log-level", "off", "--window", "640x360",
+                    "--frames", "10", "--screenshot", file},
+                   out, err),
+            0)
+      << err.str();
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+  // The Play button (240 × 60 at the centre) shows in its picture's colour left of its caption.
+  std::ifstream atlasFile(engine::testing::TestWorld::AssetsDir() / "atlases" / "Ui.json");
+  engine::Atlas atlas("Ui");
+  std::string error;
+  ASSERT_TRUE(atlas.Load(nlohmann::json::parse(atlasFile), error)) << error;
+  ASSERT_NE(atlas.Find("button - menu"), nullptr);
+  const engine::Color want = atlas.Find("button - menu")->color;
+  const unsigned char* p = pixels + (static_cast<size_t>(h / 2) * w + (w / 2 - 100)) * 3;
+  EXPECT_NEAR(p[0], want.r * 255, 3);
+  EXPECT_NEAR(p[1], want.g * 255, 3);
+  EXPECT_NEAR(p[2], want.b * 255, 3);
+  stbi_image_free(pixels);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
