@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "app/RunSummary.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Paths.h"
 #include "engine/gfx/GameWindow.h"
@@ -126,8 +129,25 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   wo.seed = options->seed;
   wo.assetsDir = assets;
   wo.dataDir = dataDir;
+  // Every line from info up goes to the log file; the terminal shows those from the asked
+  // level up.
   const engine::LogLevel level = options->logLevel;
-  wo.configureLog = [level](engine::Log& log) { log.SetLevel(level); };
+  auto logFile = std::make_shared<std::ofstream>(dataDir / "vorlane.log", std::ios::trunc);
+  if (!*logFile) err << "vorlane: the log file '" << (dataDir / "vorlane.log").string()
+                     << "' can't be written; the log goes to the terminal only\n";
+  wo.configureLog = [level, logFile](engine::Log& log) {
+    log.SetLevel(std::min(level, engine::LogLevel::Info));
+    log.SetConsole(false);
+    log.AddSink([level, logFile](engine::LogLevel l, std::string_view text) {
+      if (*logFile) {
+        *logFile << (l == engine::LogLevel::Error ? "error: " : "") << text << '\n';
+        if (l >= engine::LogLevel::Warning) logFile->flush();
+      }
+      if (l >= level && level != engine::LogLevel::Off)
+        std::fprintf(stderr, "%s%.*s\n", l == engine::LogLevel::Error ? "error: " : "",
+                     static_cast<int>(text.size()), text.data());
+    });
+  };
   engine::World world(std::move(wo));
   world.time().targetFrameRate = 30;
   engine::RemoveStaleTempFiles(dataDir);
@@ -157,6 +177,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       world.log().Infof("vorlane: {}: running headless", why);
     }
   }
+
+  std::unique_ptr<RunSummary> summary;
+  if (options->summary) summary = std::make_unique<RunSummary>(world, dataDir);
 
   FrameTimes times;
   long long frame = 0;
@@ -190,6 +213,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto end = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(end - start).count();
     times.ms.push_back(ms);
+    if (summary) summary->AfterFrame();
     if (window) {
       const bool last = limit >= 0 && frame + 1 == limit;
       const std::string shot = last ? options->screenshot : std::string();
@@ -214,6 +238,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const bool interrupted = stopRequested.exchange(false);
   world.log().Infof("vorlane: stopped after {} frames{}", world.time().frameCount(),
                     interrupted ? " (interrupted)" : "");
+
+  logFile->flush();
+  if (summary) out << summary->Text(world.time().frameCount(), world.time().time());
 
   if (!options->statsFile.empty()) {
     if (!engine::WriteFileAtomic(options->statsFile, times.ToJson().dump(2) + "\n"))

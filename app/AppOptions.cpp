@@ -29,10 +29,12 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string AppUsage() {
   return "usage: vorlane [--assets DIR] [--data-dir DIR] [--seed N] [--script FILE]\n"
          "               [--frames N | --seconds S] [--headless] [--stats FILE]\n"
-         "               [--log-level LEVEL] [--window WxH] [--fullscreen] [--screenshot FILE]\n"
+         "               [--log-level LEVEL] [--summary] [--window WxH] [--fullscreen] [--screenshot FILE]\n"
          "  The game opens a window when a display is there, unless --headless is given.\n"
          "  --window WxH  the window's size in pixels (default 1280x720); --fullscreen fills the\n"
          "                screen\n"
+         "  --summary     ends the run with what happened: areas, objectives, kills, saves\n"
+         "  The log goes to vorlane.log in the data folder and, from LEVEL up, to the terminal.\n"
          "  --screenshot FILE  draws the run's frames (--frames, 1 unless given), writes the\n"
          "                last as a PNG and stops; needs a display\n"
          "  --frames N    stop after N frames; --seconds S stops after S seconds of game time\n"
@@ -87,6 +89,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       if (!ParseSeconds(v, s))
         return bad(fmt::format("--seconds needs a number of seconds from 0 to {}", kMaxRunSeconds));
       o.seconds = s;
+    } else if (a == "--summary") {
+      o.summary = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--window") {

@@ -26,6 +26,8 @@ struct AppOptions {
   bool fullscreen = false;
   // Renders the run's frames (--frames, 1 unless given) and writes the last one here as a PNG.
   std::string screenshot;
+  // Ends the run with a short account of what happened (areas, objectives, saves, frames).
+  bool summary = false;
   bool help = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
 };

@@ -186,3 +186,31 @@ TEST_F(AppCommandLineTest, StartUpRemovesOnlyLeftoverTempFilesOfGoneProcesses) {
 
 }  // namespace
 }  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// The demo run ends with what it did, and its log is kept in the data folder whatever the
+// terminal shows.
+TEST_F(AppCommandLineTest, TheDemoEndsWithItsSummaryAndKeepsItsLog) {
+  const std::string demo = (engine::testing::TestWorld::AssetsDir() / "scripts" / "demo.json").string();
+  ASSERT_EQ(Run({"--headless", "--script", demo, "--summary"}), 0) << err_.str();
+  const std::string text = out_.str();
+  EXPECT_NE(text.find("areas visited:        Area1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("objectives completed: 0\n"), std::string::npos) << text;
+  // The auto-save: the record and the two areas' state files.
+  EXPECT_NE(text.find("save files written:   3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("frames:               "), std::string::npos) << text;
+  std::ifstream log(root_ / "data" / "vorlane.log");
+  std::stringstream lines;
+  lines << log.rdbuf();
+  EXPECT_NE(lines.str().find("vorlane: stopped after"), std::string::npos);
+  EXPECT_NE(lines.str().find("scene loaded: Area1"), std::string::npos);
+
+  // Without --summary, nothing on the standard output.
+  ASSERT_EQ(Run({"--headless", "--frames", "3"}), 0);
+  EXPECT_EQ(out_.str(), "");
+}
+
+}  // namespace
+}  // namespace vorlane
