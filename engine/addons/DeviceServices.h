@@ -18,6 +18,8 @@ class DeviceServices final : public WorldSystem {
   const std::vector<std::string>& GetJoystickNames() const { return controllers_; }
   void SetJoystickNames(std::vector<std::string> names) { controllers_ = std::move(names); }
   bool touchPressureSupported = false;
+  // A touch screen is there (the window says so); headless, none.
+  bool touchScreen = false;
   void Vibrate() { ++vibrations_; }
   int vibrations() const { return vibrations_; }
 

@@ -87,6 +87,7 @@ void UIManager::Read(engine::Fields& f) {
       .ref("blur", blur)
       .ref("deathWindow", deathWindow)
       .ref("respawnButton", respawnButton)
+      .ref("touchSticks", touchSticks)
       .field("keyWordFontColor", keyWordFontColor)
       .field("messageColor", messageColor)
       .field("enabledEnvironmentButtonColor", enabledEnvironmentButtonColor)
@@ -120,6 +121,7 @@ void UIManager::Awake() {
   StartRoutine(ControllerWatch(), "ControllerWatch");
   SetActive(betaInfoPanel, false);
   SetActive(enemyToggleSwitch, false);
+  SetActive(touchSticks, false);
 }
 
 engine::Routine UIManager::ControllerWatch() {
@@ -128,9 +130,11 @@ engine::Routine UIManager::ControllerWatch() {
     if (!controllerConnected && names > 0) {
       controllerConnected = true;
       world().log().Info("Connected");
+      ShowTouchSticks();
     } else if (controllerConnected && names == 0) {
       controllerConnected = false;
       world().log().Info("Disconnected");
+      ShowTouchSticks();
     }
     co_await engine::WaitForSecondsRealtime{CONTROLLER_WATCH_PERIOD};
   }
@@ -187,6 +191,12 @@ void UIManager::EnableSticks(bool enable) {
   if (enable && playingIntro) enable = false;
   sticksEnabled_ = enable;
   controlsEnabled = enable;
+  ShowTouchSticks();
+}
+
+void UIManager::ShowTouchSticks() {
+  const bool touch = world().System<engine::DeviceServices>().touchScreen;
+  SetActive(touchSticks, sticksEnabled_ && touch && !controllerConnected);
 }
 
 void UIManager::ShowPauseMenu() {

@@ -174,6 +174,9 @@ class UIManager : public engine::Component {
   engine::Ref<engine::ModalWindow> modalWindow;
   engine::Ref<engine::BackgroundBlur> blur;
   engine::Ref<engine::GameObject> deathWindow, respawnButton;
+  // The on-screen move and fire sticks: shown while the sticks are enabled on a touch screen
+  // without a controller.
+  engine::Ref<engine::GameObject> touchSticks;
   engine::Color keyWordFontColor = engine::Color::white;
   engine::Color messageColor = engine::Color::white;
   engine::Color enabledEnvironmentButtonColor{1.0f, 0.92f, 0.016f, 1.0f};
@@ -219,6 +222,7 @@ class UIManager : public engine::Component {
 
  private:
   engine::Routine ControllerWatch();
+  void ShowTouchSticks();
   void FillSlot(const Manager::SaveInfo& info, bool autoSave);
   void FillDamagedSlot(bool autoSave);
   void FadeHub(bool in);
