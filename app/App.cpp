@@ -16,13 +16,16 @@
 
 #include "app/AppOptions.h"
 #include "app/RunSummary.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Paths.h"
+#include "engine/gfx/DevOverlay.h"
 #include "engine/gfx/GameWindow.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/core/Manager.h"
 
 namespace vorlane {
 
@@ -172,6 +175,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     wopt.deviceInput = !script;
     if (engine::gfx::Window::DisplayAvailable(why))
       window = engine::gfx::GameWindow::Open(world, wopt, why);
+    if (window && window->overlay())
+      window->overlay()->gameState = [] { return engine::EnumToString(Manager::state()); };
     if (!window) {
       if (!options->screenshot.empty()) return fail("--screenshot needs a display: " + why);
       world.log().Infof("vorlane: {}: running headless", why);

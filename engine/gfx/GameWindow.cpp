@@ -63,6 +63,8 @@ void GameWindow::Resize() {
 bool GameWindow::PumpEvents() {
   const bool open = window_->PumpEvents();
   Resize();
+  // Touch screens can come and go (a tablet's keyboard dock); the game shows its sticks on one.
+  if (input_) world_.System<DeviceServices>().touchScreen = SDL_GetNumTouchDevices() > 0;
   if (input_ && input_->controllerNames().size() != controllers_) {
     controllers_ = input_->controllerNames().size();
     world_.System<DeviceServices>().SetJoystickNames(input_->controllerNames());

@@ -1,10 +1,15 @@
+#include <array>
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "engine/gfx/DevOverlay.h"
+#include "engine/gfx/GlRenderer.h"
+#include "engine/gfx/Window.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/testing/VirtualDisplay.h"
 
 using engine::DevOverlay;
 
@@ -118,4 +123,48 @@ TEST_F(DevOverlayTest, ShowsTheObjectTreeTheLogAndFrameTimes) {
   overlay.BuildFrame({800, 600}, 0.0f);
   ASSERT_NE(overlay.drawData(), nullptr);
   EXPECT_GT(overlay.drawData()->TotalVtxCount, closed);
+}
+
+// In a window the overlay draws over the game's frame, where its window is, and only there.
+TEST_F(DevOverlayTest, DrawsOverTheFrameInAWindow) {
+  engine::testing::VirtualDisplay display(640, 480);
+  if (!display.available()) GTEST_SKIP() << display.reason();
+  std::string error;
+  engine::gfx::WindowOptions options;
+  options.width = 640;
+  options.height = 480;
+  options.hidden = true;
+  auto window = engine::gfx::Window::Open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = engine::gfx::GlRenderer::Create(window->isGles(), error);
+  ASSERT_NE(renderer, nullptr) << error;
+  {
+    DevOverlay overlay(world());
+    ASSERT_TRUE(overlay.AttachWindow(window->sdl(), window->context(),
+                                     window->isGles() ? "#version 300 es" : "#version 330 core"));
+    const int w = window->drawableWidth(), h = window->drawableHeight();
+    const auto frame = [&](bool shown) {
+      overlay.SetVisible(shown);
+      window->PumpEvents();
+      renderer->Draw(world(), w, h);
+      overlay.BuildFrame({static_cast<float>(w), static_cast<float>(h)}, 1.0f / 30.0f);
+      overlay.Render();
+      auto pixels = renderer->ReadPixels(w, h);
+      window->Swap();
+      return pixels;
+    };
+    // Pixel rows count from the bottom; the overlay's window is at the top left.
+    const auto at = [&](const std::vector<unsigned char>& p, int x, int yFromTop) {
+      const size_t i = (static_cast<size_t>(h - 1 - yFromTop) * w + x) * 4;
+      return std::array<int, 3>{p[i], p[i + 1], p[i + 2]};
+    };
+    const auto hidden = frame(false);
+    frame(true);  // the first frame lays the window out
+    const auto shown = frame(true);
+    EXPECT_NE(at(shown, 100, 100), at(hidden, 100, 100));  // inside the overlay's window
+    EXPECT_EQ(at(shown, 600, 460), at(hidden, 600, 460));  // far from it
+  }
+  renderer.reset();
+  window.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
