@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +16,26 @@ const stbtt_fontinfo& Info(const void* p) { return *static_cast<const stbtt_font
 stbtt_fontinfo* MutableInfo(const void* p) {
   // stb_truetype takes non-const pointers for read-only queries.
   return const_cast<stbtt_fontinfo*>(static_cast<const stbtt_fontinfo*>(p));
+}
+
+std::uint32_t ReadU32(const std::vector<unsigned char>& b, size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+         (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+// stb_truetype trusts the file's table directory; a cut or damaged file would make it read
+// past the end, so every table must lie inside the bytes we have.
+bool TablesInside(const std::vector<unsigned char>& b, size_t offset) {
+  if (offset + 12 > b.size()) return false;
+  const size_t tables = (size_t{b[offset + 4]} << 8) | b[offset + 5];
+  if (tables == 0 || offset + 12 + tables * 16 > b.size()) return false;
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t record = offset + 12 + i * 16;
+    const std::uint64_t start = ReadU32(b, record + 8);
+    const std::uint64_t length = ReadU32(b, record + 12);
+    if (start + length > b.size()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -44,7 +65,7 @@ std::unique_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
   std::unique_ptr<Font> font(new Font());
   font->info_ = std::make_unique<unsigned char[]>(sizeof(stbtt_fontinfo));
   auto* info = reinterpret_cast<stbtt_fontinfo*>(font->info_.get());
-  if (offset < 0 || static_cast<size_t>(offset) >= bytes.size() ||
+  if (offset < 0 || !TablesInside(bytes, static_cast<size_t>(offset)) ||
       !stbtt_InitFont(info, bytes.data(), offset)) {
     log.Errorf("[Error] font \"{}\" is not a TrueType font", name);
     return nullptr;

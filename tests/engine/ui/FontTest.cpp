@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,15 @@ TEST(FontTest, BadFontFilesAreALogLineAndNull) {
   EXPECT_EQ(Font::Load("/nonexistent/Missing.ttf", log), nullptr);
   EXPECT_TRUE(log.Contains("font file \"/nonexistent/Missing.ttf\" is missing or unreadable"));
 
-  const std::vector<std::vector<unsigned char>> broken = {
+  std::vector<std::vector<unsigned char>> broken = {
       {}, {0, 1, 0, 0}, std::vector<unsigned char>(64, 0xFF), {'t', 'r', 'u', 'e', 0, 0}};
+  // The shipped font cut short: its table directory points past the end.
+  std::ifstream in(ShippedFont(), std::ios::binary);
+  std::vector<unsigned char> whole((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 100000u);
+  for (size_t keep : {size_t{12}, size_t{400}, size_t{4000}, whole.size() - 1})
+    broken.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
   for (const auto& bytes : broken) {
     EXPECT_EQ(Font::FromBytes(bytes, "Broken.ttf", log), nullptr) << bytes.size();
   }
