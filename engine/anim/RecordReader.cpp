@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/data/JsonRead.h"
 
 namespace engine {
 
@@ -39,32 +40,22 @@ const nlohmann::json* RecordReader::Raw(std::string_view key) {
 bool RecordReader::Number(std::string_view key, float& out, float min, float max) {
   const nlohmann::json* v = Take(key);
   if (!v) return false;
-  if (!v->is_number()) {
-    Error(key, "expected a number");
+  std::string why;
+  if (!json_read::ToFloat(*v, out, why, min, max)) {
+    Error(key, why);
     return false;
   }
-  float f = static_cast<float>(v->get<double>());
-  if (!std::isfinite(f) || f < min || f > max) {
-    Error(key, fmt::format("{} is out of range [{}, {}]", f, min, max));
-    return false;
-  }
-  out = f;
   return true;
 }
 
 bool RecordReader::Int(std::string_view key, int& out) {
   const nlohmann::json* v = Take(key);
   if (!v) return false;
-  if (!v->is_number_integer()) {
-    Error(key, "expected a whole number");
+  std::string why;
+  if (!v->is_number_integer() || !json_read::ToInt(*v, out, why)) {
+    Error(key, why.empty() ? "expected a whole number" : why);
     return false;
   }
-  long long n = v->get<long long>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-    Error(key, "out of range");
-    return false;
-  }
-  out = static_cast<int>(n);
   return true;
 }
 
@@ -93,12 +84,14 @@ bool RecordReader::String(std::string_view key, std::string& out) {
 bool RecordReader::Vector(std::string_view key, Vec3& out) {
   const nlohmann::json* v = Take(key);
   if (!v) return false;
-  if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-      !(*v)[2].is_number()) {
-    Error(key, "expected [x, y, z]");
+  float f[3] = {};
+  size_t count = 0;
+  std::string why;
+  if (!json_read::ToFloats(*v, f, 3, 3, count, why)) {
+    Error(key, v->is_array() && v->size() == 3 ? why : "expected [x, y, z]");
     return false;
   }
-  out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+  out = Vec3(f[0], f[1], f[2]);
   return true;
 }
 

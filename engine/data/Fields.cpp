@@ -35,33 +35,31 @@ void Fields::Error(std::string_view key, std::string_view message) {
 
 namespace detail {
 
-bool ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount, size_t& got) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = static_cast<float>(v[i].get<double>());
-  }
-  got = v.size();
-  return true;
-}
-
-bool ReadColor(const nlohmann::json& v, Color& out) {
+bool ReadColor(const nlohmann::json& v, Color& out, std::string& why) {
   if (v.is_string()) {
     std::string s = v.get<std::string>();
     if (!s.empty() && s[0] == '#') s.erase(0, 1);
-    return Color::FromHex(s, out);
+    if (Color::FromHex(s, out)) return true;
+    why = "expected [r, g, b(, a)] or \"#rrggbb\"";
+    return false;
   }
   float c[4] = {0, 0, 0, 1};
   size_t got = 0;
-  if (!ReadFloats(v, c, 3, 4, got)) return false;
+  if (!json_read::ToFloats(v, c, 3, 4, got, why)) {
+    if (!v.is_array()) why = "expected [r, g, b(, a)] or \"#rrggbb\"";
+    return false;
+  }
   out = Color{c[0], c[1], c[2], c[3]};
   return true;
 }
 
-bool ReadQuat(const nlohmann::json& v, Quat& out) {
+bool ReadQuat(const nlohmann::json& v, Quat& out, std::string& why) {
   float c[4] = {0, 0, 0, 0};
   size_t got = 0;
-  if (!ReadFloats(v, c, 3, 4, got)) return false;
+  if (!json_read::ToFloats(v, c, 3, 4, got, why)) {
+    if (!v.is_array()) why = "expected Euler angles [x, y, z] or [x, y, z, w]";
+    return false;
+  }
   if (got == 3) {
     out = Euler(c[0], c[1], c[2]);
   } else {

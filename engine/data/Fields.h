@@ -15,6 +15,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Vec.h"
 #include "engine/data/EnumNames.h"
+#include "engine/data/JsonRead.h"
 #include "engine/data/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -86,7 +87,9 @@ class Fields {
       out.Reset();
       return;
     }
-    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_number_integer()) {
+    long long id = 0;
+    std::string why;
+    if (!v.is_object() || !v.contains("ref") || !json_read::ToInt(v["ref"], id, why)) {
       Error(key, "expected {\"ref\": id}");
       return;
     }
@@ -98,7 +101,7 @@ class Fields {
     if (v.contains("component") && v["component"].is_string()) component = v["component"];
     Ref<T>* slot = &out;
     ctx_->pending.push_back(
-        {ids_, v["ref"].get<long long>(), component, where_ + "." + std::string(key),
+        {ids_, id, component, where_ + "." + std::string(key),
          [slot](GameObject* go, const std::string& comp) { return AssignRef(go, comp, *slot); }});
   }
 
@@ -157,21 +160,23 @@ template <typename T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 namespace detail {
-bool ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount, size_t& got);
-bool ReadColor(const nlohmann::json& v, Color& out);
-bool ReadQuat(const nlohmann::json& v, Quat& out);
+bool ReadColor(const nlohmann::json& v, Color& out, std::string& why);
+bool ReadQuat(const nlohmann::json& v, Quat& out, std::string& why);
 }  // namespace detail
 
 template <typename T>
 void Fields::Convert(const nlohmann::json& v, T& out, std::string_view key) {
+  std::string why;
   if constexpr (std::is_same_v<T, bool>) {
     if (v.is_boolean()) out = v.get<bool>();
-    else if (v.is_number_integer()) out = v.get<long long>() != 0;
+    else if (v.is_number_unsigned()) out = v.get<std::uint64_t>() != 0;
+    else if (v.is_number_integer()) out = v.get<std::int64_t>() != 0;
     else Error(key, "expected true or false");
   } else if constexpr (std::is_enum_v<T>) {
-    if (v.is_number_integer()) {
-      int n = v.get<int>();
-      if (EnumHasValue<T>(n)) out = static_cast<T>(n);
+    if (v.is_number()) {
+      int n = 0;
+      if (!json_read::ToInt(v, n, why)) Error(key, why);
+      else if (EnumHasValue<T>(n)) out = static_cast<T>(n);
       else Error(key, "no such value " + std::to_string(n));
     } else if (v.is_string()) {
       auto e = EnumFromString<T>(v.get<std::string>());
@@ -181,13 +186,13 @@ void Fields::Convert(const nlohmann::json& v, T& out, std::string_view key) {
       Error(key, "expected a name or a number");
     }
   } else if constexpr (std::is_integral_v<T>) {
-    if (v.is_number_integer()) out = static_cast<T>(v.get<long long>());
-    else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>())))
-      out = static_cast<T>(v.get<double>());
-    else Error(key, "expected a whole number");
+    if (!json_read::ToInt(v, out, why)) Error(key, why);
+  } else if constexpr (std::is_same_v<T, float>) {
+    if (!json_read::ToFloat(v, out, why)) Error(key, why);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (v.is_number()) out = static_cast<T>(v.get<double>());
-    else Error(key, "expected a number");
+    double d = 0.0;
+    if (json_read::ToDouble(v, d, why)) out = static_cast<T>(d);
+    else Error(key, why);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (v.is_string()) out = v.get<std::string>();
     else Error(key, "expected a text");
@@ -195,15 +200,15 @@ void Fields::Convert(const nlohmann::json& v, T& out, std::string_view key) {
     constexpr size_t n = sizeof(T) / sizeof(float);
     float tmp[4] = {0, 0, 0, 0};
     size_t got = 0;
-    if (detail::ReadFloats(v, tmp, n, n, got)) {
+    if (json_read::ToFloats(v, tmp, n, n, got, why)) {
       for (size_t i = 0; i < n; ++i) out[static_cast<int>(i)] = tmp[i];
     } else {
-      Error(key, "expected " + std::to_string(n) + " numbers");
+      Error(key, why);
     }
   } else if constexpr (std::is_same_v<T, Quat>) {
-    if (!detail::ReadQuat(v, out)) Error(key, "expected Euler angles [x, y, z] or [x, y, z, w]");
+    if (!detail::ReadQuat(v, out, why)) Error(key, why);
   } else if constexpr (std::is_same_v<T, Color>) {
-    if (!detail::ReadColor(v, out)) Error(key, "expected [r, g, b(, a)] or \"#rrggbb\"");
+    if (!detail::ReadColor(v, out, why)) Error(key, why);
   } else if constexpr (std::is_same_v<T, TemplateRef>) {
     if (v.is_null()) out = TemplateRef{};
     else if (v.is_string()) out = TemplateRef(v.get<std::string>());

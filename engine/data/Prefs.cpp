@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FileIO.h"
+#include "engine/data/JsonRead.h"
 
 namespace engine {
 
@@ -32,15 +33,23 @@ void Prefs::Load() {
   const std::filesystem::path file = PrefsFile(paths_);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  std::optional<std::string> text = ReadFile(file);
+  if (std::filesystem::is_directory(file, ec)) {
+    Log::Current().Error(
+        fmt::format("preferences {} can't be read: it is a folder; starting with none", file.string()));
+    return;
+  }
+  std::optional<std::string> text = ReadFile(file, MAX_FILE_BYTES);
   if (!text) return;  // already logged
 
   auto damaged = [&](const std::string& why) {
     Log::Current().Error(
         fmt::format("preferences {} are damaged ({}); starting with none", file.string(), why));
   };
-  json root = json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return damaged("not a JSON object");
+  std::string error;
+  std::optional<json> parsed = json_read::Parse(*text, error);
+  if (!parsed) return damaged("not valid JSON: " + error);
+  const json& root = *parsed;
+  if (!root.is_object()) return damaged("not a JSON object");
   auto version = root.find("version");
   if (version == root.end() || !version->is_number_integer() ||
       version->get<std::int64_t>() != VERSION)
@@ -110,7 +119,7 @@ bool Prefs::Save() const {
   json root = {{"version", VERSION}, {"values", std::move(values)}};
   std::string text;
   try {
-    text = root.dump(1, '\t');
+    text = root.dump();
   } catch (const json::exception& e) {
     Log::Current().Error(fmt::format("cannot write preferences: {}", e.what()));
     return false;

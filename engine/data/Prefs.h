@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class Prefs {
  public:
   static constexpr std::string_view FILE_NAME = "prefs.json";
   static constexpr int VERSION = 1;
+  // Preferences are a few dozen values; a larger file is refused unread.
+  static constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
 
   explicit Prefs(const Paths& paths);
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/data/FileIO.h"
+#include "engine/data/JsonRead.h"
 #include "engine/data/Paths.h"
 #include "engine/scene/World.h"
 
@@ -15,16 +16,14 @@ std::optional<nlohmann::json> Resources::ReadJsonFile(std::string_view relativeP
     return std::nullopt;
   }
   std::filesystem::path file = world_.paths().assetsDir() / std::string(relativePath);
-  auto text = ReadFile(file);
+  auto text = ReadFile(file, MAX_ASSET_FILE_BYTES);
   if (!text) {
     world_.log().Errorf("{}: can't read the file", file.string());
     return std::nullopt;
   }
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    world_.log().Errorf("{}: not valid JSON", file.string());
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<nlohmann::json> doc = json_read::Parse(*text, error);
+  if (!doc) world_.log().Errorf("{}: not valid JSON ({})", file.string(), error);
   return doc;
 }
 

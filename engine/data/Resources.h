@@ -19,6 +19,9 @@ class World;
 // log line naming the file, and an empty result.
 class Resources {
  public:
+  // An asset file larger than this is refused: the shipped ones are a few hundred kilobytes.
+  static constexpr std::size_t MAX_ASSET_FILE_BYTES = 64u << 20;
+
   explicit Resources(World& world) : world_(world) {}
 
   const Template* LoadTemplate(std::string_view name);

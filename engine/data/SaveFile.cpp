@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FileIO.h"
+#include "engine/data/JsonRead.h"
 
 namespace engine {
 
@@ -21,9 +22,14 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 std::optional<SaveFile> LoadFrom(const std::optional<std::filesystem::path>& file,
                                  std::string name) {
   if (!file) return std::nullopt;
-  std::optional<std::string> text = ReadFile(*file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(*file, ec)) {
+    Log::Current().Error(
+        fmt::format("save file \"{}\" can't be read: {} is a folder", name, file->string()));
+    return std::nullopt;
+  }
+  std::optional<std::string> text = ReadFile(*file, SaveFile::MAX_FILE_BYTES);
   if (!text) {
-    std::error_code ec;
     if (!std::filesystem::exists(*file, ec))
       Log::Current().Warning(fmt::format("save file \"{}\" not found ({})", name, file->string()));
     return std::nullopt;
@@ -108,7 +114,7 @@ std::optional<std::string> SaveFile::ToJson() const {
   for (const auto& [tag, value] : values_) values[tag] = SaveValueToJson(value);
   json root = {{"version", VERSION}, {"values", std::move(values)}};
   try {
-    return root.dump(1, '\t');
+    return root.dump();
   } catch (const json::exception& e) {
     // Only text that is not UTF-8 gets here; replacing it would change the value.
     Log::Current().Error(fmt::format("cannot write save file \"{}\": {}", name_, e.what()));
@@ -121,8 +127,12 @@ std::optional<SaveFile> SaveFile::Parse(std::string_view text, std::string name)
     Log::Current().Error(fmt::format("save file \"{}\" is damaged: {}", name, why));
     return std::nullopt;
   };
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded()) return damaged("not valid JSON");
+  if (text.size() > MAX_FILE_BYTES)
+    return damaged(fmt::format("larger than the {} bytes allowed", MAX_FILE_BYTES));
+  std::string error;
+  std::optional<json> parsed = json_read::Parse(text, error);
+  if (!parsed) return damaged("not valid JSON: " + error);
+  const json& root = *parsed;
   if (!root.is_object()) return damaged("not a JSON object");
   auto version = root.find("version");
   if (version == root.end() || !version->is_number_integer())
@@ -162,6 +172,11 @@ bool SaveFile::Exists(const Paths& paths, std::string_view relPath) {
   auto file = paths.Data(relPath);
   if (!file) return false;
   std::error_code ec;
+  if (std::filesystem::is_directory(*file, ec)) {
+    Log::Current().Warning(
+        fmt::format("save file \"{}\": {} is a folder, not a save file", relPath, file->string()));
+    return false;
+  }
   return std::filesystem::is_regular_file(*file, ec);
 }
 
@@ -169,17 +184,8 @@ bool SaveFile::Delete(const Paths& paths, std::string_view relPath) {
   auto file = paths.Data(relPath);
   if (!file) return false;
   std::error_code ec;
-  if (std::filesystem::is_directory(*file, ec)) {
-    Log::Current().Error(fmt::format("cannot delete {}: it is a folder", file->string()));
-    return false;
-  }
   std::filesystem::remove(TempFileFor(*file), ec);
-  std::filesystem::remove(*file, ec);
-  if (ec) {
-    Log::Current().Error(fmt::format("cannot delete {}: {}", file->string(), ec.message()));
-    return false;
-  }
-  return true;
+  return RemoveFileDurable(*file);
 }
 
 std::vector<std::string> SaveFile::ListFiles(const Paths& paths, std::string_view relFolder,
@@ -203,8 +209,13 @@ std::vector<std::string> SaveFile::ListFiles(const Paths& paths, std::string_vie
   }
   for (; it != end; it.increment(ec)) {
     std::error_code typeEc;
-    if (!it->is_regular_file(typeEc)) continue;
     std::string name = it->path().filename().string();
+    if (!it->is_regular_file(typeEc)) {
+      if (it->is_directory(typeEc) && !ext.empty() && EndsWith(name, ext))
+        Log::Current().Warning(
+            fmt::format("{} is a folder, not a save file; skipped", it->path().string()));
+      continue;
+    }
     if (EndsWith(name, TEMP_FILE_SUFFIX)) continue;
     if (!ext.empty() && !EndsWith(name, ext)) continue;
     names.push_back(std::move(name));
@@ -218,7 +229,7 @@ bool SaveFile::Copy(const Paths& paths, std::string_view fromRel, std::string_vi
   auto from = paths.Data(fromRel);
   auto to = paths.Data(toRel);
   if (!from || !to) return false;
-  std::optional<std::string> content = ReadFile(*from);
+  std::optional<std::string> content = ReadFile(*from, MAX_FILE_BYTES);
   if (!content) {
     Log::Current().Error(fmt::format("cannot copy {} to {}: the source cannot be read",
                                      from->string(), to->string()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,6 +31,9 @@ struct SaveResult {
 class SaveFile {
  public:
   static constexpr int VERSION = 1;
+  // A save file holds a few kilobytes; anything this large is not one of ours and is refused
+  // unread.
+  static constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
 
   // An empty file; `name` is only used in log lines until it is saved or loaded.
   static SaveFile Create(std::string name = "(new save)");

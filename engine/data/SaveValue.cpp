@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonRead.h"
+
 namespace engine {
 
 namespace {
@@ -26,12 +28,8 @@ json FloatToJson(float f) {
 }
 
 bool FloatFromJson(const json& j, float& out) {
-  if (j.is_number()) {
-    double d = j.get<double>();
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-  }
+  std::string why;
+  if (j.is_number()) return json_read::ToFloat(j, out, why);
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
     if (s == "NaN")
@@ -48,19 +46,8 @@ bool FloatFromJson(const json& j, float& out) {
 }
 
 bool IntFromJson(const json& j, int& out) {
-  if (j.is_number_unsigned()) {
-    auto v = j.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-    out = static_cast<int>(v);
-    return true;
-  }
-  if (j.is_number_integer()) {
-    auto v = j.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
-    return true;
-  }
-  return false;
+  std::string why;
+  return j.is_number_integer() && json_read::ToInt(j, out, why);
 }
 
 bool StringFromJson(const json& j, std::string& out) {

@@ -1,10 +1,12 @@
 #include "engine/data/SceneBuilder.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/base/Quaternion.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
+#include "engine/data/JsonRead.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -20,6 +22,19 @@ const std::set<std::string, std::less<>> kObjectKeys = {
     "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
     "components", "children", "template", "overrides", "comment"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "comment"};
+
+// Templates inside templates (in files, or instantiated while another one wakes) nest no
+// deeper than this; a deeper chain is a mistake in the files, not a design.
+constexpr int kMaxTemplateDepth = 16;
+thread_local int instantiateDepth = 0;
+
+// The text of a JSON value when it is one; "" otherwise (a name of the wrong type then
+// matches nothing instead of throwing).
+std::string TextOr(const Json& object, const char* key) {
+  if (!object.is_object()) return {};
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 class Builder {
  public:
@@ -55,6 +70,7 @@ class Builder {
 
   bool ok() const { return ctx_.errors == 0; }
   std::vector<GameObject*> roots_;
+  GameObject* first_ = nullptr;  // the first object built: the top one
 
  private:
   void Fail(const std::string& message) {
@@ -63,10 +79,20 @@ class Builder {
   }
 
   GameObject* BuildInstance(const Json& entry, const std::shared_ptr<IdMap>& ids, Transform* parent) {
-    std::string name = entry["template"].is_string() ? entry["template"].get<std::string>() : "";
+    std::string name = TextOr(entry, "template");
+    if (std::find(templates_.begin(), templates_.end(), name) != templates_.end()) {
+      std::string chain;
+      for (const std::string& t : templates_) chain += t + " -> ";
+      return Fail("template '" + name + "' contains itself (" + chain + name + ")"), nullptr;
+    }
+    if (static_cast<int>(templates_.size()) + instantiateDepth >= kMaxTemplateDepth)
+      return Fail("templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " at '" +
+                  name + "'"), nullptr;
     const Template* t = name.empty() ? nullptr : world_.resources().LoadTemplate(name);
     if (!t) return Fail("can't use template '" + name + "'"), nullptr;
     Json merged = t->root();
+    if (merged.contains("components") && !merged["components"].is_array())
+      return Fail("template '" + name + "': 'components' must be an array"), nullptr;
     for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
       if (entry.contains(key)) merged[key] = entry[key];
     }
@@ -80,7 +106,9 @@ class Builder {
     }
     merged.erase("id");
     auto inner = std::make_shared<IdMap>();
+    templates_.push_back(name);
     GameObject* go = BuildPlain(merged, inner, parent);
+    templates_.pop_back();
     if (go && entry.contains("id")) Register(entry["id"], ids, go);
     return go;
   }
@@ -99,9 +127,13 @@ class Builder {
       }
       for (auto c = it.value().begin(); c != it.value().end(); ++c) {
         Json* comp = nullptr;
+        if (!c.value().is_object()) {
+          Fail("override of '" + it.key() + "' " + c.key() + " must map fields to values");
+          continue;
+        }
         if (node->contains("components") && (*node)["components"].is_array()) {
           for (auto& candidate : (*node)["components"]) {
-            if (candidate.is_object() && candidate.value("type", "") == c.key()) {
+            if (TextOr(candidate, "type") == c.key()) {
               comp = &candidate;
               break;
             }
@@ -123,9 +155,9 @@ class Builder {
       size_t slash = path.find('/');
       std::string_view part = path.substr(0, slash);
       Json* next = nullptr;
-      if (at->contains("children") && (*at)["children"].is_array()) {
+      if (at->is_object() && at->contains("children") && (*at)["children"].is_array()) {
         for (auto& child : (*at)["children"]) {
-          if (child.is_object() && child.value("name", "") == part) {
+          if (TextOr(child, "name") == part) {
             next = &child;
             break;
           }
@@ -139,9 +171,12 @@ class Builder {
   }
 
   void Register(const Json& id, const std::shared_ptr<IdMap>& ids, GameObject* go) {
-    if (!id.is_number_integer()) return Fail("object '" + go->name() + "': 'id' must be a whole number");
-    if (!ids->emplace(id.get<long long>(), go).second)
-      Fail("object '" + go->name() + "': id " + std::to_string(id.get<long long>()) + " used twice");
+    long long n = 0;
+    std::string why;
+    if (!id.is_number_integer() || !json_read::ToInt(id, n, why))
+      return Fail("object '" + go->name() + "': 'id' must be a whole number");
+    if (!ids->emplace(n, go).second)
+      Fail("object '" + go->name() + "': id " + std::to_string(n) + " used twice");
   }
 
   template <typename T>
@@ -163,6 +198,7 @@ class Builder {
         Fail("object '" + name + "': unknown key '" + it.key() + "'");
     }
     GameObject* go = world_.CreateUnactivated(name);
+    if (!first_) first_ = go;
     if (parent) {
       go->transform().SetParent(parent, false);
     } else {
@@ -174,8 +210,10 @@ class Builder {
     if (Read(entry, "tag", tag, where)) go->SetTag(tag);
     if (entry.contains("layer")) {
       const Json& l = entry["layer"];
-      int layer = l.is_string() ? world_.layers().NameToLayer(l.get<std::string>())
-                                : (l.is_number_integer() ? l.get<int>() : -1);
+      int layer = -1;
+      std::string why;
+      if (l.is_string()) layer = world_.layers().NameToLayer(l.get<std::string>());
+      else if (!l.is_number_integer() || !json_read::ToInt(l, layer, why)) layer = -1;
       if (layer < 0 || layer >= Layers::kCount) Fail("object '" + where + "': unknown layer " + l.dump());
       else go->SetLayer(layer);
     }
@@ -233,7 +271,19 @@ class Builder {
   World& world_;
   Scene* scene_;
   BuildContext ctx_;
+  std::vector<std::string> templates_;  // the template instances being built, outermost first
 };
+
+// A value of an unexpected shape deep in a file must refuse the file, not end the program.
+template <typename F>
+auto Guarded(World& world, std::string_view file, F&& build) -> decltype(build()) {
+  try {
+    return build();
+  } catch (const std::exception& e) {
+    world.log().Errorf("{}: can't be read: {}", file, e.what());
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -241,6 +291,7 @@ class Builder {
 std::optional<std::vector<GameObject*>> SceneBuilder::BuildScene(World& world, const Json& doc,
                                                                  std::string_view file, Scene& scene) {
   Builder b(world, std::string(file), &scene);
+  auto built = Guarded(world, file, [&]() -> std::optional<std::vector<GameObject*>> {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     world.log().Errorf("{}: a scene file needs an \"objects\" array", file);
     return std::nullopt;
@@ -258,21 +309,40 @@ std::optional<std::vector<GameObject*>> SceneBuilder::BuildScene(World& world, c
     return std::nullopt;
   }
   return b.roots_;
+  });
+  if (!built) b.Discard();
+  return built;
 }
 
 GameObject* SceneBuilder::Instantiate(World& world, const Template& t, std::optional<Vec3> position,
                                       std::optional<Quat> rotation, Transform* parent) {
   Scene* scene = parent ? parent->gameObject().scene() : world.activeScene();
-  Builder b(world, "templates/" + t.name() + ".json", scene);
-  auto ids = std::make_shared<IdMap>();
-  GameObject* go = b.Build(t.root(), ids, parent);
-  if (!go || !b.ok() || !b.Resolve()) {
-    if (go && parent) world.DestroyImmediate(go);
+  const std::string file = "templates/" + t.name() + ".json";
+  if (instantiateDepth >= kMaxTemplateDepth) {
+    world.log().Errorf("{}: templates instantiated inside templates nest deeper than {}", file,
+                       kMaxTemplateDepth);
+    return nullptr;
+  }
+  Builder b(world, file, scene);
+  GameObject* go = nullptr;
+  const bool built = Guarded(world, file, [&] {
+    auto ids = std::make_shared<IdMap>();
+    go = b.Build(t.root(), ids, parent);
+    return go && b.ok() && b.Resolve();
+  });
+  if (!built) {
+    if (b.first_ && parent) world.DestroyImmediate(b.first_);
     b.Discard();
     return nullptr;
   }
   if (position) go->transform().SetPosition(*position);
   if (rotation) go->transform().SetRotation(*rotation);
+  // What wakes here may instantiate again: a template that does so for itself stops at the
+  // depth bound.
+  struct Nested {
+    Nested() { ++instantiateDepth; }
+    ~Nested() { --instantiateDepth; }
+  } nested;
   world.ActivateBuilt({go});
   return go;
 }

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/data/FileIO.h"
+#include "engine/data/JsonRead.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -55,6 +57,8 @@ using Json = nlohmann::json;
 using Event = ScriptedInputSource::Event;
 
 constexpr double TIME_EPSILON = 1e-4;
+// A script of a few thousand events is well under a megabyte.
+constexpr size_t MAX_SCRIPT_BYTES = 8u << 20;
 
 // Reads one event; on failure `error` says what is wrong with it.
 class EventReader {
@@ -123,17 +127,15 @@ class EventReader {
     const Json* f = Field("frame");
     if ((t != nullptr) == (f != nullptr))
       return FailB("needs exactly one of \"time\" and \"frame\"");
+    std::string why;
     if (t) {
       if (!t->is_number()) return FailB("\"time\" is not a number");
-      e.time = t->get<double>();
-      if (!std::isfinite(e.time) || e.time < 0.0) return FailB("\"time\" is negative");
+      if (t->get<double>() < 0.0) return FailB("\"time\" is negative");
+      if (!json_read::ToDouble(*t, e.time, why, 0.0)) return FailB("\"time\" " + why);
     } else {
       if (!f->is_number_integer()) return FailB("\"frame\" is not a whole number");
-      const auto frame = f->get<long long>();
-      if (frame < 0 || frame > std::numeric_limits<int>::max())
-        return FailB("\"frame\" is out of range");
+      if (!json_read::ToInt(*f, e.frame, why, 0)) return FailB("\"frame\" is out of range: " + why);
       e.byFrame = true;
-      e.frame = static_cast<int>(frame);
     }
     return true;
   }
@@ -150,19 +152,21 @@ class EventReader {
     const Json* v = Field(key);
     if (!v) return FailB(std::string("needs \"") + key + "\"");
     if (!v->is_number()) return FailB(std::string("\"") + key + "\" is not a number");
-    const double d = v->get<double>();
-    if (!(d >= lo && d <= hi))
-      return FailB(fmt::format("\"{}\" {} is outside {}..{}", key, d, lo, hi));
-    out = static_cast<float>(d);
+    std::string why;
+    if (!json_read::ToFloat(*v, out, why, lo, hi))
+      return FailB(fmt::format("\"{}\" {} is outside {}..{}", key, v->dump(), lo, hi));
     return true;
   }
 
   bool ReadVec2(const Json& v, const char* key, Vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
       return FailB(std::string("\"") + key + "\" is not a pair of numbers [x, y]");
-    out = {v[0].get<float>(), v[1].get<float>()};
-    if (!std::isfinite(out.x) || !std::isfinite(out.y))
+    float xy[2] = {};
+    size_t count = 0;
+    std::string why;
+    if (!json_read::ToFloats(v, xy, 2, 2, count, why))
       return FailB(std::string("\"") + key + "\" is out of range");
+    out = {xy[0], xy[1]};
     return true;
   }
 
@@ -220,19 +224,6 @@ class EventReader {
   std::string error_;
 };
 
-std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
 }  // namespace
 
 ScriptedInputSource::ScriptedInputSource() = default;
@@ -246,15 +237,13 @@ size_t ScriptedInputSource::eventCount() const {
 }
 
 bool ScriptedInputSource::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadFile(path, MAX_SCRIPT_BYTES);
+  if (!text) {
     events_.clear();
     Log::Current().Warningf("Input script \"{}\": cannot open the file", path);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  return Parse(*text, path);
 }
 
 bool ScriptedInputSource::Parse(std::string_view text, std::string_view fileName) {
@@ -270,16 +259,10 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view fileName
     return false;
   };
 
-  Json root;
-  try {
-    root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    const auto [line, column] = LineAndColumn(text, e.byte);
-    std::string detail = e.what();
-    const size_t at = detail.find(": ", detail.find("parse error"));
-    if (at != std::string::npos) detail = detail.substr(at + 2);
-    return fail(fmt::format("bad JSON at line {}, column {}: {}", line, column, detail));
-  }
+  std::string error;
+  std::optional<Json> parsed = json_read::Parse(text, error, /*comments=*/true);
+  if (!parsed) return fail((error.rfind("line ", 0) == 0 ? "bad JSON at " : "bad JSON: ") + error);
+  const Json& root = *parsed;
 
   if (!root.is_object()) return fail("the file is not a JSON object");
   for (const auto& [key, value] : root.items())

@@ -1,11 +1,12 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/data/FileIO.h"
+#include "engine/data/JsonRead.h"
 #include "engine/scene/Layers.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ using Json = nlohmann::json;
 
 int LayerIndex(const Json& v, const Layers& layers) {
   if (v.is_number_integer()) {
-    int n = v.get<int>();
-    return n >= 0 && n < Layers::kCount ? n : -1;
+    int n = -1;
+    std::string why;
+    return json_read::ToInt(v, n, why, 0, Layers::kCount - 1) ? n : -1;
   }
   if (v.is_string()) return layers.NameToLayer(v.get<std::string>());
   return -1;
@@ -53,16 +55,21 @@ std::uint32_t PhysicsSettings::CollisionMask(int layer) const {
 }
 
 bool PhysicsSettings::Load(const std::filesystem::path& file, Layers& layers, Log& log) {
-  std::ifstream in(file);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
     log.Infof("physics settings: no {}, using the defaults", file.string());
     return false;
   }
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    log.Errorf("physics settings: {} is not a JSON object, using the defaults", file.string());
+  // A settings file is a few hundred bytes.
+  std::optional<std::string> text = ReadFile(file, 1u << 20);
+  std::string error = "can't read the file";
+  std::optional<Json> parsed = text ? json_read::Parse(*text, error) : std::nullopt;
+  if (!parsed || !parsed->is_object()) {
+    log.Errorf("physics settings: {} is not a JSON object ({}), using the defaults", file.string(),
+               parsed ? "another JSON value" : error);
     return false;
   }
+  const Json& j = *parsed;
   const std::string name = file.filename().string();
   bool ok = true;
   auto fail = [&](const std::string& what) {
@@ -95,11 +102,13 @@ bool PhysicsSettings::Load(const std::filesystem::path& file, Layers& layers, Lo
   }
 
   if (j.contains("gravity")) {
-    const Json& g = j["gravity"];
-    if (g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() && g[2].is_number())
-      gravity = Vec3(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
+    float g[3] = {};
+    size_t count = 0;
+    std::string why;
+    if (json_read::ToFloats(j["gravity"], g, 3, 3, count, why))
+      gravity = Vec3(g[0], g[1], g[2]);
     else
-      fail("\"gravity\" must be three numbers");
+      fail("\"gravity\" must be three numbers: " + why);
   }
 
   if (j.contains("queriesHitTriggers")) {

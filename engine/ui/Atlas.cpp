@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/Fields.h"
+#include "engine/data/JsonRead.h"
 
 namespace engine {
 
@@ -21,17 +22,19 @@ bool Atlas::Load(const nlohmann::json& json, std::string& error) {
     sp.name = s["name"].get<std::string>();
     auto whole = [&](const char* key, int& out) {
       if (!s.contains(key)) return true;
-      if (!s[key].is_number_integer() || s[key].get<long long>() < 0) {
-        error = "sprite '" + sp.name + "': " + key + " must be a whole number of pixels";
+      std::string why;
+      if (!s[key].is_number_integer() || !json_read::ToInt(s[key], out, why, 0)) {
+        error = "sprite '" + sp.name + "': " + key + " must be a whole number of pixels" +
+                (why.empty() ? "" : ": " + why);
         return false;
       }
-      out = s[key].get<int>();
       return true;
     };
     if (!whole("width", sp.width) || !whole("height", sp.height) || !whole("x", sp.x) ||
         !whole("y", sp.y))
       return false;
-    if (s.contains("color") && !detail::ReadColor(s["color"], sp.color)) {
+    std::string colorWhy;
+    if (s.contains("color") && !detail::ReadColor(s["color"], sp.color, colorWhy)) {
       error = "sprite '" + sp.name + "': color must be \"rrggbb\" or [r, g, b(, a)]";
       return false;
     }
@@ -42,11 +45,11 @@ bool Atlas::Load(const nlohmann::json& json, std::string& error) {
         return false;
       }
       for (int i = 0; i < 4; ++i) {
-        if (!b[i].is_number()) {
-          error = "sprite '" + sp.name + "': border must be numbers";
+        std::string why;
+        if (!json_read::ToFloat(b[i], sp.border[i], why, 0.0)) {
+          error = "sprite '" + sp.name + "': border must be numbers of pixels: " + why;
           return false;
         }
-        sp.border[i] = b[i].get<float>();
       }
     }
     read.push_back(std::move(sp));

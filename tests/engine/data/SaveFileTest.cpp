@@ -311,7 +311,11 @@ TEST_F(SaveFileTest, ListCopyAndDeleteFiles) {
             (std::vector<std::string>{"PlayerData.txt", "SewersSave.txt"}));
   EXPECT_EQ(SaveFile::ListFiles(paths(), "", "").size(), 3u);
   EXPECT_TRUE(SaveFile::ListFiles(paths(), "Manual", ".txt").empty());
-  EXPECT_TRUE(log.Captured().empty());
+  // A folder named like a save is no save, and the log says why it is left out.
+  ASSERT_EQ(log.Captured().size(), 1u);
+  EXPECT_EQ(log.Captured()[0].level, LogLevel::Warning);
+  EXPECT_NE(log.Captured()[0].text.find("folder.txt is a folder"), std::string::npos);
+  log.ClearCaptured();
 
   EXPECT_TRUE(SaveFile::Copy(paths(), "Auto/PlayerData.txt", "PlayerData.txt"));
   EXPECT_EQ(ReadRaw(DataFile("PlayerData.txt")), "content of Auto/PlayerData.txt");
@@ -325,7 +329,11 @@ TEST_F(SaveFileTest, ListCopyAndDeleteFiles) {
   EXPECT_TRUE(SaveFile::Delete(paths(), "Auto/SewersSave.txt"));
   EXPECT_FALSE(SaveFile::Exists(paths(), "Auto/SewersSave.txt"));
   EXPECT_TRUE(SaveFile::Delete(paths(), "Auto/SewersSave.txt"));
+  log.ClearCaptured();
   EXPECT_FALSE(SaveFile::Exists(paths(), "folder.txt"));
+  EXPECT_TRUE(log.Contains("folder.txt is a folder"));
+  EXPECT_FALSE(SaveFile::Load(paths(), "folder.txt"));
+  EXPECT_TRUE(log.Contains("save file \"folder.txt\" can't be read"));
   EXPECT_FALSE(SaveFile::Delete(paths(), "Auto"));
   EXPECT_TRUE(std::filesystem::is_directory(DataFile("Auto")));
 }

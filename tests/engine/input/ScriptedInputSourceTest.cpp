@@ -145,7 +145,7 @@ TEST_F(ScriptedInputTest, EveryChangeIsSeenForAFrameEvenWhenFramesAreSlow) {
 
 TEST(ScriptedInputSourceLoad, BrokenScriptsFailWithALineNamingTheEntry) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
@@ -162,6 +162,13 @@ TEST(ScriptedInputSourceLoad, BrokenScriptsFailWithALineNamingTheEntry) {
        "event 2: \"time\" is negative"},
       {R"({"events": [{"frame": 1.5, "do": "stop"}]})", "event 1: \"frame\" is not a whole"},
       {R"({"events": [{"frame": -1, "do": "stop"}]})", "event 1: \"frame\" is out of range"},
+      {R"({"events": [{"frame": 99999999999, "do": "stop"}]})", "\"frame\" is out of range"},
+      {R"({"events": [{"frame": 18446744073709551615, "do": "stop"}]})", "\"frame\" is out of range"},
+      {R"({"events": [{"time": 1e300, "do": "tap", "pointer": [1e300, 0]}]})",
+       "\"pointer\" is out of range"},
+      {R"({"events": [{"time": 0, "do": "axis", "name": "Vertical", "value": 1e300}]})",
+       "\"value\" 1e+300 is outside -1..1"},
+      {"{\"events\": [" + std::string(200, '[') + "]}", "bad JSON: nested deeper than"},
       {R"({"events": [{"time": 2, "do": "stop"}, {"time": 1, "do": "stop"}]})",
        "event 2: time 1 comes before the previous event's time 2"},
       {R"({"events": [{"time": 0, "do": "axis", "name": "Jump", "value": 1}]})",
