@@ -1,3 +1,4 @@
+#include "engine/data/JsonRead.h"
 #include "engine/anim/AnimClip.h"
 
 #include <algorithm>
@@ -78,18 +79,20 @@ bool ReadCurve(RecordReader& r, TransformCurve& c) {
     if (keys->empty()) r.Error("keys", "a curve needs at least one key");
     float last = -1.0f;
     for (const auto& k : *keys) {
-      if (!k.is_array() || k.size() != 4 || !k[0].is_number() || !k[1].is_number() ||
-          !k[2].is_number() || !k[3].is_number()) {
-        r.Error("keys", "each key is [time, x, y, z]");
+      float f[4] = {};
+      size_t count = 0;
+      std::string why;
+      if (!json_read::ToFloats(k, f, 4, 4, count, why)) {
+        r.Error("keys", "each key is [time, x, y, z]: " + why);
         break;
       }
-      float t = k[0].get<float>();
+      const float t = f[0];
       if (t < 0.0f || t > 1.0f || t < last) {
         r.Error("keys", "key times are normalised (0..1) and must not go backwards");
         break;
       }
       last = t;
-      c.keys.push_back({t, Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
+      c.keys.push_back({t, Vec3(f[1], f[2], f[3])});
     }
   }
   r.CheckUnknown();

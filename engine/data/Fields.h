@@ -160,8 +160,17 @@ template <typename T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 namespace detail {
+// Range-checked (see JsonRead.h); `why` says what is wrong.
 bool ReadColor(const nlohmann::json& v, Color& out, std::string& why);
 bool ReadQuat(const nlohmann::json& v, Quat& out, std::string& why);
+inline bool ReadColor(const nlohmann::json& v, Color& out) {
+  std::string why;
+  return ReadColor(v, out, why);
+}
+inline bool ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount, size_t& got) {
+  std::string why;
+  return json_read::ToFloats(v, out, minCount, maxCount, got, why);
+}
 }  // namespace detail
 
 template <typename T>

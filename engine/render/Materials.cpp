@@ -1,3 +1,4 @@
+#include "engine/data/JsonRead.h"
 #include "engine/render/Materials.h"
 
 #include <filesystem>
@@ -62,11 +63,13 @@ bool Materials::Describe(const nlohmann::json& d, Material& m, std::string& erro
       return false;
     }
     for (const auto& [k, v] : d["floats"].items()) {
-      if (!v.is_number()) {
-        error = "float '" + k + "' must be a number";
+      float f = 0.0f;
+      std::string why;
+      if (!json_read::ToFloat(v, f, why)) {
+        error = "float '" + k + "' must be a number: " + why;
         return false;
       }
-      m.SetFloat(k, v.get<float>());
+      m.SetFloat(k, f);
     }
   }
   if (d.contains("colors")) {

@@ -1,3 +1,4 @@
+#include "engine/data/JsonRead.h"
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
@@ -159,11 +160,13 @@ bool ReadMeshJson(std::string_view text, MeshData& out, std::string& error) {
       return false;
     }
     for (const auto& x : a) {
-      if (!x.is_number()) {
-        error = std::string(key) + " must hold numbers";
+      float f = 0.0f;
+      std::string why;
+      if (!json_read::ToFloat(x, f, why)) {
+        error = std::string(key) + " must hold numbers: " + why;
         return false;
       }
-      v.push_back(x.get<float>());
+      v.push_back(f);
     }
     return true;
   };

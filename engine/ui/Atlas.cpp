@@ -33,8 +33,7 @@ bool Atlas::Load(const nlohmann::json& json, std::string& error) {
     if (!whole("width", sp.width) || !whole("height", sp.height) || !whole("x", sp.x) ||
         !whole("y", sp.y))
       return false;
-    std::string colorWhy;
-    if (s.contains("color") && !detail::ReadColor(s["color"], sp.color, colorWhy)) {
+    if (s.contains("color") && !detail::ReadColor(s["color"], sp.color)) {
       error = "sprite '" + sp.name + "': color must be \"rrggbb\" or [r, g, b(, a)]";
       return false;
     }
@@ -56,20 +55,20 @@ bool Atlas::Load(const nlohmann::json& json, std::string& error) {
   }
   std::string sheetName;
   int sw = 0, sh = 0;
+  std::string why;
   if (json.contains("sheet")) {
     const auto& sheetJson = json["sheet"];
     if (!sheetJson.is_object() || !sheetJson.contains("file") || !sheetJson["file"].is_string() ||
         !sheetJson.contains("size") || !sheetJson["size"].is_array() ||
-        sheetJson["size"].size() != 2 || !sheetJson["size"][0].is_number_integer() ||
-        !sheetJson["size"][1].is_number_integer()) {
+        sheetJson["size"].size() != 2 || !json_read::ToInt(sheetJson["size"][0], sw, why, 0) ||
+        !json_read::ToInt(sheetJson["size"][1], sh, why, 0)) {
       error = "sheet must be {\"file\": name, \"size\": [width, height]}";
       return false;
     }
     sheetName = sheetJson["file"].get<std::string>();
-    sw = sheetJson["size"][0].get<int>();
-    sh = sheetJson["size"][1].get<int>();
     for (const AtlasSprite& sp : read)
-      if (sp.x + sp.width > sw || sp.y + sp.height > sh) {
+      if (static_cast<long long>(sp.x) + sp.width > sw ||
+          static_cast<long long>(sp.y) + sp.height > sh) {
         error = "sprite '" + sp.name + "' lies outside the sheet";
         return false;
       }

@@ -149,6 +149,12 @@ TEST_F(NumbersFromFilesTest, AtlasSizesAndBordersAreChecked) {
   }
   Atlas atlas("Ui");
   std::string why;
+  // The far edge of a sprite at the largest position is past any sheet, not a wrapped sum.
+  EXPECT_FALSE(atlas.Load(Json::parse(R"({"sprites": [{"name": "a", "x": 2147483647, "width": 1}],
+                                          "sheet": {"file": "s.png", "size": [4, 4]}})"), why));
+  EXPECT_NE(why.find("lies outside the sheet"), std::string::npos) << why;
+  EXPECT_FALSE(atlas.Load(Json::parse(R"({"sprites": [], "sheet": {"file": "s.png", "size": [4294967296, 4]}})"), why));
+  EXPECT_NE(why.find("sheet must be"), std::string::npos) << why;
   EXPECT_TRUE(atlas.Load(Json::parse(R"({"sprites": [{"name": "a", "width": 8, "border": [1, 2, 3, 4]}]})"), why));
   ASSERT_NE(atlas.Find("a"), nullptr);
   EXPECT_EQ(atlas.Find("a")->width, 8);
