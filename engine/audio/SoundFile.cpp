@@ -53,9 +53,14 @@ std::shared_ptr<SoundData> DecodeWav(std::string_view bytes, std::string_view na
     SDL_FreeWAV(buffer);
     return nullptr;
   }
+  if (length == 0) {
+    SDL_FreeWAV(buffer);
+    d->channels = channels;
+    return d;  // reported as a sound without samples
+  }
   cvt.len = static_cast<int>(length);
   std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-  if (length) std::memcpy(work.data(), buffer, length);
+  std::memcpy(work.data(), buffer, length);
   SDL_FreeWAV(buffer);
   cvt.buf = work.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {

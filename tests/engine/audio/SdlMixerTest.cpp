@@ -21,6 +21,7 @@
 #include "engine/audio/VoiceGain.h"
 #include "engine/audio/VoiceMixer.h"
 #include "engine/base/Quaternion.h"
+#include "engine/data/FileIO.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -298,6 +299,30 @@ TEST_F(SdlMixerTest, AMissingOrBadSoundFileIsOneLogLineAndSilence) {
   }
   EXPECT_EQ(engine::LoadSoundFile(dataDir() / "none.ogg", log()), nullptr);
   EXPECT_TRUE(Logged("none.ogg: can't read the sound file"));
+  WriteWav(dataDir() / "empty.wav", 1, kRate, 16, {});
+  EXPECT_EQ(engine::LoadSoundFile(dataDir() / "empty.wav", log()), nullptr);
+  EXPECT_TRUE(Logged("empty.wav: the sound has no samples"));
+
+  // Real files cut short or with bytes garbled: a line naming them or fewer samples, no crash.
+  for (const char* name : {"clips/sounds/SndShotPistol.ogg", "clips/sounds/SndClick.wav"}) {
+    const auto whole = engine::ReadFile(AssetsDir() / name);
+    ASSERT_TRUE(whole);
+    const auto full = engine::DecodeSound(*whole, name, log());
+    ASSERT_NE(full, nullptr);
+    std::string garbled = *whole;
+    for (size_t i = 60; i < garbled.size(); i += 7) garbled[i] ^= 0x5a;
+    for (double part : {0.0, 0.01, 0.1, 0.5, 0.9, 1.0}) {
+      SCOPED_TRACE(testing::Message() << name << " cut to " << part);
+      const std::string bytes = part < 1.0 ? whole->substr(0, static_cast<size_t>(whole->size() * part)) : garbled;
+      log().ClearCaptured();
+      auto d = engine::DecodeSound(bytes, name, log());
+      if (d) {
+        EXPECT_LE(d->frames(), full->frames());
+      } else {
+        EXPECT_TRUE(Logged(name));
+      }
+    }
+  }
 
   // In play: the voice runs its length on the clock, silent, and the file is reported once.
   AudioSource* s = MakeSource("SndMissing");
