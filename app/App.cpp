@@ -16,6 +16,7 @@
 
 #include "app/AppOptions.h"
 #include "app/RunSummary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Paths.h"
@@ -173,6 +174,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     wopt.window.height = options->windowHeight;
     wopt.window.fullscreen = options->fullscreen;
     wopt.deviceInput = !script;
+    // A screenshot run races through its frames: nothing worth hearing.
+    wopt.sound = options->screenshot.empty();
     if (engine::gfx::Window::DisplayAvailable(why))
       window = engine::gfx::GameWindow::Open(world, wopt, why);
     if (window && window->overlay())
@@ -182,6 +185,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       world.log().Infof("vorlane: {}: running headless", why);
     }
   }
+  // Headless runs are silent unless asked; sound started by the first scene needs the device.
+  const bool sound = options->sound && !window;
+  if (sound) world.System<engine::AudioSystem>().OpenDevice();
 
   std::unique_ptr<RunSummary> summary;
   if (options->summary) summary = std::make_unique<RunSummary>(world, dataDir);
@@ -204,8 +210,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (limit < 0 && !script)
     world.log().Info("vorlane: no --frames, --seconds or --script: running until interrupted");
   // An unbounded headless run goes at the frame rate rather than spinning the processor.
-  // A screenshot run draws its frames as fast as it can.
-  const bool paced = options->screenshot.empty() && (!manual || window || (limit < 0 && !script));
+  // A screenshot run draws its frames as fast as it can. A headless run with sound keeps real
+  // time, or what plays would run ahead of what is heard.
+  const bool paced =
+      options->screenshot.empty() && (!manual || window || sound || (limit < 0 && !script));
 
   int grace = -1;  // frames left after the script finished
   FramePacer pacer;

@@ -30,7 +30,10 @@ std::string AppUsage() {
   return "usage: vorlane [--assets DIR] [--data-dir DIR] [--seed N] [--script FILE]\n"
          "               [--frames N | --seconds S] [--headless] [--stats FILE]\n"
          "               [--log-level LEVEL] [--summary] [--window WxH] [--fullscreen] [--screenshot FILE]\n"
+         "               [--sound]\n"
          "  The game opens a window when a display is there, unless --headless is given.\n"
+         "  --sound       plays through the sound device in a headless run too (a window does\n"
+         "                unless it only takes a screenshot); the run then keeps real time\n"
          "  --window WxH  the window's size in pixels (default 1280x720); --fullscreen fills the\n"
          "                screen\n"
          "  --summary     ends the run with what happened: areas, objectives, kills, saves\n"
@@ -68,6 +71,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--sound") {
+      o.sound = true;
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
     } else if (a == "--data-dir") {

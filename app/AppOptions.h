@@ -20,6 +20,8 @@ struct AppOptions {
   std::optional<int> frames;
   std::optional<double> seconds;
   bool headless = false;
+  // The sound device in a headless run as well (a window opens it anyway).
+  bool sound = false;
   // A window of this size (pixels), or the whole screen; the default is 1280 × 720.
   int windowWidth = 1280;
   int windowHeight = 720;

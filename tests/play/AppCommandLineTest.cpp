@@ -111,6 +111,7 @@ TEST_F(AppCommandLineTest, CommandLinesGiveTheirExitCodesAndMessages) {
       {{"--screenshot", "{root}/s.png", "--frames", "0"}, 1, "--screenshot needs at least one frame"},
       {{"--headless", "--frames", "2"}, 0, ""},
       {{"--headless", "--seconds", "0.1"}, 0, ""},
+      {{"--headless", "--sound", "--frames", "2"}, 0, ""},
       {{"--frames", "0"}, 0, ""},
       {{"--data-dir", "{root}/new/data", "--frames", "1"}, 0, ""},
   };
