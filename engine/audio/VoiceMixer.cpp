@@ -78,17 +78,29 @@ void VoiceMixer::Adopt() {
     c.id = v.id;
     c.seek = v.seek;
     c.position = target;
-    // A new voice starts at its own gain; a known one glides from where it was, and one that
-    // comes back from a pause glides in from silence.
-    c.gainLeft = old ? old->gainLeft : v.gainLeft;
-    c.gainRight = old ? old->gainRight : v.gainRight;
-    if (old && old->seek == v.seek && !(old->ended && v.loop) &&
-        Apart(old->position, target, frames, v.loop) <= kMaxDriftSeconds * rate) {
+    const MixVoice* was = old ? &previous_[oldIndex] : nullptr;
+    if (!old) {
+      // A new voice the main thread has barely moved on plays from its very start, so its
+      // onset is heard whole; one that starts further in glides in from silence.
+      if (v.seek == 0 && v.time <= kMaxDriftSeconds) {
+        c.position = 0.0;
+        c.gainLeft = v.gainLeft;
+        c.gainRight = v.gainRight;
+      }
+    } else if (old->seek == v.seek && !(old->ended && v.loop) &&
+               Apart(old->position, target, frames, v.loop) <= kMaxDriftSeconds * rate) {
+      // In step: it reads on from where it was, its gain gliding to the new one.
       c.position = old->position;
       c.ended = old->ended;
+      c.gainLeft = old->gainLeft;
+      c.gainRight = old->gainRight;
+    } else {
+      // A seek or a stall: the old place fades out as the new one fades in.
+      if (was->running) StartRelease(*was, *old);
     }
-    if (old && !v.running && previous_[oldIndex].running) {
-      StartRelease(previous_[oldIndex], *old);
+    // A voice that pauses fades out, and comes back gliding in from silence.
+    if (old && !v.running && was->running && c.gainLeft + c.gainRight > 0.0f) {
+      StartRelease(*was, *old);
       c.gainLeft = c.gainRight = 0.0f;
     }
     nextCursors_.push_back(c);

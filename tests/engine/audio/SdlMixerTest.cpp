@@ -152,7 +152,7 @@ TEST_F(SdlMixerTest, APlayedClipIsMixedAtItsVolumeDistanceAndSide) {
     s->SetMaxDistance(c.maxDistance);
     s->SetMute(c.mute);
     s->Play();
-    Step(1, DT);
+    Step(1, 0.0f);
     auto out = Mix(64);
     EXPECT_NEAR(out[2 * 32], c.left, 1e-4f);
     EXPECT_NEAR(out[2 * 32 + 1], c.right, 1e-4f);
@@ -179,7 +179,7 @@ TEST_F(SdlMixerTest, TheDistanceCurveIsInverseDistanceClamped) {
 TEST_F(SdlMixerTest, StereoFilesKeepTheirSidesAndAVolumeChangeGlides) {
   AudioSource* s = MakeSource("SndPair");
   s->Play();
-  Step(1, DT);
+  Step(1, 0.0f);
   auto out = Mix(64);
   EXPECT_NEAR(out[2 * 10], 0.5f, 1e-4f);
   EXPECT_NEAR(out[2 * 10 + 1], -0.25f, 1e-4f);
@@ -193,23 +193,27 @@ TEST_F(SdlMixerTest, StereoFilesKeepTheirSidesAndAVolumeChangeGlides) {
 }
 
 TEST_F(SdlMixerTest, ThePlayPositionFollowsTheEngineClock) {
-  auto at = [](float seconds) { return seconds; };  // the ramp's value is its time
+  // The ramp's value is its time, so what a mix gives is where the device reads.
+  const int fade = static_cast<int>(engine::VoiceMixer::kReleaseSeconds * kRate) + 1;
+  auto last = [](const std::vector<float>& out) { return out[out.size() - 2]; };
   AudioSource* s = MakeSource("SndRamp");
   s->Play();
-  Step(3, DT);
-  EXPECT_NEAR(Mix(1)[0], at(0.3f), 1e-3f);
-  // Between frames the device reads on by itself...
-  auto out = Mix(kRate / 10 - 1);
-  EXPECT_NEAR(out[out.size() - 2], at(0.4f), 1e-3f);
+  Step(1, 0.0f);
+  EXPECT_NEAR(Mix(1)[0], 0.0f, 1e-3f);
+  // Between frames the device reads on by itself, in step with the clock...
+  EXPECT_NEAR(last(Mix(kRate / 10 - 1)), 0.1f - 1.0f / kRate, 1e-3f);
   Step(1, DT);
-  EXPECT_NEAR(Mix(1)[0], at(0.4f), 1e-3f);
-  // ...and when it falls behind the clock (a stall) it jumps to the clock's time.
+  EXPECT_NEAR(Mix(1)[0], 0.1f, 1e-3f);
+  // ...and when it falls behind the clock (a stall) it moves to the clock's time, fading across.
   Step(4, DT);
-  EXPECT_NEAR(Mix(1)[0], at(0.8f), 1e-3f);
-  // A seek, even a short one, moves it.
+  auto out = Mix(fade);
+  EXPECT_NEAR(out[0], 0.1f, 2e-3f);  // the old place, fading out
+  EXPECT_NEAR(last(out), 0.5f + (fade - 1.0f) / kRate, 1e-3f);
+  // A seek, even a short one, moves it the same way.
   s->SetTime(0.75f);
   Step(1, 0.0f);
-  EXPECT_NEAR(Mix(1)[0], at(0.75f), 1e-3f);
+  EXPECT_NEAR(last(Mix(fade)), 0.75f + (fade - 1.0f) / kRate, 1e-3f);
+  const float held = 0.75f + static_cast<float>(fade) / kRate;
   // Pause holds it; the listener's pause too; both go on from there.
   s->Pause();
   Step(2, DT);
@@ -222,7 +226,7 @@ TEST_F(SdlMixerTest, ThePlayPositionFollowsTheEngineClock) {
   EXPECT_EQ(Mix(8), std::vector<float>(16, 0.0f));
   AudioListener::SetPause(false);
   Step(1, 0.0f);
-  EXPECT_NEAR(Mix(1)[0], at(0.75f + 1.0f / kRate), 1e-3f);
+  EXPECT_NEAR(last(Mix(64)), held + 63.0f / kRate, 1e-3f);
   // Double pitch reads twice as fast.
   s->SetPitch(2.0f);
   Step(1, 0.0f);
@@ -236,13 +240,13 @@ TEST_F(SdlMixerTest, ThePlayPositionFollowsTheEngineClock) {
   EXPECT_FALSE(s->isPlaying());
 }
 
-TEST_F(SdlMixerTest, AStoppedOrPausedVoiceFadesOutAndComesBackGliding) {
+TEST_F(SdlMixerTest, VoicesFadeOutWhenTheyStopOrPauseAndGlideInLate) {
   const int release = static_cast<int>(engine::VoiceMixer::kReleaseSeconds * kRate);
   for (bool pause : {false, true}) {
     SCOPED_TRACE(pause ? "paused" : "stopped");
     AudioSource* s = MakeSource("SndLevel");
     s->Play();
-    Step(1, DT);
+    Step(1, 0.0f);
     Mix(16);
     pause ? s->Pause() : s->Stop();
     Step(1, DT);
@@ -261,17 +265,27 @@ TEST_F(SdlMixerTest, AStoppedOrPausedVoiceFadesOutAndComesBackGliding) {
     Step(1, DT);
     Settle();
   }
+  // A voice that starts well into its clip glides in too.
+  AudioSource* s = MakeSource("SndLevel");
+  s->Play();
+  s->SetTime(0.5f);
+  Step(1, 0.0f);
+  auto out = Mix(64);
+  EXPECT_LT(out[0], 0.05f);
+  EXPECT_NEAR(out[2 * 63], 0.5f, 1e-4f);
 }
 
 TEST_F(SdlMixerTest, ALoopReadsItsStartAgain) {
   AudioSource* s = MakeSource("SndRamp");
   s->SetLoop(true);
   s->Play();
-  Step(9, DT);
+  Step(1, 0.0f);
+  Mix(kRate * 9 / 10);  // the device reads on to 0.9 s...
+  Step(9, DT);          // ...and so does the clock
   auto out = Mix(kRate / 5);  // 0.9 s to 1.1 s
-  EXPECT_NEAR(out[2 * (kRate / 10 - 10)], 0.9f + (kRate / 10 - 10) / static_cast<float>(kRate), 1e-3f);
-  EXPECT_NEAR(out[2 * (kRate / 5 - 1)], 0.1f, 1e-3f);
-  Step(2, DT);  // the clock is at 0.1 s into the second round, where the device is
+  EXPECT_NEAR(out[2 * (kRate / 10 - 10)], 1.0f - 10.0f / kRate, 1e-3f);
+  EXPECT_NEAR(out[2 * (kRate / 5 - 1)], 0.1f - 1.0f / kRate, 1e-3f);
+  Step(2, DT);  // the clock is 0.1 s into the second round, where the device is
   EXPECT_NEAR(Mix(1)[0], 0.1f, 1e-3f);
 }
 
