@@ -285,9 +285,11 @@ void MessageWindow::DeactivateAndClose() {
     HideBars();
     CameraRelease({});
   }
+  // This window's confirm, taken now: one shown before the step falls due keeps its own.
   const int window = window_;
+  Once closing = TakeConfirm();
   Manager::CallLater(
-      *this, [this, window] { HideStep(window, TakeConfirm()); }, ACTION_DELAY);
+      *this, [this, window, closing] { HideStep(window, closing); }, ACTION_DELAY);
 }
 
 void MessageWindow::OnConfirm() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/addons/ModalWindow.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullMixer.h"
 #include "engine/render/Screen.h"
@@ -76,6 +77,51 @@ TEST_F(WindowRequestTest, AWindowClosedBeforeThePauseLandsLeavesTheGameRunning) 
     EXPECT_EQ(timeScale(), 1.0f) << form;
     EXPECT_TRUE(ui().guiEnabled()) << form;
   }
+}
+
+TEST_F(WindowRequestTest, AWindowOpenedWhileTheLastOneClosesKeepsItsOwnConfirm) {
+  // OK, Cancel and each choice close through the same delayed step.
+  for (int answer = 0; answer < 4; ++answer) {
+    SCOPED_TRACE(answer);
+    ui().ShowOptionWindow(
+        "Which?", "One", [] {}, "Two", [] {}, [] {}, true);
+    SlideIn();
+    switch (answer) {
+      case 0: window().OnConfirm(); break;
+      case 1: window().OnCancel(); break;
+      case 2: window().OnTextButton1(); break;
+      default: window().OnTextButton2(); break;
+    }
+    int laterConfirms = 0;
+    ui().ShowMessageWindow({"Next."}, MessageButtonState::OK, [&] { ++laterConfirms; }, true);
+    RunFor(0.5f);
+    EXPECT_EQ(laterConfirms, 0);
+    EXPECT_TRUE(window().gameObject().activeSelf());
+    window().OnConfirm();
+    RunFor(1.0f);
+    EXPECT_EQ(laterConfirms, 1);
+  }
+}
+
+TEST_F(WindowRequestTest, WithoutTheThemedWindowTheMessageWindowAsksAndTheGameResumes) {
+  ui().modalWindow.Reset();
+  bool confirmed = false;
+  ui().ShowConfirmationWindow("SAVE", "Save here?", [&] { confirmed = true; }, nullptr);
+  EXPECT_TRUE(window().gameObject().activeSelf());
+  RunFor(0.5f);
+  EXPECT_EQ(Manager::state(), GameState::InGamePause);
+  window().OnConfirm();
+  RunFor(1.0f);
+  EXPECT_TRUE(confirmed);
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  EXPECT_EQ(timeScale(), 1.0f);
+
+  // With no window at all nothing is asked and nothing waits for an answer.
+  ui().messageWindow.Reset();
+  ui().ShowConfirmationWindow("SAVE", "Save here?", [] {}, nullptr);
+  RunFor(0.5f);
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  EXPECT_FALSE(ui()._blockEvents);
 }
 
 TEST_F(WindowRequestTest, RequestsWhileThePauseMenuIsOpenNeitherPauseNorResume) {
