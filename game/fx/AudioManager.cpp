@@ -566,6 +566,9 @@ void AudioManager::PlayMusic(Clip clip, float volume, float pitch, bool doLoop) 
   engine::AudioSource* src = _musicSource->audioSource();
   if (!src) return;
   src->SetClip(clip);
+  // `volume` is the piece's own level; the user's master and music volumes are applied here
+  // and again on every resume, from the same level.
+  _musicSource->defaultVolume = volume;
   src->SetVolume(UserVolume(AudioSourceType::Music) * volume);
   src->SetPitch(pitch);
   src->SetLoop(doLoop);

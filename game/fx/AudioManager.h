@@ -111,6 +111,8 @@ class AudioManager : public engine::Component {
   void StopSoundEffect();
 
   // --- Music ---
+  // `volume` is the piece's own level (1 for full); the user's master and music volumes are
+  // applied on top here, and from the same level again when the music resumes.
   void PlayMusic(Clip clip, float volume, float pitch, bool doLoop);
 
   // --- Lookups ---

@@ -346,7 +346,7 @@ void PlayerManager::StartIntroSound() {
     if (a) a->PauseSounds(AudioSourceType::Ambience, false);
     return;
   }
-  a->PlayMusic(clip, Settings::masterVolume(), 1.0f, false);
+  a->PlayMusic(clip, 1.0f, 1.0f, false);
   Manager::CallLater(
       *this,
       [] {
@@ -361,7 +361,7 @@ void PlayerManager::EndIntro() {
   if (gameMusicSound.empty()) return;
   AudioManager* a = Manager::audioManager();
   const engine::AudioClip* clip = engine::AudioClip::Find(gameMusicSound);
-  if (a && clip) a->PlayMusic(clip, Settings::musicVolume(), 1.0f, true);
+  if (a && clip) a->PlayMusic(clip, 1.0f, 1.0f, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,6 +55,22 @@ TEST_F(AudioManagerTest, UserVolumesApplyWhenASoundStartsAndOnResume) {
   EXPECT_FLOAT_EQ(audio()._musicSource->audioSource()->volume(), 0.4f);
 }
 
+TEST_F(AudioManagerTest, GameMusicPlaysAtMasterTimesMusicBeforeAndAfterThePauseMenu) {
+  Settings::masterVolume() = 0.5f;
+  Settings::musicVolume() = 0.4f;
+  hub().gameMusicSound = "MusTownTheme";
+  hub().EndIntro();
+  engine::AudioSource* music = audio()._musicSource->audioSource();
+  ASSERT_TRUE(music->isPlaying());
+  EXPECT_FLOAT_EQ(music->volume(), 0.5f * 0.4f);
+  audio().Init();
+  for (int round = 0; round < 2; ++round) {
+    audio().PauseAllSounds(true);
+    audio().PauseAllSounds(false);
+    EXPECT_FLOAT_EQ(music->volume(), 0.5f * 0.4f) << round;
+  }
+}
+
 TEST_F(AudioManagerTest, PausingByKindAndLeavingThePauseMenu) {
   SpecializedAudioSource* fan = MakeSource("Fan", AudioSourceType::SoundEffect, 1.0f);
   SpecializedAudioSource* wind = MakeSource("Wind", AudioSourceType::Ambience, 1.0f);
