@@ -339,6 +339,8 @@ void Manager::OnStatChange() {
   if (PlayerData* pd = PlayerManager::playerData()) {
     pd->RefreshArmor();
     pd->RefreshMeleeDamage();
+    // The body's health follows the worn health and regeneration bonuses too.
+    pd->RefreshHealth();
   }
   if (UIManager* u = ui()) u->RefreshStatWindow();
 }

@@ -116,6 +116,9 @@ class PlayerData {
   int aim() const { return baseStats ? baseStats->aim() : 0; }
   int movement() const { return baseStats ? baseStats->movement() : 0; }
   int strength() const { return baseStats ? baseStats->strength() : 0; }
+  // From the attributes and the worn items at each read, so they are never stale.
+  int maxHealth() const;
+  float regen() const;
   float GetBaseDamagePerShot() const;
   float dps() const;
   float GetMovementPenaltyReduction() const;
@@ -202,8 +205,6 @@ class PlayerData {
   int meleeDamage = 0;
   int damageLowMelee = 0;
   float knockbackCooldown = 0.0f;
-  int maxHealth = 0;
-  float regen = 0.0f;
   float secondsToStartRegen = 0.0f;
   int armor = 0;
   float damageReduction = 0.0f;

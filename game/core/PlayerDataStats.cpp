@@ -234,12 +234,17 @@ void PlayerData::RefreshPlayerStats() {
   RefreshHealth();
 }
 
-void PlayerData::RefreshHealth() {
+int PlayerData::maxHealth() const {
   const StatGroup stats = baseStats.value_or(StatGroup());
-  const Bonuses bonus = Bonus();
-  maxHealth = engine::mathf::RoundToInt(static_cast<float>(stats.GetMaxHealth()) +
-                                        static_cast<float>(bonus.health));
-  regen = Settings::BASE_HEALTH_REGEN * (1.0f + bonus.regen);
+  return engine::mathf::RoundToInt(static_cast<float>(stats.GetMaxHealth()) +
+                                   static_cast<float>(Bonus().health));
+}
+
+float PlayerData::regen() const {
+  return Settings::BASE_HEALTH_REGEN * (1.0f + Bonus().regen);
+}
+
+void PlayerData::RefreshHealth() {
   secondsToStartRegen = Settings::BASE_HEALTH_REGEN_DELAY -
                         Settings::STRENGTH_TO_REGEN_REDUCTION_TIME * static_cast<float>(strength());
 }

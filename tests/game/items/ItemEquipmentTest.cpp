@@ -35,6 +35,21 @@ TEST_F(ItemEquipmentTest, BonusesAreSummedOverWornItems) {
   EXPECT_EQ(items->armorBonus(), 3);
 }
 
+TEST_F(ItemEquipmentTest, MaxHealthAndRegenerationFollowWhatIsWornAtEachRead) {
+  record().baseStats = StatGroup(0, 0, 0);
+  const int bare = record().maxHealth();
+  const float bareRegen = record().regen();
+  InitInventory({"0330100"});  // the Rodeo Buckle, health +15
+  items->Equip(items->GetInventoryItem(0));
+  EXPECT_EQ(record().maxHealth(), bare + 15);
+  Wear(Wearable(ItemSlot::Hat, Id::Regen, Mod::Added, 0.5f));
+  EXPECT_FLOAT_EQ(record().regen(), bareRegen * 1.5f);
+  items->Unequip(items->currentBuckle());
+  EXPECT_EQ(record().maxHealth(), bare);
+  record().SpendAttributePoint(BaseStatType::Strength);
+  EXPECT_GT(record().maxHealth(), bare);
+}
+
 TEST_F(ItemEquipmentTest, PercentBonusesReadAsFractions) {
   struct Case {
     Id id;
