@@ -175,8 +175,13 @@ engine::Routine Manager::LoadInteractiveObjects(std::string areaName) {
         const std::string& name = container->gameObject().name();
         w.log().Infof("$N- Initializing Interactive Object[id: {}] - {}", obj->id, name);
         const std::string tag = obj->id + "state";
-        if (file && file->Has(tag)) {
-          const std::string state = file->Get<std::string>(tag).value;
+        const engine::SaveResult<std::string> saved =
+            file && file->Has(tag) ? file->Get<std::string>(tag) : engine::SaveResult<std::string>{};
+        if (saved.status == engine::SaveStatus::WrongType) {
+          // Logged by the read; the object keeps the state it has in the scene.
+          w.log().Errorf("Interactive Object[{}] ID[{}] has no usable saved state", name, obj->id);
+        } else if (saved) {
+          const std::string& state = saved.value;
           w.log().Infof("$N- Initializing Interactive Object[id: {}]: {} state: {}", obj->id,
                         obj->gameObject().name(), state);
           obj->Init(state);
@@ -230,8 +235,14 @@ engine::Routine Manager::LoadEnemies(std::string areaName, int gamePhase, bool l
   for (const engine::Ref<EnemyArea>& area : areas) {
     if (area) {
       const std::string tag = area->areaId + "state";
-      if (file && file->Has(tag)) {
-        area->Init(file->Get<std::string>(tag).value);
+      const engine::SaveResult<std::string> saved =
+          file && file->Has(tag) ? file->Get<std::string>(tag) : engine::SaveResult<std::string>{};
+      if (saved) {
+        area->Init(saved.value);
+      } else if (saved.status == engine::SaveStatus::WrongType) {
+        // Logged by the read; the area keeps its initial state, and so does the next save.
+        w.log().Warningf("ENEMY AREA[{}] has no usable saved state; it keeps its initial one",
+                         area->areaId);
       } else {
         w.log().Warningf("ENEMY AREA[{}] NOT FOUND", area->areaId);
       }

@@ -92,6 +92,17 @@ std::optional<PlayerData::FileValues> PlayerData::ReadValues(const engine::SaveF
   if (v.gp < 1) return bad("\"gp\" is not a game phase");
   if (v.spi < 0) return bad("\"spi\" is not a spawn point");
   if (v.sh <= 0.0f || v.sh > 1.0f) return bad("\"sh\" is not a share of health");
+  // Levels outside the attribute range would make the stat sheet's formulas meaningless
+  // (a negative strength is a NaN armour, a high aim an endless critical chance).
+  for (auto [tag, level] : {std::pair<const char*, int*>{"a", &v.a}, {"s", &v.s}, {"m", &v.m}}) {
+    const int kept = std::clamp(*level, 0, Settings::MAX_ATTRIBUTE_LEVEL);
+    if (kept != *level) {
+      engine::Log::Current().Warningf(
+          "[Warning] The player file \"{}\": \"{}\" {} is outside 0..{}; read as {}",
+          file.name(), tag, *level, Settings::MAX_ATTRIBUTE_LEVEL, kept);
+      *level = kept;
+    }
+  }
   if (file.Has("bi")) {
     std::vector<std::string> bought;
     if (file.TryGet("bi", bought) != engine::SaveStatus::Ok)
@@ -102,9 +113,16 @@ std::optional<PlayerData::FileValues> PlayerData::ReadValues(const engine::SaveF
       v.bi.push_back(*id);
     }
   }
+  // Like the inventory's, a key id the item database no longer knows is skipped: a change of
+  // the database never makes a save unloadable.
   for (const std::string& id : GetKeyIDs(v.ks)) {
     std::optional<Key> key = CreateKeyFromID(id);
-    if (!key) return bad("the key \"" + id + "\" can't be made");
+    if (!key) {
+      engine::Log::Current().Warningf(
+          "[Warning] The player file \"{}\": the key \"{}\" can't be made; it is left out",
+          file.name(), id);
+      continue;
+    }
     v.keys.push_back(std::move(*key));
   }
   return v;
@@ -327,6 +345,11 @@ std::vector<std::string> PlayerData::GetKeyIDs(const std::vector<std::string>& i
 std::optional<Key> PlayerData::CreateKeyFromID(std::string_view id) {
   GameItemPtr item = GameItem::FromId(id);
   if (!item) return std::nullopt;
+  if (item->type() != ItemType::Key) {
+    engine::Log::Current().Warningf("[Warning] The id \"{}\" names {}, which is not a key", id,
+                                    item->bItem->name);
+    return std::nullopt;
+  }
   Key key;
   key.name = item->bItem->name;
   key.image = item->bItem->iconName;

@@ -123,7 +123,9 @@ GameItemPtr GameItem::FromId(std::string_view id) {
       adjusted = true;
     }
     item->upgradesBought_ = upgrades;
-    item->stackSizeCurrent_ = std::max(parsed->secondCount, 0);
+    // Guns never stack: a second count would make it merge with another gun of its template.
+    if (parsed->secondCount != 0) adjusted = true;
+    item->stackSizeCurrent_ = 0;
     if (adjusted) item->internalID = CreateInternalId(bi->id16, upgrades, item->stackSizeCurrent_);
     if (item->upgradesBought_ > 0) item->ApplyUpgrades();
   } else {
@@ -138,6 +140,7 @@ GameItemPtr GameItem::FromId(std::string_view id) {
       count = bi->stackSizeMax;
       adjusted = true;
     }
+    if (parsed->secondCount != 0) adjusted = true;
     item->stackSizeCurrent_ = count;
     if (adjusted) item->internalID = CreateInternalId(bi->id16, count);
   }

@@ -102,8 +102,16 @@ void ItemManager::Init(const std::vector<std::string>& itemIds, const std::strin
     if (GameItemPtr item = GameItem::FromId(id)) im->fixedInventory_[slot++] = item;
   }
 
-  if (!equippedGun.empty())
-    if (GameItemPtr gun = GameItem::FromId(equippedGun)) im->currentGun_ = gun;
+  if (!equippedGun.empty()) {
+    GameItemPtr gun = GameItem::FromId(equippedGun);
+    if (gun && gun->type() != ItemType::Gun) {
+      engine::Log::Current().Warningf(
+          "[Warning] The saved gun \"{}\" ({}) is not a gun; the hand stays empty.", equippedGun,
+          gun->bItem->name);
+      gun = nullptr;
+    }
+    if (gun) im->currentGun_ = gun;
+  }
 
   constexpr ItemSlot kSlots[3] = {ItemSlot::Hat, ItemSlot::Buckle, ItemSlot::Shoes};
   std::vector<engine::Transform*> models;

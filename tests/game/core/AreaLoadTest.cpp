@@ -239,6 +239,34 @@ TEST_F(AreaLoadTest, ASaveDuringTheLoadHoldsTheStateTheAreaIsLoadedFrom) {
   EXPECT_FALSE(Manager::loading());
 }
 
+TEST_F(AreaLoadTest, ASavedStateOfAnotherTypeOrNoneKeepsTheInitialOneAndIsSavedSo) {
+  MakeArea(1, 2);
+  // The areas' initial state in the scene.
+  json scene = json::parse(std::ifstream(assets_ / "scenes" / "Timeline.json"));
+  for (json& obj : scene["objects"])
+    if (obj.contains("components"))
+      for (json& c : obj["components"])
+        if (c["type"] == "EnemyArea") c["initialState"] = "0@9&";
+  std::ofstream(assets_ / "scenes" / "Timeline.json") << scene.dump(1);
+  engine::SaveFile enemies = engine::SaveFile::Create();
+  enemies.Set("Ea0state", 5);  // another type; Ea1 has no tag at all
+  ASSERT_TRUE(enemies.Save(world().paths(), "Auto/TimelineEnemySave.txt"));
+  engine::SaveFile objects = engine::SaveFile::Create();
+  objects.Set("Obj0state", 1.5f);
+  ASSERT_TRUE(objects.Save(world().paths(), "Auto/TimelineSave.txt"));
+  Load();
+  ASSERT_EQ(Manager::state(), GameState::Play);
+  EXPECT_TRUE(Logged("ENEMY AREA[Ea0] has no usable saved state; it keeps its initial one"));
+  EXPECT_TRUE(Logged("ENEMY AREA[Ea1] NOT FOUND"));
+  EXPECT_TRUE(Logged("Interactive Object[Obj0] ID[Obj0] has no usable saved state"));
+  ASSERT_TRUE(Manager::SaveProgress(Manager::SaveType::Auto, false));
+  std::optional<engine::SaveFile> saved =
+      engine::SaveFile::Load(world().paths(), "Auto/TimelineEnemySave.txt");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Get<std::string>("Ea0state").value, "0@9&");
+  EXPECT_EQ(saved->Get<std::string>("Ea1state").value, "0@9&");
+}
+
 TEST_F(AreaLoadTest, APhaseChangeDuringTheLoadStillCompletesIt) {
   MakeArea(2, 3);
   Manager::LoadArea("Timeline");

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,8 +136,6 @@ TEST_F(PlayerDataFileTest, ABadFileLeavesTheRecordAsItWas) {
   cases.push_back({"short progress", [](engine::SaveFile& f) { f.Set("op", "7"); }});
   cases.push_back({"bought id not a number",
                    [](engine::SaveFile& f) { f.Set("bi", std::vector<std::string>{"x"}); }});
-  cases.push_back(
-      {"bad key id", [](engine::SaveFile& f) { f.Set("ks", std::vector<std::string>{"abc"}); }});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +155,50 @@ TEST_F(PlayerDataFileTest, ABadFileLeavesTheRecordAsItWas) {
   PlayerData pd;
   EXPECT_FALSE(pd.Load(PlayerData::Slot::Manual));
   EXPECT_EQ(pd.currentArea, "");
+}
+
+TEST_F(PlayerDataFileTest, AttributeLevelsOutsideTheirRangeAreBroughtIntoItWithTheFieldNamed) {
+  ASSERT_TRUE(Filled().Save(PlayerData::Slot::Manual));
+  engine::SaveFile file = Written(Settings::playerDataSaveFile);
+  struct Case {
+    const char* tag;
+    int stored, read;
+  };
+  for (const Case& c : {Case{"s", -1, 0}, Case{"a", 128, Settings::MAX_ATTRIBUTE_LEVEL},
+                        Case{"m", -2147483647, 0}, Case{"a", 2, 2}}) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.stored));
+    engine::SaveFile spoilt = file;
+    spoilt.Set(c.tag, c.stored);
+    ASSERT_TRUE(spoilt.Save(world().paths(), Settings::playerDataSaveFile));
+    PlayerData pd;
+    ASSERT_TRUE(pd.Load(PlayerData::Slot::Manual));
+    const int level = c.tag[0] == 's' ? pd.strength() : c.tag[0] == 'a' ? pd.aim() : pd.movement();
+    EXPECT_EQ(level, c.read);
+    EXPECT_EQ(Logged("\"" + std::string(c.tag) + "\" " + std::to_string(c.stored) + " is outside"),
+              c.read != c.stored);
+    pd.RefreshPlayerStats();
+    pd.RefreshArmor();
+    EXPECT_TRUE(std::isfinite(pd.damageReduction));
+    EXPECT_TRUE(std::isfinite(pd.crit));
+    EXPECT_LE(pd.crit, 1.0f);
+  }
+}
+
+TEST_F(PlayerDataFileTest, AKeyIdThatMakesNoKeyIsLeftOutAndTheRestLoads) {
+  ASSERT_TRUE(Filled().Save(PlayerData::Slot::Manual));
+  engine::SaveFile file = Written(Settings::playerDataSaveFile);
+  for (const char* bad : {"5550100", "abc", "0400100"}) {  // unknown, malformed, scrap
+    SCOPED_TRACE(bad);
+    file.Set("ks", std::vector<std::string>{"0820100", bad});
+    file.Set("in", std::vector<std::string>{bad, "0400300"});
+    ASSERT_TRUE(file.Save(world().paths(), Settings::playerDataSaveFile));
+    PlayerData pd;
+    ASSERT_TRUE(pd.Load(PlayerData::Slot::Manual));
+    ASSERT_EQ(pd.keys.size(), 1u);
+    EXPECT_EQ(pd.keys[0].bID, 82);
+    EXPECT_EQ(pd.credits, 777);
+    EXPECT_TRUE(Logged("it is left out"));
+  }
 }
 
 TEST_F(PlayerDataFileTest, WithoutBoughtItemsTheListIsEmptyAndALaterLoadReplacesIt) {

@@ -63,6 +63,12 @@ TEST_F(InventoryTest, InitRefusesAWornIdThatIsNoEquipment) {
   EXPECT_TRUE(Logged("is not equipment"));
 }
 
+TEST_F(InventoryTest, InitRefusesASavedGunThatIsNoGun) {
+  InitInventory({}, "0400300");
+  EXPECT_EQ(items->currentGun(), nullptr);
+  EXPECT_TRUE(Logged("is not a gun; the hand stays empty"));
+}
+
 TEST_F(InventoryTest, SavedIdsComeBackInSlotOrder) {
   InitInventory({"0400300", "0410100", "0500100"});
   EXPECT_EQ(items->inventoryItemIds(), (std::vector<std::string>{"0400300", "0410100", "0500100"}));

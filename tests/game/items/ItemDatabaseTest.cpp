@@ -98,6 +98,7 @@ TEST_F(ItemDatabaseTest, FaultyEntriesAreRefusedWithTheFileAndEntryNamed) {
       {R"({"id16": 5, "name": "A", "type": 4})", "equipment needs a slot"},
       {R"({"id16": 5, "name": "A", "type": 2, "stackSizeMax": 0})", "stackSizeMax 0"},
       {R"({"id16": 5, "name": "A", "type": 2, "stackSizeMax": -1})", "stackSizeMax -1"},
+      {R"({"id16": 5, "name": "K", "type": 7, "stackSizeMax": 0})", "stackSizeMax 0"},
       {R"({"id16": 5, "name": "A", "type": 1, "gType": 1, "stats": ["DPS +1"], "statsPerUpgrade": ["Clip +1"]})",
        "the upgrade stat Clip is not among its stats"},
       {R"(7)", "items[0]: expected an object"},

@@ -137,5 +137,26 @@ TEST_F(ItemIdStringTest, CountsBeyondTheTemplateAreBroughtInRange) {
   EXPECT_TRUE(Logged("holds a count"));
 }
 
+TEST_F(ItemIdStringTest, ASecondCountIsReadAsNoneSoAGunNeverStacks) {
+  struct Case {
+    const char* id;
+    const char* readAs;
+  };
+  for (const Case& c : {Case{"0130305", "0130300"}, Case{"0400301", "0400300"}}) {
+    GameItemPtr item = GameItem::FromId(c.id);
+    ASSERT_TRUE(item) << c.id;
+    EXPECT_EQ(item->internalID, c.readAs);
+  }
+  // Dropped on a plain gun of its template, neither gun's upgrades change.
+  InitInventory({"0130000"});
+  GameItemPtr upgraded = GameItem::FromId("0130305");
+  ASSERT_TRUE(upgraded);
+  EXPECT_EQ(items->AddItemToInventorySlot(upgraded, 0), upgraded);
+  EXPECT_EQ(upgraded->upgradesBought(), 3);
+  EXPECT_EQ(upgraded->internalID, "0130300");
+  ASSERT_TRUE(items->GetInventoryItem(0));
+  EXPECT_EQ(items->GetInventoryItem(0)->upgradesBought(), 0);
+}
+
 }  // namespace
 }  // namespace vorlane::testing
