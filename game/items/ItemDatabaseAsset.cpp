@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/Fields.h"
+#include "engine/data/JsonRead.h"
 #include "engine/data/Resources.h"
 #include "game/core/Settings.h"
 
@@ -18,7 +19,7 @@ std::string EntryName(size_t index, const nlohmann::json& entry) {
   if (entry.is_object()) {
     auto id = entry.find("id16");
     if (id != entry.end() && id->is_number_integer())
-      what += fmt::format("id16 {}", id->get<long long>());
+      what += "id16 " + id->dump();
     auto name = entry.find("name");
     if (name != entry.end() && name->is_string())
       what += fmt::format("{}\"{}\"", what.empty() ? "" : " ", name->get<std::string>());
@@ -133,12 +134,13 @@ std::shared_ptr<ItemDatabaseAsset> ItemDatabaseAsset::Load(engine::Resources& re
                                                            std::string_view name) {
   auto text = resources.LoadText(name);
   if (!text) return nullptr;
-  nlohmann::json root = nlohmann::json::parse(*text, nullptr, false, true);
-  if (root.is_discarded()) {
-    engine::Log::Current().Errorf("{}: not valid JSON", name);
+  std::string error;
+  std::optional<nlohmann::json> root = engine::json_read::Parse(*text, error, /*comments=*/true);
+  if (!root) {
+    engine::Log::Current().Errorf("{}: not valid JSON ({})", name, error);
     return nullptr;
   }
-  return Parse(root, name);
+  return Parse(*root, name);
 }
 
 }  // namespace vorlane
