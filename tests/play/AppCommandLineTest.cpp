@@ -163,6 +163,24 @@ TEST_F(AppCommandLineTest, AScriptRunEndsAShortGraceAfterItsLastEvent) {
   EXPECT_EQ(Stats()["count"], 2);
 }
 
+TEST_F(AppCommandLineTest, TheDemoPlaysToItsEndTwiceEachInAFreshDataFolder) {
+  const std::string demo = (engine::testing::TestWorld::AssetsDir() / "scripts" / "demo.json").string();
+  for (const char* folder : {"run1", "run2"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(Run({"--headless", "--script", demo, "--data-dir", std::string("{root}/") + folder,
+                   "--stats", "{root}/stats.json"}),
+              0)
+        << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_TRUE(fs::is_regular_file(root_ / folder / "Auto" / "PlayerData.txt"));
+    nlohmann::json stats = Stats();
+    ASSERT_TRUE(stats["areaLoad"].is_object()) << stats.dump();
+    EXPECT_EQ(stats["areaLoad"]["scene"], "Area1");
+    EXPECT_GT(stats["areaLoad"]["frame"].get<int>(), 0);
+    EXPECT_GE(stats["maxMs"].get<double>(), stats["areaLoad"]["ms"].get<double>());
+  }
+}
+
 TEST_F(AppCommandLineTest, AnUnboundedRunStopsWhenInterrupted) {
   RequestAppStop();
   EXPECT_EQ(Run({"--headless", "--stats", "{root}/stats.json"}), 130);

@@ -54,6 +54,22 @@ TEST_F(PrefsTest, AKeyReadAsAnotherTypeGivesTheDefault) {
   EXPECT_TRUE(prefs.HasKey("MusicVolume"));
 }
 
+TEST_F(PrefsTest, AFileAboveTheCapIsRefusedUnreadAndAFolderIsNamed) {
+  std::string text = R"({"version":1,"values":{"Slot":{"int":2}}})";
+  WriteRaw(PrefsFile(), text + std::string(Prefs::MAX_FILE_BYTES - text.size(), ' '));
+  EXPECT_EQ(Prefs(paths()).GetInt("Slot", 0), 2);
+  EXPECT_TRUE(log.Captured().empty());
+  WriteRaw(PrefsFile(), text + std::string(Prefs::MAX_FILE_BYTES - text.size() + 1, ' '));
+  EXPECT_EQ(Prefs(paths()).GetInt("Slot", 0), 0);
+  EXPECT_TRUE(log.Contains("larger than the 1048576 bytes allowed"));
+
+  std::filesystem::remove(PrefsFile());
+  std::filesystem::create_directories(PrefsFile());
+  log.ClearCaptured();
+  EXPECT_FALSE(Prefs(paths()).HasKey("Slot"));
+  EXPECT_TRUE(log.Contains("prefs.json can't be read: it is a folder"));
+}
+
 class DamagedPrefsTest : public testing::DataTest,
                          public ::testing::WithParamInterface<std::string> {};
 

@@ -205,6 +205,28 @@ TEST_F(SaveFileTest, TruncatedSaveIsDamaged) {
   EXPECT_TRUE(log.Contains("damaged"));
 }
 
+TEST_F(SaveFileTest, AFileAboveTheCapIsRefusedUnread) {
+  const std::string text = R"({"version":1,"values":{"gp":{"int":3}}})";
+  WriteRaw(DataFile("PlayerData.txt"), text + std::string(SaveFile::MAX_FILE_BYTES - text.size(), '\n'));
+  ASSERT_TRUE(SaveFile::Load(paths(), "PlayerData.txt"));
+  EXPECT_TRUE(log.Captured().empty());
+  WriteRaw(DataFile("PlayerData.txt"), text + std::string(SaveFile::MAX_FILE_BYTES - text.size() + 1, '\n'));
+  EXPECT_FALSE(SaveFile::Load(paths(), "PlayerData.txt"));
+  EXPECT_TRUE(log.Contains("larger than the 4194304 bytes allowed"));
+  EXPECT_FALSE(SaveFile::Copy(paths(), "PlayerData.txt", "Copy.txt"));
+  EXPECT_FALSE(SaveFile::Exists(paths(), "Copy.txt"));
+  EXPECT_FALSE(SaveFile::Parse(text + std::string(SaveFile::MAX_FILE_BYTES, ' '), "big"));
+}
+
+TEST_F(SaveFileTest, SavesAreCompactJson) {
+  SaveFile save = SaveFile::Create();
+  save.Set("gp", 2);
+  save.Set("in", std::vector<std::string>{"0400300"});
+  ASSERT_TRUE(save.Save(paths(), "PlayerData.txt"));
+  EXPECT_EQ(ReadRaw(DataFile("PlayerData.txt")),
+            R"({"values":{"gp":{"int":2},"in":{"strings":["0400300"]}},"version":1})");
+}
+
 TEST_F(SaveFileTest, LeftoverTempFileNeverShadowsTheLastGoodSave) {
   SaveFile good = SaveFile::Create();
   good.Set("gp", 4);
