@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/base/Quaternion.h"
@@ -20,8 +22,8 @@ VORLANE_STARTUP_SYSTEM(PhysicsWorld)
 
 namespace {
 
-constexpr int kColliderObject = 1;
-constexpr int kBodyObject = 2;
+constexpr int kColliderObject = PhysicsWorld::kColliderObject;
+constexpr int kBodyObject = PhysicsWorld::kBodyObject;
 // Manifold points closer than this count as touching.
 constexpr float CONTACT_DISTANCE = 0.01f;
 constexpr float TRIGGER_DISTANCE = 0.0f;
@@ -37,6 +39,8 @@ Rigidbody* BodyOf(const btCollisionObject* o) {
 
 // Which pairs Bullet should look at: the layer matrix (through the filter bits), never two
 // parts of one body, triggers only where one side has a body, solids only where one side moves.
+// A body's bits are the union of its colliders' layers; ChildPairMeets then decides each
+// collider pair inside.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
@@ -91,6 +95,9 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
                                                         solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Process-wide hooks; shapes that are not ours always meet.
+  gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairMeets;
+  gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairMeets;
   // Moved static colliders update their own bounds; only active objects are refreshed each step.
   dynamics_->setForceUpdateAllAabbs(false);
   settings_.Load(world.paths().assetsDir() / "physics.json", world.layers(), world.log());
@@ -123,6 +130,15 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     b->shapeDirty_ = true;
   }
   dirty_ = true;
+}
+
+bool PhysicsWorld::ChildPairMeets(const btCollisionShape* s0, const btCollisionShape* s1) {
+  if (s0->getUserIndex() != kColliderObject || s1->getUserIndex() != kColliderObject) return true;
+  const auto* a = static_cast<const Collider*>(s0->getUserPointer());
+  const auto* b = static_cast<const Collider*>(s1->getUserPointer());
+  const PhysicsWorld* w = a->physics_;
+  if (!w || w != b->physics_) return true;
+  return !w->settings_.GetIgnoreLayerCollision(a->builtLayer_, b->builtLayer_);
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction q) const {
@@ -324,6 +340,10 @@ void PhysicsWorld::BuildCollider(Collider& c, Vec3 scale) {
   if (c.childIndex_ >= 0 && c.builtBody_ && c.builtBody_->physics_ == this)
     ClearCompound(*c.builtBody_);
   c.shape_ = c.CreateShape(scale);
+  if (c.shape_) {
+    c.shape_->setUserPointer(&c);
+    c.shape_->setUserIndex(kColliderObject);
+  }
   c.builtKey_ = c.Key();
   c.builtScale_ = scale;
   c.builtTrigger_ = c.isTrigger;

@@ -19,6 +19,7 @@ class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
@@ -36,6 +37,9 @@ class PhysicsWorld : public WorldSystem {
   static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
   static constexpr std::uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << 2);  // not "Ignore Raycast"
   static constexpr float MAX_QUERY_DISTANCE = 10000.0f;
+  // What a Bullet object's (and a collider shape's) user index says its user pointer is.
+  static constexpr int kColliderObject = 1;
+  static constexpr int kBodyObject = 2;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
@@ -137,6 +141,8 @@ class PhysicsWorld : public WorldSystem {
   void DeliverSide(Phase phase, const Pair& pair, bool sideA);
   bool HitsTriggers(QueryTriggerInteraction q) const;
   Vec3 BodyVelocityAtStart(const Collider& c) const;
+  // Bullet asks this for each child pair of a body's shape: the matrix per collider pair.
+  static bool ChildPairMeets(const btCollisionShape* a, const btCollisionShape* b);
 
   PhysicsSettings settings_;
   std::unique_ptr<btCollisionConfiguration> config_;

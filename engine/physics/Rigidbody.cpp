@@ -22,7 +22,7 @@ Rigidbody::Rigidbody() {
                                                 btVector3(1.0f, 1.0f, 1.0f));
   body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(this);
-  body_->setUserIndex(2);
+  body_->setUserIndex(PhysicsWorld::kBodyObject);
 }
 
 Rigidbody::~Rigidbody() {

@@ -67,6 +67,44 @@ TEST_F(CollisionMessageTest, IgnoredLayersPassThroughEachOther) {
   EXPECT_TRUE(rec->events.empty());
 }
 
+// A body whose colliders sit on two layers: the matrix decides each collider pair on its own,
+// so the foot passes through a floor its layer ignores and the head, on another layer, lands.
+TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
+  constexpr int FOOT = 26, HEAD = 27, FLOOR = 28;
+  struct Case {
+    const char* name;
+    bool floorIsBody;
+  };
+  for (const Case& c : {Case{"static floor", false}, Case{"kinematic floor", true}}) {
+    SCOPED_TRACE(c.name);
+    Reset(AssetsDir());
+    auto& physics = world().System<PhysicsWorld>();
+    physics.IgnoreLayerCollision(FOOT, FLOOR);
+    GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+    floor->SetLayer(FLOOR);
+    floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+    if (c.floorIsBody) floor->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* floorRec = floor->AddComponent<PhysicsRecorder>();
+
+    GameObject* root = Make("Body", Vec3(0.0f, 3.0f, 0.0f));
+    root->AddComponent<Rigidbody>()->constraints = kFreezeRotation;
+    auto part = [&](const char* name, int layer, float up) {
+      GameObject* go = Make(name);
+      go->transform().SetParent(&root->transform(), false);
+      go->transform().SetLocalPosition(Vec3(0.0f, up, 0.0f));
+      go->SetLayer(layer);
+      go->AddComponent<SphereCollider>();
+    };
+    part("Foot", FOOT, 0.0f);
+    part("Head", HEAD, 3.0f);
+    FixedSteps(150);
+    // The head (radius 0.5, 3 m above the root) rests on the floor's top at y = 0.
+    EXPECT_NEAR(root->transform().position().y, -2.5f, 0.05f);
+    EXPECT_EQ(floorRec->Count("CollisionEnter:Head"), 1);
+    EXPECT_EQ(floorRec->Count("CollisionEnter:Foot"), 0);
+  }
+}
+
 TEST_F(CollisionMessageTest, StaticAndKinematicSolidsDoNotReportEachOther) {
   GameObject* wall = Make("Wall");
   wall->AddComponent<BoxCollider>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
 #include "engine/physics/BoxCollider.h"
@@ -205,6 +207,29 @@ TEST_F(RigidbodyTest, ChildColliderBelongsToTheParentsBody) {
   const auto view = world().System<PhysicsWorld>().DebugView();
   ASSERT_EQ(view.bodies.size(), 1u);
   EXPECT_EQ(view.bodies[0].colliders, 1);
+}
+
+// Bullet's objects carry the engine's marks: a body's object leads back to its collider,
+// a static collider's to itself.
+TEST_F(RigidbodyTest, BulletObjectsLeadBackToTheirColliders) {
+  GameObject* floor = Floor();
+  Rigidbody* ball = Ball(Vec3(0.0f, 3.0f, 0.0f));
+  auto& physics = world().System<PhysicsWorld>();
+  FixedSteps(1);
+  const auto& objects = physics.bullet().getCollisionObjectArray();
+  ASSERT_EQ(objects.size(), 2);
+  int bodies = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    const bool isBody = o->getUserIndex() == PhysicsWorld::kBodyObject;
+    bodies += isBody;
+    if (!isBody) {
+      EXPECT_EQ(o->getUserIndex(), PhysicsWorld::kColliderObject);
+    }
+    GameObject* owner = isBody ? &ball->gameObject() : floor;
+    EXPECT_EQ(physics.ColliderOf(o, 0), owner->GetComponent<Collider>());
+  }
+  EXPECT_EQ(bodies, 1);
 }
 
 TEST_F(RigidbodyTest, SwitchingTheObjectOffTakesTheBodyOutAndBack) {
