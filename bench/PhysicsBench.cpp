@@ -1,6 +1,17 @@
-// One physics step with 50 capsules on a static level plus 200 ray casts: through the engine's
-// layer, and the same work done with Bullet directly. The wrapper should cost at most 1.2x.
+// One physics step of capsules walking on a static level past walls, with a trigger volume
+// some of them stand in, plus 200 ray casts: through the engine's layer (step, messages,
+// queries), and the same work done on Bullet directly (step, reading every contact and the
+// trigger's overlaps, the same rays). Each case is a pair named <Case>/Engine and <Case>/Raw,
+// so one run gives the wrapper's ratio.
+//
+// TriggerPairs/*: 1,000 bodies resting inside one trigger whose component counts them every
+// step; per item, the difference is what one trigger pair costs the engine per step.
+// "allocs" is heap allocations per step once warm.
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -8,125 +19,267 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 
+// Counts heap allocations, so each case can say how many a step makes once warm.
+namespace {
+std::atomic<long long> allocations{0};
+}
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
-constexpr int BODIES = 50;
+using engine::Vec3;
+
+// Reports allocations per step from here to the end of the timed loop.
+struct AllocationCounter {
+  benchmark::State& state;
+  long long start = allocations.load();
+  ~AllocationCounter() {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - start),
+                                                  benchmark::Counter::kAvgIterations);
+  }
+};
+
 constexpr int RAYS = 200;
 constexpr int WALLS = 40;
 constexpr float DT = 0.02f;
+constexpr int ROW = 50;  // bodies per row, 2 m apart
+constexpr float CAPSULE_RADIUS = 0.3f;
+constexpr float CAPSULE_HEIGHT = 1.8f;
 
-engine::Vec3 BodyStart(int i) {
-  return {-10.0f + (i % 10) * 2.0f, 1.0f + (i / 10) * 2.5f, 0.0f};
+// Walking bodies stand on the floor; resting ones float clear of it, inside the trigger.
+Vec3 BodyStart(int i, bool resting = false) {
+  return {-50.0f + (i % ROW) * 2.0f, resting ? 3.0f : 0.91f, -40.0f + (i / ROW) * 2.0f};
 }
-engine::Vec3 WallAt(int i) {
-  return {-20.0f + i * 1.0f, 1.0f, (i % 2 ? 6.0f : -6.0f)};
+Vec3 WallAt(int i) {
+  return {-50.0f + i * 2.5f, 1.0f, (i % 2 ? 1.0f : -1.0f) * 43.0f};
 }
-engine::Vec3 RayOrigin(int i) {
-  return {-12.0f + (i % 25), 1.0f, -3.0f + (i / 25)};
+Vec3 RayOrigin(int i) {
+  return {-50.0f + (i % 50) * 2.0f + 1.0f, 1.0f, -41.0f + (i / 50)};
+}
+// The trigger covers the first rows: about a fifth of the bodies of the larger cases.
+const Vec3 TRIGGER_CENTER{0.0f, 1.0f, -36.0f};
+const Vec3 TRIGGER_SIZE{100.0f, 2.0f, 10.0f};
+const Vec3 FLOOR_SIZE{120.0f, 1.0f, 120.0f};
+
+Vec3 Walk(int tick, Vec3 v) {
+  return {(tick % 40 < 20) ? 1.0f : -1.0f, v.y, 0.0f};
 }
 
-void BM_EngineStep(benchmark::State& state) {
-  engine::World world;
-  world.log().SetConsole(false);
-  auto& physics = world.System<engine::PhysicsWorld>();
-  auto* floor = world.CreateGameObject("Floor");
-  floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
-  floor->AddComponent<engine::BoxCollider>()->size = {60.0f, 1.0f, 60.0f};
-  for (int i = 0; i < WALLS; ++i) {
-    auto* w = world.CreateGameObject("Wall");
-    w->transform().SetPosition(WallAt(i));
-    w->AddComponent<engine::BoxCollider>()->size = {1.0f, 2.0f, 1.0f};
-  }
+// What a game's trigger zone does: counts who is inside, every step.
+class StayCounter : public engine::Component {
+  VORLANE_COMPONENT(StayCounter)
+
+ public:
+  void OnTriggerStay(engine::Collider&) override { ++stays; }
+  long long stays = 0;
+};
+
+engine::WorldOptions Quiet() {
+  engine::WorldOptions o;
+  o.configureLog = [](engine::Log& log) { log.SetConsole(false); };
+  return o;
+}
+
+struct EngineLevel {
+  engine::World world{Quiet()};
+  engine::PhysicsWorld* physics = nullptr;
   std::vector<engine::Rigidbody*> bodies;
-  for (int i = 0; i < BODIES; ++i) {
-    auto* go = world.CreateGameObject("Capsule");
-    go->transform().SetPosition(BodyStart(i));
-    auto* c = go->AddComponent<engine::CapsuleCollider>();
-    c->radius = 0.3f;
-    c->height = 1.8f;
-    auto* rb = go->AddComponent<engine::Rigidbody>();
-    rb->constraints = engine::kFreezeRotationX | engine::kFreezeRotationZ;
-    rb->sleepThreshold = 0.0f;
-    bodies.push_back(rb);
+
+  explicit EngineLevel(int count, bool resting) {
+    physics = &world.System<engine::PhysicsWorld>();
+    auto* floor = world.CreateGameObject("Floor");
+    floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor->AddComponent<engine::BoxCollider>()->size = FLOOR_SIZE;
+    for (int i = 0; i < WALLS; ++i) {
+      auto* w = world.CreateGameObject("Wall");
+      w->transform().SetPosition(WallAt(i));
+      w->AddComponent<engine::BoxCollider>()->size = {1.0f, 2.0f, 1.0f};
+    }
+    auto* trigger = world.CreateGameObject("Trigger");
+    trigger->transform().SetPosition(resting ? Vec3(0.0f, 3.0f, 0.0f) : TRIGGER_CENTER);
+    auto* box = trigger->AddComponent<engine::BoxCollider>();
+    box->size = resting ? Vec3(200.0f, 4.0f, 200.0f) : TRIGGER_SIZE;
+    box->isTrigger = true;
+    trigger->AddComponent<StayCounter>();
+    for (int i = 0; i < count; ++i) {
+      auto* go = world.CreateGameObject("Capsule");
+      go->transform().SetPosition(BodyStart(i, resting));
+      auto* c = go->AddComponent<engine::CapsuleCollider>();
+      c->radius = CAPSULE_RADIUS;
+      c->height = CAPSULE_HEIGHT;
+      auto* rb = go->AddComponent<engine::Rigidbody>();
+      if (resting) {
+        rb->isKinematic = true;
+      } else {
+        rb->constraints = engine::kFreezeRotationX | engine::kFreezeRotationZ;
+        rb->sleepThreshold = 0.0f;
+      }
+      bodies.push_back(rb);
+    }
+    for (int i = 0; i < 50; ++i) Step();  // settle
   }
-  for (int i = 0; i < 50; ++i) physics.PhysicsStep(DT);  // settle
+  void Step() {
+    physics->PhysicsStep(DT);
+    physics->PhysicsEvents();
+  }
+};
+
+struct RawLevel {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  btCapsuleShape capsule{CAPSULE_RADIUS, CAPSULE_HEIGHT - 2.0f * CAPSULE_RADIUS};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  btCollisionObject* trigger = nullptr;
+
+  explicit RawLevel(int count, bool resting) {
+    world.setGravity({0.0f, -9.81f, 0.0f});
+    world.setForceUpdateAllAabbs(false);  // as the engine: static bounds stay put
+    auto addStatic = [&](Vec3 size, Vec3 at, bool isTrigger) {
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(shapes.back().get());
+      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
+      if (isTrigger) {
+        o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        trigger = o.get();
+      }
+      // Rays skip the trigger, as the engine's queries do by default.
+      if (isTrigger)
+        world.addCollisionObject(o.get(), 1 << 2, btBroadphaseProxy::AllFilter);
+      else
+        world.addCollisionObject(o.get());
+      statics.push_back(std::move(o));
+    };
+    addStatic(FLOOR_SIZE, {0.0f, -0.5f, 0.0f}, false);
+    for (int i = 0; i < WALLS; ++i) addStatic({1.0f, 2.0f, 1.0f}, WallAt(i), false);
+    addStatic(resting ? Vec3(200.0f, 4.0f, 200.0f) : TRIGGER_SIZE,
+              resting ? Vec3(0.0f, 3.0f, 0.0f) : TRIGGER_CENTER, true);
+    for (int i = 0; i < count; ++i) {
+      const float mass = resting ? 0.0f : 1.0f;
+      btVector3 inertia(0, 0, 0);
+      if (!resting) capsule.calculateLocalInertia(mass, inertia);
+      auto b = std::make_unique<btRigidBody>(mass, nullptr, &capsule, inertia);
+      const Vec3 p = BodyStart(i, resting);
+      b->setWorldTransform(btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+      if (resting) {
+        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      } else {
+        b->setAngularFactor({0.0f, 1.0f, 0.0f});
+      }
+      b->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(b.get());
+      bodies.push_back(std::move(b));
+    }
+    for (int i = 0; i < 50; ++i) Step();
+  }
+  ~RawLevel() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+  }
+  // The step, then what a game needs from it: every touching pair and its contacts.
+  int Step() {
+    world.stepSimulation(DT, 0);
+    int touching = 0;
+    btVector3 impulse(0, 0, 0);
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      bool touches = false;
+      const bool isTrigger = m->getBody0() == trigger || m->getBody1() == trigger;
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() > (isTrigger ? 0.0f : 0.01f)) continue;
+        touches = true;
+        if (!isTrigger) impulse += pt.m_normalWorldOnB * pt.getAppliedImpulse();
+      }
+      touching += touches;
+    }
+    benchmark::DoNotOptimize(impulse);
+    return touching;
+  }
+};
+
+void EngineWalk(benchmark::State& state, int count) {
+  EngineLevel level(count, false);
   int tick = 0;
+  AllocationCounter allocs{state};
   for (auto _ : state) {
     ++tick;
-    for (auto* rb : bodies)
-      rb->SetVelocity({(tick % 40 < 20) ? 1.0f : -1.0f, rb->velocity().y, 0.0f});
-    physics.PhysicsStep(DT);
-    physics.PhysicsEvents();
+    for (auto* rb : level.bodies) rb->SetVelocity(Walk(tick, rb->velocity()));
+    level.Step();
     int hits = 0;
     for (int r = 0; r < RAYS; ++r)
-      hits += physics.Raycast(RayOrigin(r), {0.0f, 0.0f, 1.0f}, nullptr, 15.0f);
+      hits += level.physics->Raycast(RayOrigin(r), {0.0f, 0.0f, 1.0f}, nullptr, 15.0f);
     benchmark::DoNotOptimize(hits);
   }
 }
-BENCHMARK(BM_EngineStep);
 
-void BM_BulletStep(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity({0.0f, -9.81f, 0.0f});
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> statics;
-  auto addStatic = [&](btVector3 half, btVector3 at) {
-    shapes.push_back(std::make_unique<btBoxShape>(half));
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shapes.back().get());
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    world.addCollisionObject(o.get());
-    statics.push_back(std::move(o));
-  };
-  addStatic({30.0f, 0.5f, 30.0f}, {0.0f, -0.5f, 0.0f});
-  for (int i = 0; i < WALLS; ++i) {
-    engine::Vec3 p = WallAt(i);
-    addStatic({0.5f, 1.0f, 0.5f}, {p.x, p.y, p.z});
-  }
-  btCapsuleShape capsule(0.3f, 1.2f);
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  for (int i = 0; i < BODIES; ++i) {
-    btVector3 inertia;
-    capsule.calculateLocalInertia(1.0f, inertia);
-    auto b = std::make_unique<btRigidBody>(1.0f, nullptr, &capsule, inertia);
-    engine::Vec3 p = BodyStart(i);
-    b->setWorldTransform(btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
-    b->setAngularFactor({0.0f, 1.0f, 0.0f});
-    b->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(b.get());
-    bodies.push_back(std::move(b));
-  }
-  for (int i = 0; i < 50; ++i) world.stepSimulation(DT, 0);
+void RawWalk(benchmark::State& state, int count) {
+  RawLevel level(count, false);
   int tick = 0;
+  AllocationCounter allocs{state};
   for (auto _ : state) {
     ++tick;
-    for (auto& b : bodies) {
-      btVector3 v = b->getLinearVelocity();
-      b->setLinearVelocity({(tick % 40 < 20) ? 1.0f : -1.0f, v.y(), 0.0f});
+    for (auto& b : level.bodies) {
+      const btVector3 v = b->getLinearVelocity();
+      const Vec3 w = Walk(tick, {v.x(), v.y(), v.z()});
+      b->setLinearVelocity({w.x, w.y, w.z});
     }
-    world.stepSimulation(DT, 0);
+    benchmark::DoNotOptimize(level.Step());
     int hits = 0;
     for (int r = 0; r < RAYS; ++r) {
-      engine::Vec3 o = RayOrigin(r);
-      btVector3 from(o.x, o.y, o.z), to(o.x, o.y, o.z + 15.0f);
+      const Vec3 o = RayOrigin(r);
+      const btVector3 from(o.x, o.y, o.z), to(o.x, o.y, o.z + 15.0f);
       btCollisionWorld::ClosestRayResultCallback cb(from, to);
-      world.rayTest(from, to, cb);
+      cb.m_collisionFilterMask = ~(1 << 2);  // as the engine's default query layers
+      level.world.rayTest(from, to, cb);
       hits += cb.hasHit();
     }
     benchmark::DoNotOptimize(hits);
   }
-  for (auto& b : bodies) world.removeRigidBody(b.get());
-  for (auto& o : statics) world.removeCollisionObject(o.get());
 }
-BENCHMARK(BM_BulletStep);
+
+constexpr int RESTING = 1000;
+
+void EngineTriggerPairs(benchmark::State& state) {
+  EngineLevel level(RESTING, true);
+  AllocationCounter allocs{state};
+  for (auto _ : state) level.Step();
+  state.SetItemsProcessed(state.iterations() * RESTING);
+}
+void RawTriggerPairs(benchmark::State& state) {
+  RawLevel level(RESTING, true);
+  AllocationCounter allocs{state};
+  for (auto _ : state) benchmark::DoNotOptimize(level.Step());
+  state.SetItemsProcessed(state.iterations() * RESTING);
+}
+
+const bool registered = [] {
+  for (int count : {50, 500, 2000}) {
+    const std::string name = "Walk" + std::to_string(count);
+    benchmark::RegisterBenchmark((name + "/Engine").c_str(), EngineWalk, count);
+    benchmark::RegisterBenchmark((name + "/Raw").c_str(), RawWalk, count);
+  }
+  benchmark::RegisterBenchmark("TriggerPairs/Engine", EngineTriggerPairs);
+  benchmark::RegisterBenchmark("TriggerPairs/Raw", RawTriggerPairs);
+  return true;
+}();
 
 }  // namespace

@@ -20,9 +20,14 @@ struct Filter {
   std::uint32_t mask;
   bool triggers;
 
-  // Coarse test on the object's layer bits (a body carries all its colliders' layers).
+  // Coarse test on the object's layer bits (a body carries all its colliders' layers); a
+  // trigger the query ignores is skipped before Bullet works out where it is hit.
   bool Object(const btBroadphaseProxy* proxy) const {
-    return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    if (triggers) return true;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() != PhysicsWorld::kColliderObject) return true;
+    return !static_cast<const Collider*>(o->getUserPointer())->isTrigger;
   }
   Collider* Accept(const btCollisionObject* o, int child) const {
     Collider* c = world->ColliderOf(o, child);

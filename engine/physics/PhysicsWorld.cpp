@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -180,20 +179,25 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
   dirty_ = true;
 
   // The pairs it was in end now, while it still lives.
-  std::vector<Pair> ended;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.a.Get() == &c || it->second.b.Get() == &c) {
-      ended.push_back(std::move(it->second));
-      it = pairs_.erase(it);
+  std::vector<Event> ended;
+  size_t kept = 0;
+  for (size_t i = 0; i < pairs_.count; ++i) {
+    Pair& p = pairs_.items[i];
+    if (p.a == &c || p.b == &c) {
+      if (!sendExits) continue;
+      Event& e = ended.emplace_back();
+      e.phase = Phase::Exit;
+      e.a = p.a;
+      e.b = p.b;
+      e.trigger = p.trigger;
+      e.impulseOnA = p.impulseOnA;
     } else {
-      ++it;
+      if (kept != i) std::swap(pairs_.items[kept], p);
+      ++kept;
     }
   }
-  if (!sendExits) return;
-  for (Pair& p : ended) {
-    p.points.clear();
-    Deliver(Event{Phase::Exit, std::move(p)});
-  }
+  pairs_.count = kept;
+  for (const Event& e : ended) Deliver(e);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -389,11 +393,21 @@ std::uint32_t PhysicsWorld::BodyGroup(const Rigidbody& b) const {
 }
 
 void PhysicsWorld::ClearCompound(Rigidbody& b) {
+  UseShape(b, b.compound_.get());  // a collider's own shape may be about to go
   while (b.compound_->getNumChildShapes() > 0)
     b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
   for (Collider* c : b.solids_) c->childIndex_ = -1;
   b.solids_.clear();
   b.shapeDirty_ = true;
+}
+
+void PhysicsWorld::UseShape(Rigidbody& b, btCollisionShape* shape) {
+  if (b.body_->getCollisionShape() == shape) return;
+  // Bullet keeps per-pair state made for the old shape: out and back in.
+  const bool was = b.inBullet_;
+  RemoveBodyFromBullet(b);
+  b.body_->setCollisionShape(shape);
+  if (was) AddBodyToBullet(b);
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
@@ -430,6 +444,17 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
   b.compound_->recalculateLocalAabb();
   b.body_->setFriction(friction);
   b.body_->setRestitution(0.0f);
+
+  // A body of one convex collider on its own object, at its centre of mass, uses that
+  // collider's shape itself: Bullet skips the compound's extra layer on every pair.
+  btCollisionShape* shape = b.compound_.get();
+  if (b.solids_.size() == 1 && b.solids_[0]->convex() &&
+      &b.solids_[0]->gameObject() == &b.gameObject()) {
+    const btTransform& child = b.compound_->getChildTransform(0);
+    if (child.getOrigin().length2() < 1e-12f && child.getBasis() == btMatrix3x3::getIdentity())
+      shape = b.solids_[0]->shape_.get();
+  }
+  UseShape(b, shape);
 
   const std::uint32_t group = BodyGroup(b);
   std::uint32_t mask = 0;
@@ -596,7 +621,7 @@ Vec3 PhysicsWorld::BodyVelocityAtStart(const Collider& c) const {
 }
 
 void PhysicsWorld::CollectContacts() {
-  std::map<PairKey, Pair> now;
+  next_.count = 0;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -604,130 +629,221 @@ void PhysicsWorld::CollectContacts() {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // The points of one manifold mostly share their parts: look each up once.
+    int index0 = -2, index1 = -2;
+    Collider* c0 = nullptr;
+    Collider* c1 = nullptr;
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      Collider* c0 = ColliderOf(o0, pt.m_index0);
-      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      if (pt.m_index0 != index0) c0 = ColliderOf(o0, index0 = pt.m_index0);
+      if (pt.m_index1 != index1) c1 = ColliderOf(o1, index1 = pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool trigger = c0->builtTrigger_ || c1->builtTrigger_;
-      if (pt.getDistance() > (trigger ? TRIGGER_DISTANCE : CONTACT_DISTANCE)) continue;
-      // A body's shape takes all its colliders' layers; each pair still honours the matrix.
+      // A solid point the solver pushed on counts too, though Bullet caught it just apart.
+      if (pt.getDistance() > (trigger ? TRIGGER_DISTANCE : CONTACT_DISTANCE) &&
+          (trigger || !(pt.getAppliedImpulse() > 0.0f)))
+        continue;
       if (settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_)) continue;
       const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
-      Pair& p = now[PairKey{a->GetInstanceID(), b->GetInstanceID()}];
-      if (!p.a) {
-        p.a = a;
-        p.b = b;
-        p.trigger = trigger;
+      // A manifold's points mostly belong to one pair: extend the last one.
+      Pair* p = next_.count > 0 ? &next_.items[next_.count - 1] : nullptr;
+      if (!p || p->a != a || p->b != b) {
+        p = &next_.Push();
+        p->ida = a->GetInstanceID();
+        p->idb = b->GetInstanceID();
+        p->a = a;
+        p->b = b;
+        p->trigger = trigger;
+        p->points.clear();
+        p->impulseOnA = Vec3(0.0f);
+        p->order = static_cast<int>(next_.count);
       }
       if (trigger) continue;
       // Bullet's normal points from body1 toward body0.
       Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
       if (swap) normal = -normal;
-      ContactPoint cp;
+      PointData& cp = p->points.emplace_back();
       cp.point = bt::ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       cp.normal = normal;
       cp.separation = pt.getDistance();
-      cp.thisCollider = a;
-      cp.otherCollider = b;
-      p.points.push_back(cp);
-      p.impulseOnA += normal * pt.getAppliedImpulse();
+      p->impulseOnA += normal * pt.getAppliedImpulse();
     }
   }
-  for (auto& [key, p] : now) {
-    const bool was = pairs_.count(key) != 0;
-    events_.push_back(Event{was ? Phase::Stay : Phase::Enter, p});
-  }
-  for (auto& [key, p] : pairs_) {
-    if (now.count(key) == 0) {
-      Pair ended = p;
-      ended.points.clear();
-      events_.push_back(Event{Phase::Exit, std::move(ended)});
+
+  // Sorted by key, a pair met in several manifolds (a body's parts) merged into one.
+  // Bullet keeps its manifolds in a steady order, so this is mostly sorted already.
+  const auto before = [](const Pair& x, const Pair& y) {
+    return x.SameKey(y) ? x.order < y.order : x.KeyBefore(y);
+  };
+  if (!std::is_sorted(next_.begin(), next_.end(), before))
+    std::sort(next_.begin(), next_.end(), before);
+  size_t kept = 0;
+  for (size_t i = 0; i < next_.count; ++i) {
+    Pair& p = next_.items[i];
+    if (kept > 0 && next_.items[kept - 1].SameKey(p)) {
+      Pair& into = next_.items[kept - 1];
+      into.points.insert(into.points.end(), p.points.begin(), p.points.end());
+      into.impulseOnA += p.impulseOnA;
+      continue;
     }
+    if (kept != i) std::swap(next_.items[kept], p);
+    ++kept;
   }
-  pairs_ = std::move(now);
+  next_.count = kept;
+
+  // Both lists are sorted: one walk each way finds what began, went on and ended.
+  const Pair* old = pairs_.begin();
+  for (const Pair& p : next_) {
+    while (old != pairs_.end() && old->KeyBefore(p)) ++old;
+    const bool was = old != pairs_.end() && old->SameKey(p);
+    QueueEvent(was ? Phase::Stay : Phase::Enter, p);
+  }
+  const Pair* now = next_.begin();
+  for (const Pair& p : pairs_) {
+    while (now != next_.end() && now->KeyBefore(p)) ++now;
+    if (now == next_.end() || !now->SameKey(p)) QueueEvent(Phase::Exit, p);
+  }
+  std::swap(pairs_, next_);
+}
+
+namespace {
+
+// Whether a stay message between these colliders would reach anyone: the colliders' own
+// objects and their bodies' objects, active, with a component that takes it.
+bool AnyoneListens(const Collider& c, Component::Phase phase) {
+  const auto listens = [phase](const GameObject& go) {
+    if (!go.activeInHierarchy()) return false;
+    for (const auto& comp : go.components())
+      if (comp->UsesPhase(phase)) return true;
+    return false;
+  };
+  const GameObject& own = c.gameObject();
+  if (listens(own)) return true;
+  const Rigidbody* body = c.attachedRigidbody();
+  return body && &body->gameObject() != &own && listens(body->gameObject());
+}
+
+}  // namespace
+
+void PhysicsWorld::QueueEvent(Phase phase, const Pair& p) {
+  if (phase == Phase::Stay) {
+    const auto listen = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+    if (!AnyoneListens(*p.a, listen) && !AnyoneListens(*p.b, listen)) return;
+  }
+  Event& e = events_.Push();
+  e.phase = phase;
+  e.a = p.a;
+  e.b = p.b;
+  e.trigger = p.trigger;
+  if (phase == Phase::Exit)
+    e.points.clear();
+  else
+    e.points = p.points;
+  e.impulseOnA = p.impulseOnA;
 }
 
 // ---- messages ------------------------------------------------------------------------------
 
 void PhysicsWorld::PhysicsEvents() {
-  std::vector<Event> events = std::move(events_);
-  events_.clear();
-  for (const Event& e : events) {
+  std::swap(events_, delivering_);
+  events_.count = 0;
+  for (Event& e : delivering_) {
     // A pair ended by a collider switched off in an earlier handler got its exit already.
+    bool live = true;
     if (e.phase != Phase::Exit) {
-      const Collider* a = e.pair.a.Get();
-      const Collider* b = e.pair.b.Get();
-      if (!a || !b || a->physics_ != this || b->physics_ != this) continue;
+      const Collider* a = e.a.Get();
+      const Collider* b = e.b.Get();
+      live = a && b && a->physics_ == this && b->physics_ == this;
     }
-    Deliver(e);
+    if (live) Deliver(e);
+    e.a.Reset();
+    e.b.Reset();
   }
+  delivering_.count = 0;
 }
 
 void PhysicsWorld::Deliver(const Event& e) {
-  DeliverSide(e.phase, e.pair, true);
-  DeliverSide(e.phase, e.pair, false);
+  DeliverSide(e, true);
+  DeliverSide(e, false);
 }
 
-void PhysicsWorld::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
-  Collider* self = (sideA ? pair.a : pair.b).Get();
-  Collider* other = (sideA ? pair.b : pair.a).Get();
+void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
+  const Ref<Collider>& selfRef = sideA ? e.a : e.b;
+  const Ref<Collider>& otherRef = sideA ? e.b : e.a;
+  Collider* self = selfRef.Get();
+  Collider* other = otherRef.Get();
   if (!self || !other) return;
 
-  Collision collision;
-  if (!pair.trigger) {
+  // The collider's own object, then its body's when that is another object.
+  GameObject* own = &self->gameObject();
+  GameObject* bodyObject = nullptr;
+  if (Rigidbody* body = self->body_; body && &body->gameObject() != own)
+    bodyObject = &body->gameObject();
+  // Stays come every step: most objects have nobody listening for them.
+  if (e.phase == Phase::Stay &&
+      !AnyoneListens(*self, e.trigger ? Component::kTriggerStay : Component::kCollisionStay))
+    return;
+
+  const size_t depth = static_cast<size_t>(deliveryDepth_++);
+  if (collisions_.size() <= depth) collisions_.emplace_back();
+  Collision& collision = collisions_[depth];
+  if (!e.trigger) {
     collision.collider = other;
     collision.rigidbody = other->body_;
     collision.relativeVelocity = BodyVelocityAtStart(*other) - BodyVelocityAtStart(*self);
-    collision.impulse = sideA ? pair.impulseOnA : -pair.impulseOnA;
-    collision.contacts = pair.points;
-    if (!sideA) {
-      for (ContactPoint& cp : collision.contacts) {
-        cp.normal = -cp.normal;
-        std::swap(cp.thisCollider, cp.otherCollider);
-      }
+    collision.impulse = sideA ? e.impulseOnA : -e.impulseOnA;
+    collision.contacts.resize(e.points.size());
+    for (size_t i = 0; i < e.points.size(); ++i) {
+      const PointData& p = e.points[i];
+      ContactPoint& cp = collision.contacts[i];
+      cp.point = p.point;
+      cp.normal = sideA ? p.normal : -p.normal;
+      cp.separation = p.separation;
+      cp.thisCollider = self;
+      cp.otherCollider = other;
     }
   }
 
-  // The collider's own object, then its body's when that is another object.
-  std::vector<Ref<GameObject>> receivers{Ref<GameObject>(&self->gameObject())};
-  if (Rigidbody* body = self->body_; body && &body->gameObject() != &self->gameObject())
-    receivers.emplace_back(&body->gameObject());
+  Ref<GameObject> objects[2] = {Ref<GameObject>(own), Ref<GameObject>(bodyObject)};
 
-  const Ref<Collider> selfRef(self), otherRef(other);
-  for (const Ref<GameObject>& r : receivers) {
+  for (const Ref<GameObject>& r : objects) {
     GameObject* go = r.Get();
     if (!go || !go->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : go->components()) targets.emplace_back(c.get());
-    for (const Ref<Component>& t : targets) {
-      Component* c = t.Get();
+    // Handlers may add or destroy components, and deliveries nest: the list is copied to
+    // the end of one shared buffer and read by index.
+    const size_t first = receivers_.size();
+    for (const auto& c : go->components()) receivers_.emplace_back(c.get());
+    const size_t last = receivers_.size();
+    for (size_t i = first; i < last; ++i) {
+      Component* c = receivers_[i].Get();
       if (!c || !c->awake() || !selfRef || !otherRef) continue;
       Collider& o = *otherRef.Get();
-      switch (phase) {
+      switch (e.phase) {
         case Phase::Enter:
-          if (pair.trigger)
+          if (e.trigger)
             world().Guard(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
           else
             world().Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
           break;
         case Phase::Stay:
-          if (pair.trigger)
+          if (e.trigger)
             world().Guard(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
           else
             world().Guard(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
           break;
         case Phase::Exit:
-          if (pair.trigger)
+          if (e.trigger)
             world().Guard(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
           else
             world().Guard(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
           break;
       }
     }
+    receivers_.resize(first);
   }
+  --deliveryDepth_;
 }
 
 // ---- debug view ----------------------------------------------------------------------------
@@ -755,11 +871,8 @@ PhysicsDebugView PhysicsWorld::DebugView() const {
     if (c->body_) d.body = c->body_->gameObject().Path();
     v.colliders.push_back(std::move(d));
   }
-  for (const auto& [key, p] : pairs_) {
-    const Collider* a = p.a.Get();
-    const Collider* b = p.b.Get();
-    if (!a || !b) continue;
-    v.contacts.push_back({a->gameObject().Path(), b->gameObject().Path(), p.trigger,
+  for (const Pair& p : pairs_) {
+    v.contacts.push_back({p.a->gameObject().Path(), p.b->gameObject().Path(), p.trigger,
                           static_cast<int>(p.points.size())});
   }
   return v;

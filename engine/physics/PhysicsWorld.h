@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -102,20 +102,48 @@ class PhysicsWorld : public WorldSystem {
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
  private:
-  struct PairKey {
-    std::uint64_t a, b;
-    auto operator<=>(const PairKey&) const = default;
+  // A contact point as Bullet gave it, seen from the pair's a.
+  struct PointData {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};  // from b toward a
+    float separation = 0.0f;
   };
+  // A touching pair as the last step saw it. Its colliders are live: removing one ends its
+  // pairs at once.
   struct Pair {
-    Ref<Collider> a, b;  // a created first
+    std::uint64_t ida = 0, idb = 0;  // the key: a created first
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint> points;  // seen from a: normals point from b toward a
+    std::vector<PointData> points;
     Vec3 impulseOnA{0.0f};
+    int order = 0;  // when Bullet listed it, so pairs met twice merge in a fixed order
+    bool SameKey(const Pair& o) const { return ida == o.ida && idb == o.idb; }
+    bool KeyBefore(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
   };
   enum class Phase { Enter, Stay, Exit };
+  // A message waiting for delivery; handlers may destroy either side meanwhile.
   struct Event {
-    Phase phase;
-    Pair pair;
+    Phase phase = Phase::Stay;
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<PointData> points;
+    Vec3 impulseOnA{0.0f};
+  };
+  // Vectors whose slots are reused from step to step, so the contact lists inside keep their
+  // room: steady play allocates nothing here.
+  template <typename T>
+  struct Slots {
+    std::vector<T> items;
+    size_t count = 0;
+    T& Push() {
+      if (count == items.size()) items.emplace_back();
+      return items[count++];
+    }
+    T* begin() { return items.data(); }
+    T* end() { return items.data() + count; }
+    const T* begin() const { return items.data(); }
+    const T* end() const { return items.data() + count; }
   };
 
   void Sync();
@@ -129,6 +157,7 @@ class PhysicsWorld : public WorldSystem {
   void SyncBody(Rigidbody& b);
   void ApplyBodySettings(Rigidbody& b, bool force);
   void ClearCompound(Rigidbody& b);
+  void UseShape(Rigidbody& b, btCollisionShape* shape);
   void RebuildBody(Rigidbody& b);
   void AddBodyToBullet(Rigidbody& b);
   void RemoveBodyFromBullet(Rigidbody& b);
@@ -137,8 +166,9 @@ class PhysicsWorld : public WorldSystem {
   Rigidbody* FindBody(const Collider& c) const;
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
+  void QueueEvent(Phase phase, const Pair& p);
   void Deliver(const Event& e);
-  void DeliverSide(Phase phase, const Pair& pair, bool sideA);
+  void DeliverSide(const Event& e, bool sideA);
   bool HitsTriggers(QueryTriggerInteraction q) const;
   Vec3 BodyVelocityAtStart(const Collider& c) const;
   // Bullet asks this for each child pair of a body's shape: the matrix per collider pair.
@@ -156,8 +186,14 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Rigidbody*> bodies_;
   bool dirty_ = false;          // something was added or removed since the last sync
   bool topologyDirty_ = false;  // colliders may belong to other bodies now
-  std::map<PairKey, Pair> pairs_;
-  std::vector<Event> events_;
+  Slots<Pair> pairs_;  // sorted by key
+  Slots<Pair> next_;   // the step being collected
+  Slots<Event> events_;
+  Slots<Event> delivering_;
+  // Per nesting level of deliveries (a handler may end pairs, which delivers at once).
+  std::deque<Collision> collisions_;
+  std::vector<Ref<Component>> receivers_;
+  int deliveryDepth_ = 0;
   long long steps_ = 0;
   Vec3 appliedGravity_{0.0f};
 };

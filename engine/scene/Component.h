@@ -74,10 +74,10 @@ class Component : public Object {
 
   // Physics: sent to the components of the object that owns the body.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) { unusedPhases_ |= kTriggerStay; }
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*c*/) {}
-  virtual void OnCollisionStay(const Collision& /*c*/) {}
+  virtual void OnCollisionStay(const Collision& /*c*/) { unusedPhases_ |= kCollisionStay; }
   virtual void OnCollisionExit(const Collision& /*c*/) {}
 
   // Visibility reaches a component even while it is disabled.
@@ -100,7 +100,14 @@ class Component : public Object {
   void StopRoutine(std::string_view name);
   void StopAllRoutines();
 
-  enum Phase : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAnimatorMove = 8 };
+  enum Phase : std::uint8_t {
+    kUpdate = 1,
+    kFixedUpdate = 2,
+    kLateUpdate = 4,
+    kAnimatorMove = 8,
+    kTriggerStay = 16,  // sent every step while touching: skipped where nobody listens
+    kCollisionStay = 32,
+  };
   bool UsesPhase(Phase p) const { return (unusedPhases_ & p) == 0; }
 
  private:

@@ -74,8 +74,10 @@ TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
   struct Case {
     const char* name;
     bool floorIsBody;
+    bool floorHasTwoParts;  // then both bodies are compound shapes
   };
-  for (const Case& c : {Case{"static floor", false}, Case{"kinematic floor", true}}) {
+  for (const Case& c : {Case{"static floor", false, false}, Case{"kinematic floor", true, false},
+                        Case{"kinematic floor of two parts", true, true}}) {
     SCOPED_TRACE(c.name);
     Reset(AssetsDir());
     auto& physics = world().System<PhysicsWorld>();
@@ -84,6 +86,12 @@ TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
     floor->SetLayer(FLOOR);
     floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
     if (c.floorIsBody) floor->AddComponent<Rigidbody>()->isKinematic = true;
+    if (c.floorHasTwoParts) {
+      GameObject* post = Make("Post");
+      post->transform().SetParent(&floor->transform(), false);
+      post->transform().SetLocalPosition(Vec3(8.0f, 1.0f, 8.0f));
+      post->AddComponent<BoxCollider>();
+    }
     auto* floorRec = floor->AddComponent<PhysicsRecorder>();
 
     GameObject* root = Make("Body", Vec3(0.0f, 3.0f, 0.0f));
