@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/VoiceGain.h"
 #include "engine/base/Log.h"
+#include "engine/data/FileIO.h"
 
 namespace engine {
 
@@ -97,27 +99,88 @@ SdlMixer::SdlMixer(Log& log, int outputRate) : log_(log), mixer_(outputRate) {}
 
 SdlMixer::~SdlMixer() {
   // Closing waits for a running callback, so the mixer outlives the device thread's last use.
+  // (Decoding workers are waited for as their futures go.)
   if (device_) SDL_CloseAudioDevice(device_);
   if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<const SoundData> SdlMixer::Load(const AudioClip& clip) {
-  if (clip.file().empty()) return nullptr;  // a clip made in code plays silent
-  auto it = files_.find(clip.file());
-  if (it != files_.end()) return it->second;
-  auto data = LoadSoundFile(clip.file(), log_);
-  if (data && std::fabs(data->seconds() - clip.length()) > kLengthSlack) {
-    log_.Warningf("{}: the sound lasts {:.3f} s, its clip \"{}\" {:.3f} s", clip.file().string(),
-                  data->seconds(), clip.name(), clip.length());
+void SdlMixer::Keep(const std::filesystem::path& file, std::shared_ptr<const SoundData> data,
+                    const std::string& clip, float length) {
+  if (data && std::fabs(data->seconds() - length) > kLengthSlack) {
+    log_.Warningf("{}: the sound lasts {:.3f} s, its clip \"{}\" {:.3f} s", file.string(),
+                  data->seconds(), clip, length);
   }
-  files_.emplace(clip.file(), data);
-  return data;
+  files_[file] = std::move(data);
+}
+
+std::shared_ptr<const SoundData> SdlMixer::Load(const AudioClip& clip) {
+  const std::filesystem::path& file = clip.file();
+  if (file.empty()) return nullptr;  // a clip made in code plays silent
+  if (auto it = files_.find(file); it != files_.end()) return it->second;
+  if (decoding_.count(file)) return nullptr;
+  auto bytes = ReadFile(file);
+  if (!bytes) {
+    log_.Errorf("{}: can't read the sound file", file.string());
+    files_[file] = nullptr;
+    return nullptr;
+  }
+  if (bytes->size() <= backgroundBytes_) {
+    Keep(file, DecodeSound(*bytes, file.string(), log_), clip.name(), clip.length());
+    return files_[file];
+  }
+  // The worker has a log of its own: the World's is the main thread's.
+  Decoding d;
+  d.clip = clip.name();
+  d.length = clip.length();
+  d.result = std::async(std::launch::async, [bytes = std::move(*bytes), name = file.string()] {
+    Log quiet;
+    quiet.SetConsole(false);
+    quiet.StartCapture();
+    Decoded out;
+    out.data = DecodeSound(bytes, name, quiet);
+    out.lines = quiet.Captured();
+    return out;
+  });
+  decoding_.emplace(file, std::move(d));
+  return nullptr;
+}
+
+void SdlMixer::FinishDecoding() {
+  for (auto& [file, d] : decoding_) d.result.wait();
+  CollectDecoded();
+}
+
+void SdlMixer::CollectDecoded() {
+  if (decoding_.empty()) return;
+  bool any = false;
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Decoded done = it->second.result.get();
+    for (const LogLine& line : done.lines) log_.Write(line.level, line.text);
+    Keep(it->first, std::move(done.data), it->second.clip, it->second.length);
+    it = decoding_.erase(it);
+    any = true;
+  }
+  if (!any) return;
+  for (auto& [id, v] : data_) {
+    if (v.data || v.file.empty()) continue;
+    if (auto f = files_.find(v.file); f != files_.end()) {
+      v.data = f->second;
+      v.file.clear();
+    }
+  }
 }
 
 VoiceId SdlMixer::Play(const AudioClip& clip, const VoiceParams& params, float startTime,
                        float delay) {
   const VoiceId id = voices_.Play(clip, params, startTime, delay);
-  data_[id] = VoiceData{Load(clip), 0};
+  VoiceData v;
+  v.data = Load(clip);
+  if (!v.data && decoding_.count(clip.file())) v.file = clip.file();
+  data_[id] = std::move(v);
   return id;
 }
 
@@ -163,6 +226,7 @@ void SdlMixer::Advance(float realSeconds) {
 }
 
 void SdlMixer::Commit() {
+  CollectDecoded();
   struct Candidate {
     MixVoice voice;
     int priority;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,10 +11,10 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/NullMixer.h"
 #include "engine/audio/VoiceMixer.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
-class Log;
 struct SoundData;
 
 // The sound device backend. Which voices play and how far they have got is kept by the same
@@ -23,6 +24,9 @@ struct SoundData;
 class SdlMixer : public MixerBackend {
  public:
   static constexpr int kPreferredRate = 48000;
+  // Files larger than this decode on a worker thread (a long music file takes a good part of
+  // a frame or more): their voices start once the samples are there.
+  static constexpr size_t kBackgroundBytes = 32 * 1024;
 
   // Opens the default output device; null and the reason in `error` when none opens, or when
   // only SDL's dummy or disk driver does (they play nothing).
@@ -52,14 +56,32 @@ class SdlMixer : public MixerBackend {
   // The voices as the main thread keeps them.
   const NullMixer& voices() const { return voices_; }
   const std::string& driver() const { return driver_; }
+  // From which size files decode on a worker thread.
+  void SetBackgroundBytes(size_t bytes) { backgroundBytes_ = bytes; }
+  // Waits for the files still decoding and hands them to their voices (tests).
+  void FinishDecoding();
 
  private:
   struct VoiceData {
     std::shared_ptr<const SoundData> data;
+    std::filesystem::path file;  // while its data is still decoding
     std::uint32_t seek = 0;
+  };
+  struct Decoded {
+    std::shared_ptr<const SoundData> data;
+    std::vector<LogLine> lines;  // what the decoder said, logged on the main thread
+  };
+  struct Decoding {
+    std::future<Decoded> result;
+    std::string clip;
+    float length = 0.0f;
   };
 
   std::shared_ptr<const SoundData> Load(const AudioClip& clip);
+  void Keep(const std::filesystem::path& file, std::shared_ptr<const SoundData> data,
+            const std::string& clip, float length);
+  // Takes in what the worker threads finished and hands it to the voices that wait for it.
+  void CollectDecoded();
 
   Log& log_;
   NullMixer voices_;
@@ -67,6 +89,8 @@ class SdlMixer : public MixerBackend {
   ListenerParams listener_;
   // By file, loaded on first play; a file that failed is kept as null so it is reported once.
   std::map<std::filesystem::path, std::shared_ptr<const SoundData>> files_;
+  std::map<std::filesystem::path, Decoding> decoding_;
+  size_t backgroundBytes_ = kBackgroundBytes;
   std::unordered_map<VoiceId, VoiceData> data_;
   std::uint32_t device_ = 0;
   bool audioInit_ = false;

@@ -88,6 +88,7 @@ class SdlMixerTest : public engine::testing::TestWorld {
     Reset(assets_);
     auto device = std::make_unique<SdlMixer>(log(), kRate);
     mixer_ = device.get();
+    mixer_->SetBackgroundBytes(1 << 30);  // decoded at once, so every mix is known
     audio().SetMixer(std::move(device));
     listener_ = Make("Ears")->AddComponent<AudioListener>();
   }
@@ -388,6 +389,35 @@ TEST_F(SdlMixerTest, WavFilesOfEveryCommonLayoutDecode) {
     ASSERT_EQ(d->samples.size(), c.decoded.size());
     for (size_t i = 0; i < c.decoded.size(); ++i) EXPECT_NEAR(d->samples[i], c.decoded[i], 0.01f);
   }
+}
+
+TEST_F(SdlMixerTest, LargeFilesDecodeOnAWorkerAndTheirVoicesStartWhenReady) {
+  mixer_->SetBackgroundBytes(0);
+  AudioSource* s = MakeSource("SndRamp");
+  s->Play();
+  AudioSource* missing = MakeSource("SndMissing");
+  missing->Play();
+  AudioSource* late = MakeSource("SndLevel");
+  late->PlayDelayed(0.05f);
+  mixer_->FinishDecoding();
+  Step(1, 0.0f);
+  // Ready within the first stretch: from the very start, as if it had been there all along.
+  EXPECT_NEAR(Mix(1)[0], 0.0f, 1e-3f);
+  EXPECT_NEAR(Mix(100)[2 * 99], 100.0f / kRate, 1e-3f);
+  Step(1, DT);
+  // The delayed one joins from its own start, the ramp reading on.
+  EXPECT_NEAR(Mix(1)[0], 0.5f + 101.0f / kRate, 1e-3f);
+  EXPECT_EQ(log().Count("missing.wav: can't read the sound file"), 1);
+  // What a worker's decoder says reaches the World's log on the main thread.
+  std::ofstream(assets_ / "clips/sounds/level.wav", std::ios::binary) << "RIFF" << std::string(64 * 1024, 'x');
+  Reset(assets_);
+  auto device = std::make_unique<SdlMixer>(log(), kRate);
+  device->SetBackgroundBytes(0);
+  SdlMixer* fresh = device.get();
+  audio().SetMixer(std::move(device));
+  MakeSource("SndLevel")->Play();
+  fresh->FinishDecoding();
+  EXPECT_TRUE(Logged("level.wav: bad WAV data"));
 }
 
 TEST_F(SdlMixerTest, TheDeviceThreadMixesWhileTheGamePlays) {
