@@ -139,6 +139,8 @@ std::shared_ptr<const SoundData> SdlMixer::Load(const AudioClip& clip) {
     Decoded out;
     out.data = DecodeSound(bytes, name, quiet);
     out.lines = quiet.Captured();
+    // SDL keeps its error text per thread; a thread SDL did not make must free it itself.
+    SDL_TLSCleanup();
     return out;
   });
   decoding_.emplace(file, std::move(d));
