@@ -1,5 +1,6 @@
 #include "game/core/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,8 @@ UserSettingValues& Values() {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 // Preferences keep percentages; the table keeps fractions. A value that is not a finite
-// number is refused and the setting kept.
+// number (or is stored as another type) is refused and the setting kept; one outside
+// 0..100 % is brought into that range.
 void LoadPercent(engine::Prefs& prefs, std::string_view key, float& out) {
   if (!prefs.HasKey(key)) return;
   const float stored = prefs.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
@@ -37,12 +39,31 @@ void LoadPercent(engine::Prefs& prefs, std::string_view key, float& out) {
                                     key, out);
     return;
   }
-  out = stored / 100.0f;
+  const float kept = std::clamp(stored, 0.0f, 100.0f);
+  if (kept != stored) {
+    engine::Log::Current().Warningf(
+        "[Warning] Settings: the preference \"{}\" is {}, outside 0..100; read as {}", key,
+        stored, kept);
+  }
+  out = kept / 100.0f;
 }
 
+// Only the text "true" is on. A value stored as another type is refused and the setting kept.
 void LoadFlag(engine::Prefs& prefs, std::string_view key, bool& out) {
   if (!prefs.HasKey(key)) return;
-  out = prefs.GetString(key) == "true";
+  constexpr std::string_view NOT_TEXT = "\x01(not a text)";
+  const std::string stored = prefs.GetString(key, NOT_TEXT);
+  if (stored == NOT_TEXT) {
+    engine::Log::Current().Warningf(
+        "[Warning] Settings: the preference \"{}\" is not a text; kept {}", key, TrueFalse(out));
+    return;
+  }
+  if (stored != "true" && stored != "false") {
+    engine::Log::Current().Warningf(
+        "[Warning] Settings: the preference \"{}\" is \"{}\", neither true nor false; read as off",
+        key, stored);
+  }
+  out = stored == "true";
 }
 
 }  // namespace

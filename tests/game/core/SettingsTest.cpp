@@ -68,6 +68,34 @@ TEST_F(SettingsTest, MalformedPercentageKeepsTheSetting) {
   EXPECT_TRUE(Logged("[Warning] Settings: the preference \"MusicVolume\" is not a number"));
 }
 
+TEST_F(SettingsTest, PercentagesOutsideTheirRangeAreClampedWithTheKeyNamed) {
+  struct Case {
+    float stored, read;
+  };
+  for (const Case& c : {Case{1e30f, 1.0f}, Case{-500.0f, 0.0f}, Case{100.5f, 1.0f}, Case{0.0f, 0.0f},
+                        Case{100.0f, 1.0f}}) {
+    log().ClearCaptured();
+    world().prefs().SetFloat("MusicVolume", c.stored);
+    world().prefs().SetFloat("ForceTouchSensitivity", c.stored);
+    Settings::Load();
+    EXPECT_FLOAT_EQ(Settings::musicVolume(), c.read) << c.stored;
+    EXPECT_FLOAT_EQ(Settings::forceTouchSensitivity(), c.read) << c.stored;
+    EXPECT_EQ(Logged("the preference \"MusicVolume\" is"), c.read * 100.0f != c.stored)
+        << c.stored;
+  }
+}
+
+TEST_F(SettingsTest, AFlagStoredAsAnotherTypeKeepsTheSetting) {
+  Settings::showEnemyHealth() = true;
+  world().prefs().SetInt("EnemyHealthEnabled", 0);
+  world().prefs().SetFloat("EnemiesEnabled", 1.0f);
+  Settings::EnableEnemies() = false;
+  Settings::Load();
+  EXPECT_TRUE(Settings::showEnemyHealth());
+  EXPECT_FALSE(Settings::EnableEnemies());
+  EXPECT_TRUE(Logged("[Warning] Settings: the preference \"EnemyHealthEnabled\" is not a text"));
+}
+
 TEST_F(SettingsTest, InstanceIsFoundOnceAndMissingOneIsLoggedAtEveryRead) {
   EXPECT_EQ(Settings::Instance(), nullptr);
   EXPECT_EQ(Settings::Instance(), nullptr);
