@@ -138,9 +138,10 @@ class ItemManager : public engine::Component {
   // --- The current gun ---
   const GameItemPtr& currentGun() const { return currentGun_; }
   std::string gunId() const;
-  // Puts `gun` in the player's hands and returns the previous gun (see the .cpp for where it
-  // goes); none for a refused change.
-  GameItemPtr EquipWeapon(const GameItemPtr& gun, bool forceCurrentToInventory);
+  // Puts `gun` in the player's hands and returns the previous gun; none for a refused change
+  // or for the gun already in hand. A gun from an inventory slot leaves that slot, which takes
+  // the previous gun; one from outside needs a free slot for the previous gun.
+  GameItemPtr EquipWeapon(GameItemPtr gun, bool forceCurrentToInventory);
   // True when the gun of that id string is now in hand.
   bool CreateAndEquipGun(std::string_view id);
   void RefreshGun();

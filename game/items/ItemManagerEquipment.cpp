@@ -332,26 +332,28 @@ std::string ItemManager::gunId() const {
   return currentGun_ ? currentGun_->internalID : std::string();
 }
 
-GameItemPtr ItemManager::EquipWeapon(const GameItemPtr& gun, bool forceCurrentToInventory) {
+GameItemPtr ItemManager::EquipWeapon(GameItemPtr gun, bool forceCurrentToInventory) {
+  // `gun` is a copy: it may name an inventory slot's item, and that slot changes below.
   GameItemPtr previous = currentGun_;
   if (gun) {
-    if (previous) {
-      auto it = std::find(fixedInventory_.begin(), fixedInventory_.end(), gun);
-      if (it != fixedInventory_.end()) {
-        *it = previous;  // a swap: the old gun lands where the new one was
-      } else {
-        // A gun from outside the inventory: the one in hand needs a free slot, or the change
-        // is refused and nothing is lost.
-        const int free = GetFirstNullIndexOfInventory();
-        if (free < 0) {
-          engine::Log::Current().Warningf("[Warning] No inventory slot for {}; {} is not equipped.",
-                                          previous->name(), gun->name());
-          return nullptr;
-        }
-        fixedInventory_[static_cast<size_t>(free)] = previous;
+    if (gun == previous) return nullptr;  // already in hand
+    auto it = std::find(fixedInventory_.begin(), fixedInventory_.end(), gun);
+    if (it != fixedInventory_.end()) {
+      // A swap: the old gun (or nothing) lands where the new one was, so every item has one
+      // place.
+      *it = previous;
+    } else if (previous) {
+      // A gun from outside the inventory: the one in hand needs a free slot, or the change
+      // is refused and nothing is lost.
+      const int free = GetFirstNullIndexOfInventory();
+      if (free < 0) {
+        engine::Log::Current().Warningf("[Warning] No inventory slot for {}; {} is not equipped.",
+                                        previous->name(), gun->name());
+        return nullptr;
       }
+      fixedInventory_[static_cast<size_t>(free)] = previous;
     }
-    currentGun_ = gun;
+    currentGun_ = std::move(gun);
   } else if (CheckSpace(1)) {
     currentGun_ = nullptr;
     if (forceCurrentToInventory && previous)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "tests/game/items/ItemTestWorld.h"
 
 namespace vorlane::testing {
@@ -172,6 +176,78 @@ TEST_F(ItemEquipmentTest, PuttingTheGunAway) {
   items->EquipWeapon(heater, false);
   EXPECT_EQ(items->EquipWeapon(nullptr, false), heater);  // the caller holds it now
   EXPECT_EQ(items->currentGun(), nullptr);
+}
+
+TEST_F(ItemEquipmentTest, EquippingFromASlotOrTheHandLeavesEveryGunInOnePlace) {
+  InitInventory({"0130000", "0400300"});
+  GameItemPtr shotgun = items->GetInventoryItem(0);
+  // Unarmed, from a slot.
+  EXPECT_EQ(items->EquipWeapon(items->GetInventoryItem(0), false), nullptr);
+  EXPECT_EQ(items->currentGun(), shotgun);
+  EXPECT_EQ(items->GetInventoryItem(0), nullptr);
+  // The gun in hand again.
+  EXPECT_EQ(items->EquipWeapon(items->currentGun(), false), nullptr);
+  EXPECT_EQ(items->currentGun(), shotgun);
+  EXPECT_EQ(items->GetIndexOfInventory(shotgun), -1);
+  // Through a reference to the very slot the swap writes.
+  GameItemPtr pistol = Item(2);
+  ASSERT_TRUE(items->AddItemToInventory(pistol));
+  const int pistolSlot = items->GetIndexOfInventory(pistol);
+  ASSERT_GE(pistolSlot, 0);
+  EXPECT_EQ(items->EquipWeapon(items->fixedInventory()[static_cast<size_t>(pistolSlot)], false),
+            shotgun);
+  EXPECT_EQ(items->currentGun(), pistol);
+  EXPECT_EQ(items->GetInventoryItem(pistolSlot), shotgun);
+}
+
+// Random equip, put-away, hand-out and drop sequences: no gun is ever in two places or none.
+TEST_F(ItemEquipmentTest, RandomSequencesKeepOneOwnerForEveryItem) {
+  std::mt19937 rng(1234);
+  for (int run = 0; run < 20; ++run) {
+    InitInventory({"0130000", "0020000", "0400300", "0140000"}, "0990000", {0, 0, 0}, {}, 6);
+    std::vector<GameItemPtr> all(inventory().begin(), inventory().end());
+    all.push_back(items->currentGun());
+    std::erase(all, nullptr);
+    std::vector<GameItemPtr> held;  // what the player holds outside the inventory (dragged)
+    for (int step = 0; step < 60; ++step) {
+      const int slot = static_cast<int>(rng() % 6);
+      switch (rng() % 6) {
+        case 0: {
+          // An empty slot puts the gun away into the player's hands (outside the inventory).
+          const GameItemPtr picked = items->GetInventoryItem(slot);
+          GameItemPtr out = items->EquipWeapon(picked, false);
+          if (!picked && out) held.push_back(out);
+          break;
+        }
+        case 1: items->EquipWeapon(items->currentGun(), false); break;
+        case 2: items->EquipWeapon(nullptr, true); break;
+        case 3:
+          if (GameItemPtr out = items->EquipWeapon(nullptr, false)) held.push_back(out);
+          break;
+        case 4:
+          if (!held.empty() && !items->currentGun()) {
+            GameItemPtr gun = held.back();
+            held.pop_back();
+            items->EquipWeapon(gun, false);
+            if (items->currentGun() != gun) held.push_back(gun);
+          }
+          break;
+        default:
+          if (!held.empty()) {
+            GameItemPtr item = held.back();
+            held.pop_back();
+            if (GameItemPtr back = items->AddItemToInventorySlot(item, slot)) held.push_back(back);
+          }
+          break;
+      }
+      for (const GameItemPtr& item : all) {
+        int places = static_cast<int>(std::count(inventory().begin(), inventory().end(), item)) +
+                     static_cast<int>(std::count(held.begin(), held.end(), item)) +
+                     (items->currentGun() == item ? 1 : 0);
+        ASSERT_EQ(places, 1) << item->name() << " after step " << step << " of run " << run;
+      }
+    }
+  }
 }
 
 TEST_F(ItemEquipmentTest, AFullInventoryKeepsTheGunInHand) {
