@@ -90,16 +90,21 @@ void ItemManager::Init(const std::vector<std::string>& itemIds, const std::strin
   im->totalInventorySize_ = std::max(inventorySize, 0);
   im->fixedInventory_.assign(static_cast<size_t>(im->totalInventorySize_), nullptr);
   im->questItems_.clear();
+  im->pendingRewards_.clear();
 
   size_t slot = 0;
   for (const std::string& id : itemIds) {
     if (id.empty()) continue;
+    GameItemPtr item = GameItem::FromId(id);
+    if (!item) continue;
     if (slot >= im->fixedInventory_.size()) {
+      // Saved while waiting for room (or the backpack is smaller now): it waits again.
       engine::Log::Current().Warningf(
-          "[Warning] No inventory slot is left for the saved item \"{}\"; it is dropped.", id);
+          "[Warning] No inventory slot is left for the saved item \"{}\"; it waits for room.", id);
+      im->pendingRewards_.push_back(item);
       continue;
     }
-    if (GameItemPtr item = GameItem::FromId(id)) im->fixedInventory_[slot++] = item;
+    im->fixedInventory_[slot++] = item;
   }
 
   if (!equippedGun.empty()) {
@@ -295,6 +300,11 @@ std::vector<std::string> ItemManager::inventoryItemIds() const {
     if (!i) continue;
     ids.push_back(i->internalID);
     lines += "\n" + i->name() + " - " + i->internalID;
+  }
+  // After the slots, so that a load puts them back in waiting.
+  for (const GameItemPtr& i : pendingRewards_) {
+    ids.push_back(i->internalID);
+    lines += "\n" + i->name() + " - " + i->internalID + " (waiting for room)";
   }
   engine::Log::Current().Info("inventory items to save: " + lines);
   return ids;

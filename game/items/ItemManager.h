@@ -33,6 +33,8 @@ class ItemManager : public engine::Component {
   ItemManager();
   void Read(engine::Fields& f) override;
   void Awake() override;
+  // Hands waiting rewards over once the inventory has room.
+  void Update() override;
 
   // The item manager of the running World; null when there is none.
   static ItemManager* instance();
@@ -155,8 +157,12 @@ class ItemManager : public engine::Component {
   void AlertQuestPickup();
   void RemoveQuestItembyId(int id);
   void RemoveQuestItemsbyId(const std::vector<int>& ids);
-  // False when the reward could not be kept (no template, or no room in the inventory).
+  // False when there is no such item. A reward the inventory has no room for waits (and is
+  // saved with the inventory) until there is room; nothing given is lost.
   bool AddRewardItem(int id);
+  const std::vector<GameItemPtr>& pendingRewards() const { return pendingRewards_; }
+  // Moves waiting rewards into the inventory as far as there is room.
+  void DeliverPendingRewards();
   void CheckForMeleeWeapon(int id);
   void SetMelee();
   std::vector<GameItemPtr> GetKeyItemsList() const;
@@ -196,6 +202,7 @@ class ItemManager : public engine::Component {
   std::string iconAtlas_;
   std::vector<GameItemPtr> fixedInventory_;
   std::vector<GameItemPtr> questItems_;
+  std::vector<GameItemPtr> pendingRewards_;
   std::array<GameItemPtr, 3> equipped_;
   std::array<ItemStat, EQUIP_BONUS_COUNT> equipBonuses_;
   int totalInventorySize_ = 0;

@@ -78,9 +78,27 @@ bool ItemManager::AddRewardItem(int id) {
     return true;
   }
   if (AddItemToInventory(item)) return true;
-  engine::Log::Current().Warningf("[Warning] No room in the inventory for the reward {}.",
-                                  item->name());
-  return false;
+  // What did not fit (a whole item, or the rest of a stack) waits for room.
+  engine::Log::Current().Warningf(
+      "[Warning] No room in the inventory for the reward {}; it waits until there is room.",
+      item->name());
+  pendingRewards_.push_back(item);
+  return true;
+}
+
+void ItemManager::DeliverPendingRewards() {
+  for (auto it = pendingRewards_.begin(); it != pendingRewards_.end();) {
+    if (AddItemToInventory(*it)) {
+      engine::Log::Current().Infof("The waiting reward {} is in the inventory now", (*it)->name());
+      it = pendingRewards_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void ItemManager::Update() {
+  if (!pendingRewards_.empty() && GetFirstNullIndexOfInventory() >= 0) DeliverPendingRewards();
 }
 
 void ItemManager::CheckForMeleeWeapon(int id) {

@@ -25,18 +25,20 @@ TEST_F(InventoryTest, InitFillsSlotsInOrderAndSkipsEmptyIds) {
   for (size_t n = 2; n < 15; ++n) EXPECT_EQ(inventory()[n], nullptr) << n;
 }
 
-TEST_F(InventoryTest, InitSkipsBadIdsAndDropsWhatHasNoSlot) {
+TEST_F(InventoryTest, InitSkipsBadIdsAndKeepsWhatHasNoSlotWaiting) {
   std::vector<std::string> ids;
   for (int n = 0; n < 20; ++n) ids.push_back(GameItem::CreateInternalId(40, n % 9 + 1));
   ids.insert(ids.begin() + 1, "0");
   ids.insert(ids.begin() + 2, "99901");
   InitInventory(ids);
-  EXPECT_EQ(items->inventoryItemIds().size(), 15u);
+  EXPECT_EQ(items->pendingRewards().size(), 5u);
+  EXPECT_EQ(items->inventoryItemIds().size(), 20u);
   EXPECT_EQ(inventory()[0]->internalID, ids[0]);
   EXPECT_EQ(inventory()[1]->internalID, ids[3]);
   EXPECT_EQ(inventory()[14]->internalID, ids[16]);
   EXPECT_TRUE(Logged("is not seven characters"));
   EXPECT_TRUE(Logged("No inventory slot is left for the saved item"));
+  EXPECT_EQ(items->pendingRewards().back()->internalID, ids.back());
 }
 
 TEST_F(InventoryTest, InitRebuildsGunWornItemsAndQuestItems) {

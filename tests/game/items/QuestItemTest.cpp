@@ -75,12 +75,27 @@ TEST_F(QuestItemTest, QuestRewardsGoToTheQuestList) {
   EXPECT_TRUE(Logged("Add Reward Item: Map"));
 }
 
-TEST_F(QuestItemTest, ARewardThatDoesNotFitIsReportedNotSilentlyLost) {
+TEST_F(QuestItemTest, ARewardThatDoesNotFitWaitsForRoomAndIsSavedMeanwhile) {
   InitInventory({}, "", {0, 0, 0}, {}, 1);
   ASSERT_TRUE(items->AddRewardItem(13));
-  EXPECT_FALSE(items->AddRewardItem(14));
-  EXPECT_TRUE(Logged("No room in the inventory for the reward Hunting Rifle."));
+  EXPECT_TRUE(items->AddRewardItem(14));
+  EXPECT_TRUE(Logged("No room in the inventory for the reward Hunting Rifle; it waits"));
+  ASSERT_EQ(items->pendingRewards().size(), 1u);
   EXPECT_FALSE(items->AddRewardItem(555));
+  Step();
+  EXPECT_EQ(items->pendingRewards().size(), 1u);  // still no room
+
+  // A save and a load meanwhile keep it waiting.
+  const std::vector<std::string> saved = items->inventoryItemIds();
+  EXPECT_EQ(saved, (std::vector<std::string>{"0130000", "0140000"}));
+  InitInventory(saved, "", {0, 0, 0}, {}, 1);
+  ASSERT_EQ(items->pendingRewards().size(), 1u);
+
+  items->RemoveItem(items->GetInventoryItem(0));
+  Step();
+  EXPECT_TRUE(items->pendingRewards().empty());
+  ASSERT_NE(items->GetInventoryItem(0), nullptr);
+  EXPECT_EQ(items->GetInventoryItem(0)->bItemID, 14);
 }
 
 TEST_F(QuestItemTest, APickupDuringAFetchObjectiveCompletesIt) {
