@@ -12,6 +12,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine::testing {
 
 namespace {
@@ -82,9 +86,17 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   }
   setenv("DISPLAY", display_.c_str(), 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+#if defined(__SANITIZE_ADDRESS__)
+  // SDL's video and Mesa keep a few blocks for the life of the process (and Mesa's are in
+  // drivers unloaded before the leak check, so they cannot be suppressed by name).
+  __lsan_disable();
+#endif
 }
 
 VirtualDisplay::~VirtualDisplay() {
+#if defined(__SANITIZE_ADDRESS__)
+  if (pid_ > 0) __lsan_enable();
+#endif
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int status = 0;
