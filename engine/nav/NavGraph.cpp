@@ -174,21 +174,47 @@ bool NavGraph::ScanTriangles(const NavGeometry& geometry) {
   return Build(geometry);
 }
 
+DetourMeshPtr NavGraph::LoadOrBuild(const NavGeometry& geometry, std::string& error) {
+  const NavBuildSettings settings = BuildSettings();
+  const NavMeshCache& cache = world().System<NavSystem>().cache();
+  const std::uint64_t hash = cache.enabled() ? NavMeshCache::Hash(geometry, settings) : 0;
+  if (cache.enabled()) {
+    if (auto tile = cache.Load(hash, world().log())) {
+      std::string why;
+      if (DetourMeshPtr mesh = NavMeshBuilder::FromTile(*tile, why)) {
+        world().log().Debugf("NavGraph '{}': mesh read from {}", gameObject().name(),
+                             cache.FileFor(hash).string());
+        return mesh;
+      }
+      world().log().Warningf("navigation mesh cache '{}': {}; building it anew",
+                             cache.FileFor(hash).string(), why);
+    }
+  }
+  auto built = NavMeshBuilder::Build(geometry, settings);
+  if (!built.mesh) {
+    error = std::move(built.error);
+    return nullptr;
+  }
+  if (cache.enabled()) cache.Store(hash, built.tile.data(), built.tile.size(), world().log());
+  return std::move(built.mesh);
+}
+
 bool NavGraph::Build(const NavGeometry& geometry) {
   const std::string& who = gameObject().name();
-  auto built = NavMeshBuilder::Build(geometry, BuildSettings());
-  if (!built.mesh) {
-    world().log().Errorf("NavGraph '{}': scan failed: {}{}", who, built.error,
+  std::string error;
+  DetourMeshPtr made = LoadOrBuild(geometry, error);
+  if (!made) {
+    world().log().Errorf("NavGraph '{}': scan failed: {}{}", who, error,
                          mesh_ ? "; keeping the previous graph" : "");
     return false;
   }
   DetourQueryPtr query(dtAllocNavMeshQuery());
-  if (!query || dtStatusFailed(query->init(built.mesh.get(), MAX_QUERY_NODES))) {
+  if (!query || dtStatusFailed(query->init(made.get(), MAX_QUERY_NODES))) {
     world().log().Errorf("NavGraph '{}': scan failed: could not start path queries", who);
     return false;
   }
   query_ = std::move(query);
-  mesh_ = std::move(built.mesh);
+  mesh_ = std::move(made);
 
   slotOfTag_.fill(-1);
   slotsUsed_ = 0;

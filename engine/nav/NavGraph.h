@@ -102,6 +102,8 @@ class NavGraph : public Component {
   };
 
   bool Build(const NavGeometry& geometry);
+  // The mesh kept for this input when there is a sound one, else built (and kept).
+  DetourMeshPtr LoadOrBuild(const NavGeometry& geometry, std::string& error);
   int Apply(const Update& u);
   void Remember(const Update& u);
   void WarnNothingInside(const Bounds& b) const;

@@ -214,20 +214,38 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry,
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize))
     return Fail("could not make the navigation mesh data", ctx);
-  DetourMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh) {
-    dtFree(data);
-    return Fail("out of memory for the navigation mesh", ctx);
-  }
-  // The mesh takes the data only when init succeeds.
-  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return Fail("could not start the navigation mesh", ctx);
-  }
   Result r;
-  r.mesh = std::move(mesh);
+  r.tile.assign(data, data + dataSize);
+  dtFree(data);
+  std::string error;
+  r.mesh = FromTile(r.tile, error);
+  if (!r.mesh) return Fail(error, ctx);
   r.polygonCount = pmesh->npolys;
   return r;
+}
+
+DetourMeshPtr NavMeshBuilder::FromTile(const std::vector<unsigned char>& tile,
+                                       std::string& error) {
+  if (tile.empty()) {
+    error = "empty navigation mesh data";
+    return nullptr;
+  }
+  // Detour keeps and rewrites the data it is given: a copy of its own.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  DetourMeshPtr mesh(dtAllocNavMesh());
+  if (!data || !mesh) {
+    dtFree(data);
+    error = "out of memory for the navigation mesh";
+    return nullptr;
+  }
+  std::memcpy(data, tile.data(), tile.size());
+  // The mesh takes the data only when init succeeds.
+  if (dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "could not start the navigation mesh";
+    return nullptr;
+  }
+  return mesh;
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ bool Leaving(const Seeker& s) {
 }
 }  // namespace
 
+NavSystem::NavSystem(World& world) : WorldSystem(world), cache_(NavMeshCache::DefaultDir()) {}
+
 void NavSystem::Register(NavGraph& graph) {
   std::erase_if(graphs_, [](const Ref<NavGraph>& g) { return !g; });
   for (const auto& g : graphs_) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Vec.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -15,7 +16,11 @@ class Seeker;
 // Keeps the World's navigation graphs and runs the seekers' path requests at the frame's end.
 class NavSystem : public WorldSystem {
  public:
-  using WorldSystem::WorldSystem;
+  explicit NavSystem(World& world);
+
+  // Where built meshes are kept (NavMeshCache::DefaultDir() to start with); empty keeps none.
+  void SetCacheDir(std::filesystem::path dir) { cache_ = NavMeshCache(std::move(dir)); }
+  const NavMeshCache& cache() const { return cache_; }
 
   void Register(NavGraph& graph);
   void Unregister(NavGraph& graph);
@@ -37,6 +42,7 @@ class NavSystem : public WorldSystem {
     Vec3 end;
     std::uint32_t tags;
   };
+  NavMeshCache cache_;
   std::vector<Ref<NavGraph>> graphs_;
   std::vector<Request> requests_;
   std::uint64_t nextId_ = 1;

@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ManualInputSource.h"
+#include "engine/nav/NavSystem.h"
 
 namespace engine::testing {
 
@@ -62,6 +63,8 @@ void TestWorld::Create(std::filesystem::path assetsDir) {
   auto source = std::make_unique<ManualInputSource>();
   input_ = source.get();
   world_->input().SetSource(std::move(source));
+  // Every test builds its own navigation meshes; the cache's own tests choose a folder.
+  world_->System<NavSystem>().SetCacheDir({});
 }
 
 void TestWorld::Reset(std::filesystem::path assetsDir) { Create(std::move(assetsDir)); }
