@@ -1,12 +1,21 @@
-// Path queries on a town-sized level: the NavGraph wrapper against the same searches made
-// on Detour directly, and seeker requests through the frame.
+// A town-sized level. Each case is a pair named <Case>/Engine and <Case>/Raw doing the same
+// work, so one run gives the wrapper's ratio:
+//   TownPath: a path query through NavGraph, and the same three Detour calls made directly;
+//   TownMeshLoad: the town's mesh read back from a warm cache by a scan, and the same file
+//     read and handed to Detour directly.
+// Plus seeker requests through the frame.
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include "engine/data/FileIO.h"
 #include "engine/nav/NavGraph.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/nav/Seeker.h"
 #include "engine/scene/World.h"
 
@@ -22,8 +31,14 @@ struct Town {
   std::unique_ptr<engine::World> world;
   engine::ManualClock* clock = nullptr;
   engine::NavGraph* graph = nullptr;
+  engine::NavGeometry level;
   std::vector<std::pair<Vec3, Vec3>> pairs;  // start, end on the streets
 };
+
+// The benchmark's own cache folder, so the user's is left alone.
+std::filesystem::path BenchCacheDir() {
+  return std::filesystem::temp_directory_path() / "vorlane-bench" / "cache";
+}
 
 Town& TheTown() {
   static Town town = [] {
@@ -34,10 +49,11 @@ Town& TheTown() {
     opts.clock = std::move(clock);
     opts.seed = 7;
     opts.dataDir = std::filesystem::temp_directory_path() / "vorlane-bench";
+    opts.configureLog = [](engine::Log& log) { log.SetConsole(false); };
     t.world = std::make_unique<engine::World>(std::move(opts));
-    t.world->log().SetConsole(false);
+    t.world->System<engine::NavSystem>().SetCacheDir(BenchCacheDir());
 
-    engine::NavGeometry level;
+    engine::NavGeometry& level = t.level;
     const float half = TOWN_SIZE * 0.5f;
     level.AddBox(engine::Bounds::FromMinMax({-half, -0.5f, -half}, {half, 0, half}));
     const float pitch = TOWN_SIZE / BLOCKS;
@@ -77,7 +93,7 @@ void BM_NavGraphFindPath(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NavGraphFindPath);
+BENCHMARK(BM_NavGraphFindPath)->Name("TownPath/Engine");
 
 // The same three Detour calls the wrapper makes, with nothing around them.
 void BM_DetourDirect(benchmark::State& state) {
@@ -108,7 +124,45 @@ void BM_DetourDirect(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DetourDirect);
+BENCHMARK(BM_DetourDirect)->Name("TownPath/Raw");
+
+// A scan that finds the town's mesh kept: hash the input, read and check the file, start
+// Detour, flag the polygons.
+void BM_ScanFromCache(benchmark::State& state) {
+  Town& t = TheTown();
+  engine::NavGraph* g = t.world->CreateGameObject("Again")->AddComponent<engine::NavGraph>();
+  g->cellSize = t.graph->cellSize;
+  g->scanOnStart = false;
+  for (auto _ : state) {
+    if (!g->ScanTriangles(t.level)) state.SkipWithError("scan failed");
+    benchmark::DoNotOptimize(g->detourMesh());
+  }
+  t.world->DestroyImmediate(&g->gameObject());
+}
+BENCHMARK(BM_ScanFromCache)->Name("TownMeshLoad/Engine");
+
+// The same file read and handed to Detour with nothing around it.
+void BM_DetourFromFile(benchmark::State& state) {
+  Town& t = TheTown();
+  const engine::NavMeshCache cache(BenchCacheDir());
+  const auto file = cache.FileFor(engine::NavMeshCache::Hash(t.level, t.graph->BuildSettings()));
+  for (auto _ : state) {
+    std::optional<std::string> bytes = engine::ReadFile(file);
+    if (!bytes) {
+      state.SkipWithError("no cache file");
+      break;
+    }
+    const int size = static_cast<int>(bytes->size() - engine::NavMeshCache::HEADER_SIZE);
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    std::memcpy(data, bytes->data() + engine::NavMeshCache::HEADER_SIZE, size);
+    engine::DetourMeshPtr mesh(dtAllocNavMesh());
+    mesh->init(data, size, DT_TILE_FREE_DATA);
+    engine::DetourQueryPtr query(dtAllocNavMeshQuery());
+    query->init(mesh.get(), 8192);
+    benchmark::DoNotOptimize(mesh.get());
+  }
+}
+BENCHMARK(BM_DetourFromFile)->Name("TownMeshLoad/Raw");
 
 // Seekers asking every frame: requests queued, run at the frame's end, called back.
 void BM_SeekerRequestsPerFrame(benchmark::State& state) {

@@ -181,7 +181,7 @@ DetourMeshPtr NavGraph::LoadOrBuild(const NavGeometry& geometry, std::string& er
   if (cache.enabled()) {
     if (auto tile = cache.Load(hash, world().log())) {
       std::string why;
-      if (DetourMeshPtr mesh = NavMeshBuilder::FromTile(*tile, why)) {
+      if (DetourMeshPtr mesh = NavMeshBuilder::FromTile(tile->data(), tile->size(), why)) {
         world().log().Debugf("NavGraph '{}': mesh read from {}", gameObject().name(),
                              cache.FileFor(hash).string());
         return mesh;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <DetourAlloc.h>
@@ -218,29 +219,29 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry,
   r.tile.assign(data, data + dataSize);
   dtFree(data);
   std::string error;
-  r.mesh = FromTile(r.tile, error);
+  r.mesh = FromTile(r.tile.data(), r.tile.size(), error);
   if (!r.mesh) return Fail(error, ctx);
   r.polygonCount = pmesh->npolys;
   return r;
 }
 
-DetourMeshPtr NavMeshBuilder::FromTile(const std::vector<unsigned char>& tile,
+DetourMeshPtr NavMeshBuilder::FromTile(const unsigned char* tile, std::size_t size,
                                        std::string& error) {
-  if (tile.empty()) {
+  if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     error = "empty navigation mesh data";
     return nullptr;
   }
   // Detour keeps and rewrites the data it is given: a copy of its own.
-  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
   DetourMeshPtr mesh(dtAllocNavMesh());
   if (!data || !mesh) {
     dtFree(data);
     error = "out of memory for the navigation mesh";
     return nullptr;
   }
-  std::memcpy(data, tile.data(), tile.size());
+  std::memcpy(data, tile, size);
   // The mesh takes the data only when init succeeds.
-  if (dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+  if (dtStatusFailed(mesh->init(data, static_cast<int>(size), DT_TILE_FREE_DATA))) {
     dtFree(data);
     error = "could not start the navigation mesh";
     return nullptr;

@@ -26,7 +26,7 @@ class NavMeshBuilder {
   };
   static Result Build(const NavGeometry& geometry, const NavBuildSettings& settings);
   // A mesh from a serialised tile; null, with the reason in error, when Detour refuses it.
-  static DetourMeshPtr FromTile(const std::vector<unsigned char>& tile, std::string& error);
+  static DetourMeshPtr FromTile(const unsigned char* tile, std::size_t size, std::string& error);
 };
 
 }  // namespace engine

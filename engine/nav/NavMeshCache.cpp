@@ -21,28 +21,39 @@ constexpr unsigned char MAGIC[4] = {'V', 'N', 'A', 'V'};
 // Far above any level's mesh; a larger file is not ours.
 constexpr std::size_t MAX_FILE_BYTES = 256u << 20;
 
-// A 64-bit hash over bytes, eight at a time: fast enough to run on every scan.
+// A 64-bit hash over bytes, four independent lanes of eight bytes: fast enough to run on
+// every scan and every read of a kept mesh.
 class Hasher {
  public:
   void Add(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
+    while (size >= 32) {
+      for (std::uint64_t& lane : lanes_) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        lane = Mix(lane, w);
+        p += 8;
+      }
+      size -= 32;
+    }
     while (size >= 8) {
       std::uint64_t w;
       std::memcpy(&w, p, 8);
-      Mix(w);
+      lanes_[0] = Mix(lanes_[0], w);
       p += 8;
       size -= 8;
     }
     std::uint64_t w = 0;
     std::memcpy(&w, p, size);
-    Mix(w ^ (static_cast<std::uint64_t>(size) << 56));
+    lanes_[1] = Mix(lanes_[1], w ^ (static_cast<std::uint64_t>(size) << 56));
   }
   template <typename T>
   void AddValue(const T& v) {
     Add(&v, sizeof(v));
   }
   std::uint64_t Finish() const {
-    std::uint64_t h = h_;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (std::uint64_t lane : lanes_) h = Mix(h, lane);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
@@ -52,12 +63,13 @@ class Hasher {
   }
 
  private:
-  void Mix(std::uint64_t w) {
-    h_ ^= w;
-    h_ *= 0x100000001b3ULL;
-    h_ ^= h_ >> 29;
+  static std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
+    h ^= w * 0x87c37b91114253d5ULL;
+    h = (h << 31) | (h >> 33);
+    return h * 0x4cf5ad432745937fULL;
   }
-  std::uint64_t h_ = 0xcbf29ce484222325ULL;
+  std::uint64_t lanes_[4] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL, 0x100000001b3ULL,
+                             0x6c62272e07bb0142ULL};
 };
 
 std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
@@ -141,12 +153,12 @@ std::vector<unsigned char> NavMeshCache::Encode(std::uint64_t hash, const unsign
   return out;
 }
 
-std::optional<std::vector<unsigned char>> NavMeshCache::Load(std::uint64_t hash, Log& log) const {
+std::optional<NavMeshCache::Tile> NavMeshCache::Load(std::uint64_t hash, Log& log) const {
   if (!enabled()) return std::nullopt;
   const std::filesystem::path file = FileFor(hash);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  const std::optional<std::string> bytes = ReadFile(file, MAX_FILE_BYTES);
+  std::optional<std::string> bytes = ReadFile(file, MAX_FILE_BYTES);
   const auto refuse = [&](const char* why) {
     log.Warningf("navigation mesh cache '{}': {}; building it anew", file.string(), why);
     return std::nullopt;
@@ -161,7 +173,9 @@ std::optional<std::vector<unsigned char>> NavMeshCache::Load(std::uint64_t hash,
   const std::uint64_t size = Get64(p + 24);
   if (size != bytes->size() - HEADER_SIZE) return refuse("truncated or padded");
   if (Checksum(p + HEADER_SIZE, size) != Get64(p + 32)) return refuse("checksum mismatch");
-  return std::vector<unsigned char>(p + HEADER_SIZE, p + bytes->size());
+  Tile tile;
+  tile.file = std::move(*bytes);
+  return tile;
 }
 
 bool NavMeshCache::Store(std::uint64_t hash, const unsigned char* tile, std::size_t size,

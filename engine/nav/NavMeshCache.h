@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +36,16 @@ class NavMeshCache {
   static std::uint64_t Hash(const NavGeometry& geometry, const NavBuildSettings& settings);
   std::filesystem::path FileFor(std::uint64_t hash) const;
 
+  // A kept file, checked: the tile is its bytes after the header.
+  struct Tile {
+    std::string file;
+    const unsigned char* data() const {
+      return reinterpret_cast<const unsigned char*>(file.data()) + HEADER_SIZE;
+    }
+    std::size_t size() const { return file.size() - HEADER_SIZE; }
+  };
   // The tile kept for this input, or nothing: missing quietly, stale or damaged with a line.
-  std::optional<std::vector<unsigned char>> Load(std::uint64_t hash, Log& log) const;
+  std::optional<Tile> Load(std::uint64_t hash, Log& log) const;
   // Written atomically; false (and a line) when it could not be.
   bool Store(std::uint64_t hash, const unsigned char* tile, std::size_t size, Log& log) const;
 
