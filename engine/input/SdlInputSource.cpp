@@ -143,6 +143,8 @@ std::optional<int> SdlInputSource::FingerId(SDL_FingerID finger, bool create) {
 
 void SdlInputSource::Finger(const SDL_TouchFingerEvent& f, bool down, bool up) {
   if (f.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, already read as the mouse
+  // A driver's garbage position is dropped rather than passed on as NaN.
+  if (!up && (!std::isfinite(f.x) || !std::isfinite(f.y))) return;
   const auto id = FingerId(f.fingerId, down);
   if (!id) return;
   if (up) {
@@ -155,7 +157,7 @@ void SdlInputSource::Finger(const SDL_TouchFingerEvent& f, bool down, bool up) {
   const float x = std::clamp(f.x, 0.0f, 1.0f) * drawable_.x;
   const float y = (1.0f - std::clamp(f.y, 0.0f, 1.0f)) * drawable_.y;
   // Screens without pressure report 0 or 1; a finger that is down presses.
-  const float pressure = f.pressure > 0.0f ? std::min(f.pressure, 1.0f) : 1.0f;
+  const float pressure = f.pressure > 0.0f ? std::min(f.pressure, 1.0f) : 1.0f;  // NaN: 1
   state_.SetTouch(*id, {x, y}, pressure);
 }
 

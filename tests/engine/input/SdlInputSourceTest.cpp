@@ -1,3 +1,4 @@
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -229,6 +230,12 @@ const std::vector<Case>& Cases() {
        {{{Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)},
          {.touches = {{0, {400, 300}, TouchPhase::Began}}}},
         {{}, {.touches = {{0, {400, 300}, TouchPhase::Ended}}}}}},
+      {"a finger at a position that is not a number is not a touch",
+       {{{Finger(SDL_FINGERDOWN, 1, std::nanf(""), 0.5f),
+          Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f, std::nanf(""))},
+         {.touches = {{0, {400, 300}, TouchPhase::Began}}}},
+        {{Finger(SDL_FINGERMOTION, 2, 0.5f, INFINITY)},
+         {.touches = {{0, {400, 300}, TouchPhase::Stationary}}}}}},
       {"mouse made from touch and touch made from the mouse are not read twice",
        {{{MouseButton(SDL_BUTTON_LEFT, true, 10, 10, SDL_TOUCH_MOUSEID),
           MouseMove(20, 20, SDL_TOUCH_MOUSEID),
