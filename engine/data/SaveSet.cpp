@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FileIO.h"
+#include "engine/data/JsonRead.h"
 #include "engine/data/SaveFile.h"
 
 namespace engine {
@@ -144,8 +145,11 @@ bool SaveSet::Recover(const Paths& paths, std::string_view folder) {
     DropStaged(*dir);
     return true;
   }
-  std::optional<std::string> text = ReadFile(listFile);
-  nlohmann::json list = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  // The list names a handful of files.
+  std::optional<std::string> text = ReadFile(listFile, 1u << 20);
+  std::string error;
+  std::optional<nlohmann::json> parsed = text ? json_read::Parse(*text, error) : std::nullopt;
+  const nlohmann::json list = parsed ? std::move(*parsed) : nlohmann::json();
   std::vector<std::string> put, remove, aside;
   auto names = [&](const char* key, std::vector<std::string>& out) {
     if (!list.is_object() || !list.contains(key) || !list[key].is_array()) return false;

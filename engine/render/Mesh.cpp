@@ -1,4 +1,3 @@
-#include "engine/data/JsonRead.h"
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Mathf.h"
+#include "engine/data/JsonRead.h"
 
 namespace engine {
 
@@ -144,11 +144,12 @@ MeshData BuildPrimitive(const MeshSpec& spec) {
 }
 
 bool ReadMeshJson(std::string_view text, MeshData& out, std::string& error) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = "not a JSON object";
+  std::optional<nlohmann::json> parsed = json_read::Parse(text, error);
+  if (!parsed || !parsed->is_object()) {
+    error = parsed ? "not a JSON object" : "not a JSON object: " + error;
     return false;
   }
+  const nlohmann::json& json = *parsed;
   auto floats = [&](const char* key, size_t group, std::vector<float>& v, bool required) {
     if (!json.contains(key)) {
       if (required) error = std::string("no ") + key;

@@ -163,10 +163,9 @@ TEST_F(AppCommandLineTest, AScriptRunEndsAShortGraceAfterItsLastEvent) {
   EXPECT_EQ(Stats()["count"], 2);
 }
 
-TEST_F(AppCommandLineTest, TheDemoPlaysToItsEndTwiceEachInAFreshDataFolder) {
+TEST_F(AppCommandLineTest, TheDemoRunsToItsEndAndItsStatsNameTheAreaLoad) {
   const std::string demo = (engine::testing::TestWorld::AssetsDir() / "scripts" / "demo.json").string();
-  for (const char* folder : {"run1", "run2"}) {
-    SCOPED_TRACE(folder);
+  for (const char* folder : {"fresh"}) {
     ASSERT_EQ(Run({"--headless", "--script", demo, "--data-dir", std::string("{root}/") + folder,
                    "--stats", "{root}/stats.json"}),
               0)

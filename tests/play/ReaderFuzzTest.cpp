@@ -153,7 +153,9 @@ class ReaderFuzzTest : public engine::testing::TestWorld {
         ADD_FAILURE() << "threw: " << e.what();
         continue;
       }
-      if (!accepted) EXPECT_GT(Complaints(), 0) << "refused without a line";
+      if (!accepted) {
+        EXPECT_GT(Complaints(), 0) << "refused without a line";
+      }
     }
     WriteAsset(rel, original);
     log().ClearCaptured();
