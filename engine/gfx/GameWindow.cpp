@@ -72,14 +72,18 @@ bool GameWindow::PumpEvents() {
   return open;
 }
 
-bool GameWindow::Present(float frameMilliseconds, float deltaTime, const std::string& screenshot,
-                         std::string& error) {
+void GameWindow::Draw(float frameMilliseconds, float deltaTime) {
   renderer_->Draw(world_, width_, height_);
   if (overlay_) {
     overlay_->RecordFrameTime(frameMilliseconds);
     overlay_->BuildFrame({static_cast<float>(width_), static_cast<float>(height_)}, deltaTime);
     overlay_->Render();
   }
+}
+
+bool GameWindow::Present(float frameMilliseconds, float deltaTime, const std::string& screenshot,
+                         std::string& error) {
+  Draw(frameMilliseconds, deltaTime);
   // The back buffer is only defined until the swap.
   bool ok = screenshot.empty() || renderer_->WriteScreenshot(screenshot, width_, height_, error);
   window_->Swap();

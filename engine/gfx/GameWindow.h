@@ -37,6 +37,8 @@ class GameWindow {
   // frame is also written there as a PNG first (false with the reason when it can't be).
   bool Present(float frameMilliseconds, float deltaTime, const std::string& screenshot,
                std::string& error);
+  // Present's drawing without the swap.
+  void Draw(float frameMilliseconds, float deltaTime);
 
   Window& window() { return *window_; }
   GlRenderer& renderer() { return *renderer_; }

@@ -22,7 +22,9 @@ namespace engine::gfx {
   X(BlendFunc)                                \
   X(BlendFuncSeparate)                \
   X(DepthMask)                                \
-  X(DepthFunc)                                \
+  X(DepthFunc)                                                    \
+  X(FrontFace)                                                    \
+  X(CullFace)                                \
   X(GetError)                                  \
   X(GetString)                                \
   X(PixelStorei)                            \

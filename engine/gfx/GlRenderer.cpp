@@ -26,6 +26,8 @@
 #include "engine/render/ShaderGlobals.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine::gfx {
 
@@ -453,6 +455,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(World& world, const MeshSpec& spec, Mat
     data = BuildPrimitive(build);
   }
   GpuMesh m = data.indices.empty() ? GpuMesh{} : Upload(data);
+  m.twoSided = !key.asset.empty();
   auto& slot = meshes_[key] = m;
   return slot.indexCount ? &slot : nullptr;
 }
@@ -478,8 +481,39 @@ const GlRenderer::Texture* GlRenderer::TextureFile(World& world, const std::stri
   return slot.id ? &slot : nullptr;
 }
 
+GlRenderer::Kind GlRenderer::KindOf(Component& c) {
+  auto [it, added] = kinds_.try_emplace(std::type_index(typeid(c)), Kind::Other);
+  if (added) {
+    if (dynamic_cast<Light*>(&c)) it->second = Kind::Light;
+    else if (dynamic_cast<Projector*>(&c)) it->second = Kind::Projector;
+    else if (dynamic_cast<DecalSystem*>(&c)) it->second = Kind::Decals;
+    else if (dynamic_cast<ParticleSystem*>(&c)) it->second = Kind::Particles;
+    else if (dynamic_cast<Sprite*>(&c) || dynamic_cast<Label*>(&c)) it->second = Kind::Widget;
+  }
+  return it->second;
+}
+
+void GlRenderer::Gather(World& world) {
+  lights_.clear();
+  projectors_.clear();
+  decals_.clear();
+  particleSystems_.clear();
+  widgets_.clear();
+  for (Component* c : world.FindObjectsOfType<Component>()) {
+    switch (KindOf(*c)) {
+      case Kind::Light: lights_.push_back(static_cast<Light*>(c)); break;
+      case Kind::Projector: projectors_.push_back(static_cast<Projector*>(c)); break;
+      case Kind::Decals: decals_.push_back(static_cast<DecalSystem*>(c)); break;
+      case Kind::Particles: particleSystems_.push_back(static_cast<ParticleSystem*>(c)); break;
+      case Kind::Widget: widgets_.push_back(static_cast<Widget*>(c)); break;
+      case Kind::Other: break;
+    }
+  }
+}
+
 void GlRenderer::Draw(World& world, int width, int height) {
   stats_ = {};
+  Gather(world);
   gl.Viewport(0, 0, width, height);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -539,7 +573,12 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int width, int height) 
   UpdateFogTexture(world);
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
+  // The primitives wind clockwise seen from outside (the left-handed world's way).
+  gl.Enable(GL_CULL_FACE);
+  gl.FrontFace(GL_CW);
+  gl.CullFace(GL_BACK);
   DrawMeshes(world, camera, viewProj);
+  gl.Disable(GL_CULL_FACE);
   DrawBillboards(world, camera, viewProj);
   gl.Disable(GL_DEPTH_TEST);
   gl.DepthMask(GL_TRUE);
@@ -633,7 +672,7 @@ void GlRenderer::DrawMeshes(World& world, Camera& camera, const Mat4& viewProj) 
   gl.Uniform3f(U(p, "u_ambient"), ambient.r, ambient.g, ambient.b);
   // Lights: directional ones first, then the nearest others.
   std::vector<Light*> lights;
-  for (Light* l : world.FindObjectsOfType<Light>())
+  for (Light* l : lights_)
     if (l->enabled() && l->intensity > 0.0f) lights.push_back(l);
   std::stable_sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
     bool da = a->type == LightType::Directional, db = b->type == LightType::Directional;
@@ -710,6 +749,8 @@ void GlRenderer::DrawMeshes(World& world, Camera& camera, const Mat4& viewProj) 
     }
     gl.Uniform4f(U(p, "u_uvST"), scale.x, scale.y, offset.x, offset.y);
     gl.BindTexture(GL_TEXTURE_2D, tex);
+    if (it.mesh->twoSided) gl.Disable(GL_CULL_FACE);
+    else gl.Enable(GL_CULL_FACE);
     gl.BindVertexArray(it.mesh->vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = i * kInstanceFloats * sizeof(float);
@@ -767,7 +808,7 @@ void GlRenderer::DrawBillboards(World& world, Camera& camera, const Mat4& viewPr
   gl.DepthMask(GL_FALSE);
 
   // Projectors and decals: flat marks on what they face.
-  for (Projector* pr : world.FindObjectsOfType<Projector>()) {
+  for (Projector* pr : projectors_) {
     if (!pr->enabled()) continue;
     const Transform& t = pr->transform();
     Vec3 f = t.forward();
@@ -781,7 +822,7 @@ void GlRenderer::DrawBillboards(World& world, Camera& camera, const Mat4& viewPr
     Color col = pr->material ? MaterialColor(*pr->material) : Color{0, 0, 0, 0.5f};
     quad(c, t.right() * half * pr->aspectRatio, t.up() * half, col, col);
   }
-  for (DecalSystem* ds : world.FindObjectsOfType<DecalSystem>()) {
+  for (DecalSystem* ds : decals_) {
     if (!ds->enabled()) continue;
     auto* rend = ds->GetComponent<Renderer>();
     Color col = rend && rend->sharedMaterial() ? MaterialColor(*rend->sharedMaterial())
@@ -827,7 +868,7 @@ void GlRenderer::DrawBillboards(World& world, Camera& camera, const Mat4& viewPr
   Flush3D(viewProj, whiteTexture_, false);
 
   // Particles: round camera-facing quads.
-  for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+  for (ParticleSystem* ps : particleSystems_) {
     if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
     if (!camera.SeesLayer(ps->gameObject().layer())) continue;
     for (const Particle& pt : ps->particles()) {

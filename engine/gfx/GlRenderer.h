@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -13,7 +15,13 @@
 
 namespace engine {
 class Camera;
+class Component;
+class DecalSystem;
 class GlyphAtlas;
+class Light;
+class ParticleSystem;
+class Projector;
+class Widget;
 class Label;
 class Material;
 class Sprite;
@@ -60,6 +68,7 @@ class GlRenderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    bool twoSided = false;  // mesh files may wind either way
   };
   struct Texture {
     unsigned id = 0;
@@ -85,6 +94,10 @@ class GlRenderer {
   };
 
   bool Build(bool gles, std::string& error);
+  // One walk over the World's components per frame sorts out what each pass draws.
+  void Gather(World& world);
+  enum class Kind { Other, Light, Projector, Decals, Particles, Widget };
+  Kind KindOf(Component& c);
   GpuMesh* MeshFor(World& world, const MeshSpec& spec, Mat4& unitToLocal);
   GpuMesh Upload(const MeshData& data);
   const Texture* TextureFile(World& world, const std::string& relativePath);
@@ -120,6 +133,13 @@ class GlRenderer {
   unsigned frameBuffer_[2] = {0, 0}, frameTexture_[2] = {0, 0}, depthBuffer_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
   bool gles_ = false;
+
+  std::unordered_map<std::type_index, Kind> kinds_;
+  std::vector<Light*> lights_;
+  std::vector<Projector*> projectors_;
+  std::vector<DecalSystem*> decals_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<Widget*> widgets_;
 
   std::map<MeshKey, GpuMesh> meshes_;
   std::map<std::string, Texture, std::less<>> textures_;

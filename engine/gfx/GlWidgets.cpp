@@ -87,9 +87,8 @@ void GlRenderer::DrawWidgets(World& world, int width, int height) {
   };
   std::vector<Item> items;
   size_t order = 0;
-  for (Widget* w : world.FindObjectsOfType<Widget>()) {
-    if (!w->enabled() || !w->gameObject().activeInHierarchy()) continue;
-    if (!dynamic_cast<Sprite*>(w) && !dynamic_cast<Label*>(w)) continue;
+  for (Widget* w : widgets_) {
+    if (!w->enabled()) continue;
     items.push_back({w, w->panelDepth(), w->depth, order++});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -91,6 +91,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
+  // The video was started for this window; a later one connects afresh (its display may be
+  // another).
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::PumpEvents() {

@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 
 // Few segments: the software renderer pays for every triangle.
-constexpr int kRoundSegments = 16;
-constexpr int kSphereRings = 10;
+constexpr int kRoundSegments = 12;
+constexpr int kSphereRings = 8;
 
 void AddQuad(MeshData& m, Vec3 origin, Vec3 du, Vec3 dv, Vec3 normal) {
   auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -68,7 +68,7 @@ void RoundBody(MeshData& m, float r, float lift) {
   for (int ring = 0; ring < rings; ++ring)
     for (int seg = 0; seg < kRoundSegments; ++seg) {
       std::uint32_t a = base + ring * row + seg, b = a + row;
-      for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(i);
+      for (std::uint32_t i : {a, a + 1, b, a + 1, b + 1, b}) m.indices.push_back(i);
     }
 }
 
@@ -99,8 +99,10 @@ void Cylinder(MeshData& m, float r, float halfH) {
       m.normals.push_back({0.0f, side, 0.0f});
       m.uvs.push_back({0.5f + 0.5f * std::cos(theta), 0.5f + 0.5f * std::sin(theta)});
     }
-    for (int seg = 0; seg < kRoundSegments; ++seg)
-      for (std::uint32_t i : {centre, centre + 1 + seg, centre + 2 + seg}) m.indices.push_back(i);
+    for (int seg = 0; seg < kRoundSegments; ++seg) {
+      const std::uint32_t p0 = centre + 1 + seg, p1 = centre + 2 + seg;
+      for (std::uint32_t i : {centre, side > 0 ? p1 : p0, side > 0 ? p0 : p1}) m.indices.push_back(i);
+    }
   }
 }
 

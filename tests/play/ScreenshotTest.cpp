@@ -62,7 +62,6 @@ class ScreenshotTest : public engine::testing::TestWorld {
   void TearDown() override {
     renderer_.reset();
     window_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display_.reset();
   }
 

@@ -43,6 +43,15 @@ TEST_P(MeshShapes, FillTheirSizeWithUnitNormals) {
     EXPECT_NEAR(lo[a], spec.center[a] - c.half[a], 1e-4f) << a;
     EXPECT_NEAR(hi[a], spec.center[a] + c.half[a], 1e-4f) << a;
   }
+  // Every triangle winds the same way round its outward normal (drawn with back faces culled).
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+         c = m.positions[m.indices[t + 2]];
+    Vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-7f) continue;  // the poles' slivers
+    Vec3 outward = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+    ASSERT_GT(glm::dot(n, outward), 0.0f) << "triangle " << t / 3;
+  }
   engine::Bounds b = spec.bounds();
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(b.extents[a], c.half[a], 1e-4f) << a;
 }
