@@ -57,7 +57,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     return std::nullopt;
   }
   std::filesystem::path file = world_.paths().resourcesDir() / std::string(name);
-  auto text = ReadFile(file);
+  auto text = ReadFile(file, MAX_ASSET_FILE_BYTES);
   if (!text) world_.log().Errorf("{}: can't read the file", file.string());
   return text;
 }

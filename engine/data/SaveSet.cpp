@@ -63,7 +63,8 @@ bool SaveSet::PutBytes(std::string name, std::string content) {
 
 bool SaveSet::PutCopy(const Paths& paths, std::string name, std::string_view fromRel) {
   auto from = paths.Data(fromRel);
-  std::optional<std::string> content = from ? ReadFile(*from) : std::nullopt;
+  std::optional<std::string> content =
+      from ? ReadFile(*from, SaveFile::MAX_FILE_BYTES) : std::nullopt;
   if (!content) {
     Log::Current().Errorf("The save file \"{}\" can't be read to be copied", fromRel);
     return false;
@@ -73,7 +74,8 @@ bool SaveSet::PutCopy(const Paths& paths, std::string name, std::string_view fro
 
 bool SaveSet::PutResourceCopy(const Paths& paths, std::string name, std::string_view resource) {
   auto from = paths.Resource(resource);
-  std::optional<std::string> content = from ? ReadFile(*from) : std::nullopt;
+  std::optional<std::string> content =
+      from ? ReadFile(*from, SaveFile::MAX_FILE_BYTES) : std::nullopt;
   if (!content) {
     Log::Current().Errorf("The shipped file \"{}\" can't be read to be copied", resource);
     return false;
