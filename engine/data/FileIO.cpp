@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -37,8 +38,11 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+std::atomic<std::uint64_t> folderSyncs{0};
+
 // 0 on success, else errno. Folders that cannot be synced (EINVAL) are taken as done.
 int SyncDir(const std::filesystem::path& dir) {
+  ++folderSyncs;
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   int err = 0;
@@ -116,6 +120,10 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view conte
   // The new content is in place but may not survive a crash: still a failed save.
   if (int err = SyncDir(dir)) return fail("cannot sync its folder: " + ErrnoText(err), false);
   return true;
+}
+
+std::uint64_t FolderSyncCount() {
+  return folderSyncs.load();
 }
 
 bool RemoveFileDurable(const std::filesystem::path& file) {

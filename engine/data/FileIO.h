@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file,
 // Creates the folder when missing and checks that files can be created in it. On failure
 // `error` says why (not a folder, no permission...).
 bool EnsureWritableFolder(const std::filesystem::path& dir, std::string& error);
+
+// Folder syncs done by this process so far (a write's and a delete's), for tests that check a
+// change was made durable.
+std::uint64_t FolderSyncCount();
 
 // Removes this game's temp files under `dir` (recursively) that no running process owns:
 // leftovers of a write cut off by a crash. Returns how many went.

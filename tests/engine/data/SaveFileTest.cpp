@@ -348,7 +348,9 @@ TEST_F(SaveFileTest, ListCopyAndDeleteFiles) {
   EXPECT_EQ(ReadRaw(DataFile("PlayerData.txt")), "content of Auto/PlayerData.txt");
 
   EXPECT_TRUE(SaveFile::Exists(paths(), "Auto/SewersSave.txt"));
+  const auto syncs = FolderSyncCount();
   EXPECT_TRUE(SaveFile::Delete(paths(), "Auto/SewersSave.txt"));
+  EXPECT_EQ(FolderSyncCount(), syncs + 1);  // the removal is made durable
   EXPECT_FALSE(SaveFile::Exists(paths(), "Auto/SewersSave.txt"));
   EXPECT_TRUE(SaveFile::Delete(paths(), "Auto/SewersSave.txt"));
   log.ClearCaptured();
