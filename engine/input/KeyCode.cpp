@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<KeyCode, std::string_view>, 14> KEY_NAMES{{
+constexpr std::array<std::pair<KeyCode, std::string_view>, 16> KEY_NAMES{{
     {KeyCode::W, "W"},
     {KeyCode::A, "A"},
     {KeyCode::S, "S"},
@@ -21,6 +21,8 @@ constexpr std::array<std::pair<KeyCode, std::string_view>, 14> KEY_NAMES{{
     {KeyCode::Alpha7, "Alpha7"},
     {KeyCode::Alpha8, "Alpha8"},
     {KeyCode::Alpha9, "Alpha9"},
+    {KeyCode::Return, "Return"},
+    {KeyCode::JoystickButton0, "JoystickButton0"},
 }};
 }  // namespace
 

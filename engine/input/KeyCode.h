@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// The keyboard keys the game reads; they exist for development builds only.
+// The keyboard keys the game reads (for development builds), and the two the interface's
+// gamepad focus submits with: Return and a controller's bottom face button.
 enum class KeyCode {
   None,
   W,
@@ -22,6 +23,8 @@ enum class KeyCode {
   Alpha7,
   Alpha8,
   Alpha9,
+  Return,
+  JoystickButton0,
 };
 
 // The name a script uses for the key ("W", "LeftShift", "Alpha7").

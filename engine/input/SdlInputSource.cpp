@@ -53,6 +53,8 @@ const std::vector<KeyBinding>& KeyBindings() {
       {KeyCode::Alpha7, {SDL_SCANCODE_7}},
       {KeyCode::Alpha8, {SDL_SCANCODE_8}},
       {KeyCode::Alpha9, {SDL_SCANCODE_9}},
+      {KeyCode::Return, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
+      {KeyCode::JoystickButton0, {PAD_BUTTON_INPUT + SDL_CONTROLLER_BUTTON_A}},
   };
   return bindings;
 }
@@ -219,9 +221,20 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      SetInput(PAD_BUTTON_INPUT + e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      SetInput(PAD_BUTTON_INPUT + e.cbutton.button, down);
+      // The pad's arrows are the left stick at full tilt.
+      const float v = down ? 1.0f : 0.0f;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: state_.SetAxis("Vertical", v); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: state_.SetAxis("Vertical", -v); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: state_.SetAxis("Horizontal", -v); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: state_.SetAxis("Horizontal", v); break;
+        default: break;
+      }
       return;
+    }
     case SDL_CONTROLLERAXISMOTION: {
       const float v = AxisValue(e.caxis.value);
       // Stick y points down in SDL and up in the game.

@@ -199,6 +199,19 @@ const std::vector<Case>& Cases() {
           .keys = {KeyCode::F},
           .gamepad = true,
           .pads = {"Pad 0"}}}}},
+      {"the pad's A and the Return key submit; its arrows are the left stick",
+       {{{PadAdded(0), PadButton(SDL_CONTROLLER_BUTTON_A, true), Down(SDL_SCANCODE_RETURN),
+          PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
+         {.keys = {KeyCode::JoystickButton0, KeyCode::Return},
+          .axes = {{"Horizontal", -1.0f}, {"Vertical", 0.0f}},
+          .gamepad = true,
+          .pads = {"Pad 0"}}},
+        {{PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
+          PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true)},
+         {.keys = {KeyCode::JoystickButton0, KeyCode::Return},
+          .axes = {{"Horizontal", 0.0f}, {"Vertical", 1.0f}},
+          .gamepad = true,
+          .pads = {"Pad 0"}}}}},
       {"a button held by two inputs stays held until both let go",
        {{{PadAdded(0), Down(SDL_SCANCODE_ESCAPE), PadButton(SDL_CONTROLLER_BUTTON_START, true),
           Up(SDL_SCANCODE_ESCAPE)},
@@ -280,7 +293,7 @@ TEST(SdlInputSourceTest, EventsBecomeTheGamesAxesButtonsSticksAndTouches) {
       }
       for (const char* b : {"Fire", "Melee", "Pause", "Reload"})
         EXPECT_EQ(input.GetButton(b), x.buttons.contains(b)) << b;
-      for (int k = static_cast<int>(KeyCode::W); k <= static_cast<int>(KeyCode::Alpha9); ++k) {
+      for (int k = static_cast<int>(KeyCode::W); k <= static_cast<int>(KeyCode::JoystickButton0); ++k) {
         const auto key = static_cast<KeyCode>(k);
         EXPECT_EQ(input.GetKey(key), x.keys.contains(key)) << engine::KeyCodeName(key);
       }
