@@ -206,6 +206,8 @@ void main() {
     vec3 graded = mix(vec3(lum), c.rgb, 0.55);
     graded = clamp((graded - 0.5) * 1.2 + 0.5, 0.0, 1.0) * u_color.rgb;
     c.rgb = mix(graded, c.rgb, u_params.x);
+  } else if (u_mode == 5) {
+    c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
   } else if (u_mode == 4) {
     // Retro: scan lines and static.
     if (u_params.x > 0.0 && mod(floor(v_uv.y * u_size.y), 3.0) < 1.0) c.rgb *= 0.75;
@@ -912,7 +914,9 @@ void GlRenderer::DrawEffects(World& world, Camera& camera, int width, int height
       mode = 3;
       params.x = m.GetFloat("_Blend");
       if (!m.HasProperty(Material::MAIN_COLOR)) color = {0.85f, 0.92f, 1.05f, 1.0f};
-    } else if (s == "Hidden/Retro") {
+    } else if (s == "Hidden/Grayscale") {
+      mode = 5;
+    } else if (s == "Hidden/RetroCameraEffect") {
       mode = 4;
       params = {m.GetFloat("_Scanlines"), m.GetFloat("_Noise"), 0.0f, 0.0f};
     } else if (!missingReported_.contains(s)) {

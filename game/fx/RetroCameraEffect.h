@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/data/EnumNames.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/scene/Component.h"
 
 namespace vorlane {
 
 // The retro screen effect of menus and pauses, on the main camera: glitches, scan lines and
-// static noise over the picture while enabled.
-class RetroCameraEffect : public engine::Component {
+// static noise over the picture while enabled. It also draws the effects service's colour
+// mode (black and white, the red of dying, the green of poison) as the pass before.
+class RetroCameraEffect : public engine::ImageEffect {
   VORLANE_COMPONENT(RetroCameraEffect)
 
  public:
@@ -18,6 +20,9 @@ class RetroCameraEffect : public engine::Component {
   GlitchDirections randomGlitches = GlitchDirections::None;
   bool useScanlines = false;
   bool useStaticNoise = false;
+
+  void OnRenderImage(const engine::RenderTarget& source,
+                     const engine::RenderTarget& destination) override;
 };
 
 }  // namespace vorlane

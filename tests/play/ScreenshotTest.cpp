@@ -28,6 +28,10 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/testing/VirtualDisplay.h"
 #include "engine/ui/Atlas.h"
+#include "engine/ui/Atlases.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/WidgetGroup.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/PlayerManager.h"
@@ -171,6 +175,83 @@ TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
                            lit(street.g, ambient.g + light->color.g * light->intensity * lambert),
                            lit(street.b, ambient.b + light->color.b * light->intensity * lambert), 1};
   ExpectColor(At({fs.x, fs.y}), want, 6.0f / 255.0f, "the street");
+}
+
+// Widgets made in code over an empty screen: depth order (panel depth first), clipping,
+// fills, group alpha and label colour codes, each read back where its rectangle lies.
+TEST_F(ScreenshotTest, WidgetsKeepTheirOrderClipFillAndAlpha) {
+  engine::Atlas& atlas = world().System<engine::Atlases>().Add("Plain");
+  atlas.Add({"red", 8, 8, engine::Vec4(0.0f), 0, 0, engine::Color{1, 0, 0, 1}});
+  atlas.Add({"blue", 8, 8, engine::Vec4(0.0f), 0, 0, engine::Color{0, 0, 1, 1}});
+  auto sprite = [&](const char* name, const char* picture, engine::Vec3 at, engine::Vec2 size,
+                    int depth, engine::GameObject* parent = nullptr) {
+    engine::GameObject* go = Make(name, at);
+    if (parent) go->transform().SetParent(&parent->transform(), true);
+    auto* s = go->AddComponent<engine::Sprite>();
+    s->SetAtlas(&atlas);
+    s->SetSpriteName(picture);
+    s->size = size;
+    s->depth = depth;
+    return s;
+  };
+  // Blue over red by depth; in a panel of higher depth, red goes over blue whatever its own.
+  sprite("Under", "red", {-400, 200, 0}, {100, 100}, 1);
+  sprite("Over", "blue", {-350, 200, 0}, {100, 100}, 2);
+  engine::GameObject* front = Make("Front", {0, 0, 0});
+  front->AddComponent<engine::Panel>()->depth = 5;
+  sprite("LowButFront", "red", {-150, 200, 0}, {100, 100}, 0, front);
+  sprite("HighButBack", "blue", {-100, 200, 0}, {100, 100}, 9);
+  // A clipping panel 100 wide around x = 200 cuts a 300-wide sprite.
+  engine::GameObject* clip = Make("Clip", {200, 200, 0});
+  auto* panel = clip->AddComponent<engine::Panel>();
+  panel->clipping = true;
+  panel->clipRect = {-50, -50, 100, 100};
+  sprite("Clipped", "red", {200, 200, 0}, {300, 60}, 0, clip);
+  // A quarter horizontal fill from the left.
+  engine::Sprite* filled = sprite("Filled", "blue", {-300, -100, 0}, {200, 40}, 0);
+  filled->type = engine::SpriteType::Filled;
+  filled->SetFillAmount(0.25f);
+  // Half alpha from its group.
+  engine::GameObject* group = Make("Group", {0, 0, 0});
+  group->AddComponent<engine::WidgetGroup>()->alpha = 0.5f;
+  sprite("Faded", "red", {100, -100, 0}, {80, 80}, 0, group);
+  // A label whose text is red by its code.
+  engine::GameObject* text = Make("Text", {300, -250, 0});
+  auto* label = text->AddComponent<engine::Label>();
+  label->SetText("[ff0000]HHHH");
+  label->fontSize = 40;
+  label->MakePixelPerfect();
+  Step(2);
+  Shoot("widgets");
+
+  auto& ui = world().System<engine::UiSystem>();
+  auto at = [&](float x, float y) { return At(ui.UiToScreen({x, y, 0.0f})); };
+  const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, black{0, 0, 0, 1};
+  struct Point {
+    const char* what;
+    float x, y;
+    engine::Color want;
+  };
+  const Point points[] = {
+      {"deeper widget on top", -375, 200, blue},
+      {"lower widget beneath", -430, 200, red},
+      {"panel depth first", -125, 200, red},
+      {"inside the clip", 200, 200, red},
+      {"outside the clip", 300, 200, black},
+      {"the filled quarter", -390, -100, blue},
+      {"past the fill", -300, -100, black},
+      {"half alpha", 100, -100, engine::Color{0.5f, 0, 0, 1}},
+  };
+  for (const Point& p : points) ExpectColor(at(p.x, p.y), p.want, 3.0f / 255.0f, p.what);
+  // Some pixel of the label's rectangle shows its code's red.
+  const engine::Rect r = label->worldRect();
+  bool sawRed = false;
+  for (float y = r.y; y < r.yMax() && !sawRed; y += 1.0f)
+    for (float x = r.x; x < r.xMax() && !sawRed; x += 1.0f) {
+      Rgb c = at(x, y);
+      sawRed = c.r > 0.9f && c.g < 0.1f && c.b < 0.1f;
+    }
+  EXPECT_TRUE(sawRed);
 }
 
 // `vorlane --screenshot` opens a window of the asked size, draws the frames and writes the
