@@ -118,3 +118,40 @@ TEST_F(TitleHubTest, GuideOpensTheGuidePageAndControllersAreWatched) {
 
 }  // namespace
 }  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// With only a controller: the hub's first button has the focus, A presses it, and the stick
+// walks the slot screen's buttons.
+TEST_F(TitleHubTest, AControllerAloneStartsANewGame) {
+  world().System<engine::DeviceServices>().SetJoystickNames({"Pad"});
+  input().SetGamepadConnected(true);
+  LoadMain();
+  RunFor(0.5f);
+  auto& focus = world().System<engine::UiSystem>();
+  ASSERT_NE(focus.selectedObject(), nullptr);
+  EXPECT_EQ(focus.selectedObject(), world().Find(std::string(HUB) + "Home/PlayButton"));
+
+  input().PressKey(engine::KeyCode::JoystickButton0);
+  RunFor(0.5f);
+  EXPECT_EQ(ui().mainMenuState(), MainMenuState::PlayGame);
+  ASSERT_NE(focus.selectedObject(), nullptr);
+  EXPECT_EQ(focus.selectedObject(), world().Find(std::string(HUB) + "PlayGame/NewGameButton"));
+
+  // Down to Delete (no slots, so nothing in between), and back up.
+  for (auto [v, path] : {std::pair{-1.0f, "PlayGame/DeleteButton"}, std::pair{0.0f, "PlayGame/DeleteButton"},
+                         std::pair{1.0f, "PlayGame/NewGameButton"}}) {
+    input().SetAxis("Vertical", v);
+    Step();
+    EXPECT_EQ(focus.selectedObject(), world().Find(std::string(HUB) + path)) << path;
+  }
+  input().SetAxis("Vertical", 0.0f);
+  input().PressKey(engine::KeyCode::JoystickButton0);
+  Step();
+  EXPECT_TRUE(Logged("$N- On New Game. del save: False"));
+  EXPECT_TRUE(Manager::loading());
+}
+
+}  // namespace
+}  // namespace vorlane
