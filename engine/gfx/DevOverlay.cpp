@@ -34,7 +34,8 @@ void ObjectNode(const GameObject& go, bool openAll) {
       ImGui::BulletText("%.*s%s", static_cast<int>(type.size()), type.data(),
                         c->enabled() ? "" : "  (off)");
     }
-    for (const Transform* child : go.transform().children()) ObjectNode(child->gameObject(), openAll);
+    for (const Transform* child : go.transform().children())
+      ObjectNode(child->gameObject(), openAll);
     ImGui::TreePop();
   }
   ImGui::PopID();
@@ -74,7 +75,9 @@ DevOverlay::~DevOverlay() {
   ImGui::DestroyContext(context_);
 }
 
-void DevOverlay::MakeCurrent() const { ImGui::SetCurrentContext(context_); }
+void DevOverlay::MakeCurrent() const {
+  ImGui::SetCurrentContext(context_);
+}
 
 bool DevOverlay::AttachWindow(SDL_Window* window, void* glContext, const char* glslVersion) {
   MakeCurrent();
@@ -140,8 +143,7 @@ void DevOverlay::RecordFrameTime(float milliseconds) {
 
 float DevOverlay::averageFrameMs() const {
   if (frames_.empty()) return 0.0f;
-  return std::accumulate(frames_.begin(), frames_.end(), 0.0f) /
-         static_cast<float>(frames_.size());
+  return std::accumulate(frames_.begin(), frames_.end(), 0.0f) / static_cast<float>(frames_.size());
 }
 
 float DevOverlay::worstFrameMs() const {
@@ -184,8 +186,8 @@ void DevOverlay::DrawWindows() {
               frames_.size());
   if (!frames_.empty()) {
     std::vector<float> samples(frames_.begin(), frames_.end());
-    ImGui::PlotLines("##frames", samples.data(), static_cast<int>(samples.size()), 0, nullptr,
-                     0.0f, std::max(worstFrameMs() * 1.2f, 1.0f), {0, 40});
+    ImGui::PlotLines("##frames", samples.data(), static_cast<int>(samples.size()), 0, nullptr, 0.0f,
+                     std::max(worstFrameMs() * 1.2f, 1.0f), {0, 40});
   }
   const std::string state = gameState ? gameState() : std::string("-");
   ImGui::Text("Game state: %s", state.c_str());
@@ -210,8 +212,8 @@ void DevOverlay::DrawWindows() {
         for (const auto& b : view.bodies)
           ImGui::BulletText("%s  layer %d%s%s  at (%.2f, %.2f, %.2f)  v (%.2f, %.2f, %.2f)",
                             b.name.c_str(), b.layer, b.kinematic ? " kinematic" : "",
-                            b.sleeping ? " sleeping" : "", b.position.x, b.position.y,
-                            b.position.z, b.velocity.x, b.velocity.y, b.velocity.z);
+                            b.sleeping ? " sleeping" : "", b.position.x, b.position.y, b.position.z,
+                            b.velocity.x, b.velocity.y, b.velocity.z);
         ImGui::TreePop();
       }
       OpenIf(openAll_);

@@ -35,7 +35,8 @@ class DevOverlay {
   DevOverlay& operator=(const DevOverlay&) = delete;
 
   // Draws into this window's OpenGL context from now on; false (and a log line) on failure.
-  bool AttachWindow(SDL_Window* window, void* glContext, const char* glslVersion = "#version 330 core");
+  bool AttachWindow(SDL_Window* window, void* glContext,
+                    const char* glslVersion = "#version 330 core");
 
   bool visible() const { return visible_; }
   void SetVisible(bool on) { visible_ = on; }

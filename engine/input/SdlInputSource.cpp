@@ -127,7 +127,9 @@ void SdlInputSource::SetInput(int input, bool held) {
     }
 }
 
-void SdlInputSource::Key(SDL_Scancode code, bool held) { SetInput(static_cast<int>(code), held); }
+void SdlInputSource::Key(SDL_Scancode code, bool held) {
+  SetInput(static_cast<int>(code), held);
+}
 
 std::optional<int> SdlInputSource::FingerId(SDL_FingerID finger, bool create) {
   auto it = fingers_.find(finger);
@@ -136,8 +138,8 @@ std::optional<int> SdlInputSource::FingerId(SDL_FingerID finger, bool create) {
   // The lowest free number, as phones number their fingers; one lifted since the last sample
   // is not free yet, or a new finger would read as the old one moving.
   int id = 0;
-  while (liftedIds_.contains(id) ||
-         std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
+  while (liftedIds_.contains(id) || std::any_of(fingers_.begin(), fingers_.end(),
+                                                [&](const auto& f) { return f.second == id; }))
     ++id;
   fingers_.emplace(finger, id);
   return id;
@@ -227,11 +229,20 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       // The pad's arrows are the left stick at full tilt.
       const float v = down ? 1.0f : 0.0f;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: state_.SetAxis("Vertical", v); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: state_.SetAxis("Vertical", -v); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: state_.SetAxis("Horizontal", -v); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: state_.SetAxis("Horizontal", v); break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          state_.SetAxis("Vertical", v);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          state_.SetAxis("Vertical", -v);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          state_.SetAxis("Horizontal", -v);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          state_.SetAxis("Horizontal", v);
+          break;
+        default:
+          break;
       }
       return;
     }
@@ -239,15 +250,24 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       const float v = AxisValue(e.caxis.value);
       // Stick y points down in SDL and up in the game.
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: state_.SetAxis("Horizontal", v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: state_.SetAxis("Vertical", -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: state_.SetAxis("Right Stick Horizontal", v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: state_.SetAxis("Right Stick Vertical", -v); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          state_.SetAxis("Horizontal", v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          state_.SetAxis("Vertical", -v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          state_.SetAxis("Right Stick Horizontal", v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          state_.SetAxis("Right Stick Vertical", -v);
+          break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
           SetInput(PAD_TRIGGER_INPUT + e.caxis.axis, v >= TRIGGER_PRESSED);
           break;
-        default: break;
+        default:
+          break;
       }
       return;
     }

@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-const stbtt_fontinfo& Info(const void* p) { return *static_cast<const stbtt_fontinfo*>(p); }
+const stbtt_fontinfo& Info(const void* p) {
+  return *static_cast<const stbtt_fontinfo*>(p);
+}
 stbtt_fontinfo* MutableInfo(const void* p) {
   // stb_truetype takes non-const pointers for read-only queries.
   return const_cast<stbtt_fontinfo*>(static_cast<const stbtt_fontinfo*>(p));
@@ -80,7 +82,9 @@ std::unique_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
   return font;
 }
 
-float Font::Scale(float size) const { return stbtt_ScaleForPixelHeight(&Info(info()), size); }
+float Font::Scale(float size) const {
+  return stbtt_ScaleForPixelHeight(&Info(info()), size);
+}
 
 float Font::LineHeight(float size) const {
   return static_cast<float>(ascent_ - descent_ + lineGap_) * Scale(size);
@@ -96,9 +100,13 @@ const Font::GlyphMetrics& Font::Metrics(char32_t cp) const {
   return metrics_.emplace(cp, m).first->second;
 }
 
-int Font::GlyphIndex(char32_t cp) const { return Metrics(cp).index; }
+int Font::GlyphIndex(char32_t cp) const {
+  return Metrics(cp).index;
+}
 
-bool Font::HasGlyph(char32_t cp) const { return Metrics(cp).index != 0; }
+bool Font::HasGlyph(char32_t cp) const {
+  return Metrics(cp).index != 0;
+}
 
 float Font::Advance(char32_t cp, float size) const {
   return static_cast<float>(Metrics(cp).advance) * Scale(size);

@@ -32,7 +32,9 @@ int NextPowerOfTwo(int v) {
 
 }  // namespace
 
-std::span<const char32_t> GlyphAtlas::DefaultCharacters() { return DEFAULT_CHARACTERS; }
+std::span<const char32_t> GlyphAtlas::DefaultCharacters() {
+  return DEFAULT_CHARACTERS;
+}
 
 GlyphAtlas GlyphAtlas::Build(const Font& font, int pixelSize,
                              std::span<const char32_t> characters) {

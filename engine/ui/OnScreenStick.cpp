@@ -18,7 +18,9 @@ void OnScreenStick::Read(Fields& f) {
   f.field("stick", stick).field("radius", radius).ref("knob", knob);
 }
 
-void OnScreenStick::OnEnable() { world().System<OnScreenStickSystem>().Add(*this); }
+void OnScreenStick::OnEnable() {
+  world().System<OnScreenStickSystem>().Add(*this);
+}
 
 void OnScreenStick::OnDisable() {
   if (held()) Let();
@@ -37,7 +39,9 @@ Vec2 OnScreenStick::KnobOffset() const {
   return len > r ? offset_ * (r / len) : offset_;
 }
 
-Vec2 OnScreenStick::knobPosition() const { return worldRect().center() + KnobOffset(); }
+Vec2 OnScreenStick::knobPosition() const {
+  return worldRect().center() + KnobOffset();
+}
 
 void OnScreenStick::PlaceKnob() {
   Transform* t = knob.Get();

@@ -175,7 +175,8 @@ std::vector<Range> TextMetrics::WrapRanges(std::string_view plain, int fontSize,
 std::vector<std::string> TextMetrics::Wrap(std::string_view plain, int fontSize,
                                            float lineWidth) const {
   std::vector<std::string> out;
-  for (auto [b, e] : WrapRanges(plain, fontSize, lineWidth)) out.emplace_back(plain.substr(b, e - b));
+  for (auto [b, e] : WrapRanges(plain, fontSize, lineWidth))
+    out.emplace_back(plain.substr(b, e - b));
   return out;
 }
 
@@ -198,7 +199,9 @@ float FixedTextMetrics::LineHeight(int fontSize) const {
   return LINE_HEIGHT * static_cast<float>(fontSize);
 }
 
-float FixedTextMetrics::Ascent(int fontSize) const { return ASCENT * static_cast<float>(fontSize); }
+float FixedTextMetrics::Ascent(int fontSize) const {
+  return ASCENT * static_cast<float>(fontSize);
+}
 
 float FontTextMetrics::Advance(char32_t cp, char32_t next, int fontSize) const {
   const auto size = static_cast<float>(fontSize);

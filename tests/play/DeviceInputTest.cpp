@@ -98,8 +98,8 @@ TEST_F(DeviceInputTest, TheOverlayKeepsTheMouseOnlyOverItsWindow) {
     Frame();
     return gameSaw;
   };
-  EXPECT_FALSE(click(80, 80));    // on the overlay's window
-  EXPECT_TRUE(click(700, 500));   // on the game
+  EXPECT_FALSE(click(80, 80));   // on the overlay's window
+  EXPECT_TRUE(click(700, 500));  // on the game
 }
 
 }  // namespace

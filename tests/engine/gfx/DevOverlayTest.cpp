@@ -92,7 +92,8 @@ TEST_F(DevOverlayTest, ShowsTheObjectTreeTheLogAndFrameTimes) {
   child->SetActive(false);
 
   const auto tree = DevOverlay::ObjectTree(world());
-  auto crate = std::find_if(tree.begin(), tree.end(), [](const auto& l) { return l.name == "Crate"; });
+  auto crate =
+      std::find_if(tree.begin(), tree.end(), [](const auto& l) { return l.name == "Crate"; });
   ASSERT_NE(crate, tree.end());
   EXPECT_EQ(crate->depth, 0);
   EXPECT_NE(std::find(crate->components.begin(), crate->components.end(), "BoxCollider"),

@@ -33,8 +33,12 @@ SDL_Event Key(SDL_Scancode code, bool down, bool repeat = false) {
   e.key.repeat = repeat ? 1 : 0;
   return e;
 }
-SDL_Event Down(SDL_Scancode code) { return Key(code, true); }
-SDL_Event Up(SDL_Scancode code) { return Key(code, false); }
+SDL_Event Down(SDL_Scancode code) {
+  return Key(code, true);
+}
+SDL_Event Up(SDL_Scancode code) {
+  return Key(code, false);
+}
 
 SDL_Event MouseMove(int x, int y, Uint32 which = 0) {
   SDL_Event e{};
@@ -165,8 +169,7 @@ const std::vector<Case>& Cases() {
         {{MouseMove(100, 150)},
          {.sticks = {{"fireStick", {-1, 0}}}, .mouse = Vec2(200, 300), .leftMouse = true}},
         {{MouseButton(SDL_BUTTON_LEFT, false, 100, 150)}, {.mouse = Vec2(200, 300)}}}},
-      {"the mouse alone only moves the pointer",
-       {{{MouseMove(0, 0)}, {.mouse = Vec2(0, 600)}}}},
+      {"the mouse alone only moves the pointer", {{{MouseMove(0, 0)}, {.mouse = Vec2(0, 600)}}}},
       {"keys for the game's buttons",
        {{{Down(SDL_SCANCODE_SPACE), Down(SDL_SCANCODE_ESCAPE), Down(SDL_SCANCODE_R),
           Down(SDL_SCANCODE_LCTRL), Down(SDL_SCANCODE_F)},
@@ -220,7 +223,9 @@ const std::vector<Case>& Cases() {
       {"a controller unplugged lets go of what it held",
        {{{PadAdded(0), PadAdded(1), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767),
           PadButton(SDL_CONTROLLER_BUTTON_B, true)},
-         {.buttons = {"Melee"}, .axes = {{"Horizontal", 1.0f}}, .gamepad = true,
+         {.buttons = {"Melee"},
+          .axes = {{"Horizontal", 1.0f}},
+          .gamepad = true,
           .pads = {"Pad 0", "Pad 1"}}},
         {{PadRemoved(0)}, {.axes = {{"Horizontal", 0.0f}}, .gamepad = true, .pads = {"Pad 1"}}},
         {{PadRemoved(1)}, {.gamepad = false}}}},
@@ -293,7 +298,8 @@ TEST(SdlInputSourceTest, EventsBecomeTheGamesAxesButtonsSticksAndTouches) {
       }
       for (const char* b : {"Fire", "Melee", "Pause", "Reload"})
         EXPECT_EQ(input.GetButton(b), x.buttons.contains(b)) << b;
-      for (int k = static_cast<int>(KeyCode::W); k <= static_cast<int>(KeyCode::JoystickButton0); ++k) {
+      for (int k = static_cast<int>(KeyCode::W); k <= static_cast<int>(KeyCode::JoystickButton0);
+           ++k) {
         const auto key = static_cast<KeyCode>(k);
         EXPECT_EQ(input.GetKey(key), x.keys.contains(key)) << engine::KeyCodeName(key);
       }

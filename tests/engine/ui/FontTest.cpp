@@ -36,10 +36,10 @@ TEST(Utf8Test, CodePointsAndBrokenSequences) {
       {"\xC3\xA9", U"\u00E9"},
       {"\xE2\x80\xA6!", U"\u2026!"},
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"\xC3", U"\uFFFD"},                  // cut short
-      {"\xC3(", U"\uFFFD("},                // not a continuation byte
-      {"\x80x", U"\uFFFDx"},                // a lone continuation byte
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},        // overlong
+      {"\xC3", U"\uFFFD"},                      // cut short
+      {"\xC3(", U"\uFFFD("},                    // not a continuation byte
+      {"\x80x", U"\uFFFDx"},                    // a lone continuation byte
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
       {"\xFF", U"\uFFFD"},
   };
@@ -129,7 +129,7 @@ TEST(GlyphAtlasTest, GlyphsAreInkedWhereTheirRectanglesSay) {
     EXPECT_LE(g->x + g->width, atlas.width());
     EXPECT_LE(g->y + g->height, atlas.height());
   }
-  EXPECT_LT(atlas.Find('A')->top, 0.0f);   // above the baseline
+  EXPECT_LT(atlas.Find('A')->top, 0.0f);  // above the baseline
   EXPECT_GT(atlas.Find('g')->top + static_cast<float>(atlas.Find('g')->height), 0.0f);  // descender
   EXPECT_EQ(atlas.Find(' ')->width, 0);
   // Characters not in the atlas draw the missing-glyph box.
@@ -143,8 +143,8 @@ TEST(GlyphAtlasTest, GlyphsAreInkedWhereTheirRectanglesSay) {
     for (size_t j = i + 1; j < all.size(); ++j) {
       const auto& a = all[i];
       const auto& b = all[j];
-      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
-                         a.y + a.height <= b.y || b.y + b.height <= a.y;
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
       EXPECT_TRUE(apart) << static_cast<int>(a.codepoint) << " " << static_cast<int>(b.codepoint);
     }
 }

@@ -47,16 +47,14 @@ TEST_F(GamepadFocusTest, TheStickMovesTheSelectionOneStepPerPush) {
     const char* selected;
   };
   const Push pushes[] = {
-      {0.0f, 1.0f, "Top"},     // up
-      {0.0f, 1.0f, "Top"},     // still held: no second step
-      {0.0f, 0.0f, "Top"},     // back to the centre
-      {0.0f, 1.0f, "Top"},     // nothing above the top
-      {0.0f, -0.4f, "Top"},    // less than half-way
-      {0.0f, -0.9f, "Middle"}, // down
-      {0.0f, 0.0f, "Middle"},
-      {1.0f, 0.0f, "Right"},   // right
-      {0.0f, 0.0f, "Right"},
-      {-1.0f, 0.0f, "Middle"}, // back left: the nearest that way
+      {0.0f, 1.0f, "Top"},                               // up
+      {0.0f, 1.0f, "Top"},                               // still held: no second step
+      {0.0f, 0.0f, "Top"},                               // back to the centre
+      {0.0f, 1.0f, "Top"},                               // nothing above the top
+      {0.0f, -0.4f, "Top"},                              // less than half-way
+      {0.0f, -0.9f, "Middle"},                           // down
+      {0.0f, 0.0f, "Middle"},  {1.0f, 0.0f, "Right"},    // right
+      {0.0f, 0.0f, "Right"},   {-1.0f, 0.0f, "Middle"},  // back left: the nearest that way
   };
   int i = 0;
   for (const Push& s : pushes) {

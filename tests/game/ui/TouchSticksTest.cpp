@@ -18,8 +18,8 @@ TEST_F(TouchSticksTest, ShownWithTheSticksOnATouchScreenWithoutAController) {
     bool touchScreen, sticks, controller, shown;
   };
   const Case cases[] = {
-      {true, true, false, true},   {false, true, false, false}, {true, false, false, false},
-      {true, true, true, false},   {false, false, true, false},
+      {true, true, false, true}, {false, true, false, false}, {true, false, false, false},
+      {true, true, true, false}, {false, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "touch " << c.touchScreen << " sticks " << c.sticks
