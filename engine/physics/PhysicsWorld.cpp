@@ -672,13 +672,24 @@ void PhysicsWorld::CollectContacts() {
     }
   }
 
-  // Sorted by key, a pair met in several manifolds (a body's parts) merged into one.
-  // Bullet keeps its manifolds in a steady order, so this is mostly sorted already.
-  const auto before = [](const Pair& x, const Pair& y) {
-    return x.SameKey(y) ? x.order < y.order : x.KeyBefore(y);
+  // Sorted by key (small keys are sorted, then the pairs moved once), a pair met in several
+  // manifolds (a body's parts) merged into one.
+  keys_.clear();
+  for (size_t i = 0; i < next_.count; ++i) {
+    const Pair& p = next_.items[i];
+    keys_.push_back({p.ida, p.idb, static_cast<std::uint32_t>(p.order),
+                     static_cast<std::uint32_t>(i)});
+  }
+  const auto before = [](const SortKey& x, const SortKey& y) {
+    if (x.ida != y.ida) return x.ida < y.ida;
+    return x.idb != y.idb ? x.idb < y.idb : x.order < y.order;
   };
-  if (!std::is_sorted(next_.begin(), next_.end(), before))
-    std::sort(next_.begin(), next_.end(), before);
+  if (!std::is_sorted(keys_.begin(), keys_.end(), before)) {
+    std::sort(keys_.begin(), keys_.end(), before);
+    sorted_.count = 0;
+    for (const SortKey& k : keys_) std::swap(sorted_.Push(), next_.items[k.slot]);
+    std::swap(next_, sorted_);
+  }
   size_t kept = 0;
   for (size_t i = 0; i < next_.count; ++i) {
     Pair& p = next_.items[i];

@@ -188,6 +188,12 @@ class PhysicsWorld : public WorldSystem {
   bool topologyDirty_ = false;  // colliders may belong to other bodies now
   Slots<Pair> pairs_;  // sorted by key
   Slots<Pair> next_;   // the step being collected
+  Slots<Pair> sorted_;  // next_ put in order
+  struct SortKey {
+    std::uint64_t ida, idb;
+    std::uint32_t order, slot;
+  };
+  std::vector<SortKey> keys_;
   Slots<Event> events_;
   Slots<Event> delivering_;
   // Per nesting level of deliveries (a handler may end pairs, which delivers at once).
