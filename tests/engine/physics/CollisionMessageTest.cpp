@@ -113,6 +113,22 @@ TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
   }
 }
 
+// Stays nobody takes are skipped; a listener added later gets them from its first step.
+TEST_F(CollisionMessageTest, AListenerAddedToARestingBallGetsItsStays) {
+  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+  floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+  GameObject* ball = Make("Ball", Vec3(0.0f, 0.6f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>()->sleepThreshold = 0.0f;
+  FixedSteps(30);
+  auto* late = ball->AddComponent<PhysicsRecorder>();
+  auto* floorLate = floor->AddComponent<PhysicsRecorder>();
+  FixedSteps(5);
+  EXPECT_EQ(late->Count("CollisionStay:Floor"), 5);
+  EXPECT_EQ(floorLate->Count("CollisionStay:Ball"), 5);
+  EXPECT_EQ(late->Count("CollisionEnter:Floor"), 0);
+}
+
 TEST_F(CollisionMessageTest, StaticAndKinematicSolidsDoNotReportEachOther) {
   GameObject* wall = Make("Wall");
   wall->AddComponent<BoxCollider>();
