@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,7 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyed_ = false;       // marked for destruction
   std::uint8_t unusedPhases_ = 0;
+  std::size_t slot_ = SIZE_MAX;  // place in the World's component list (none for transforms)
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,7 @@ class GameObject final : public Object {
   bool activated_ = false;           // false while a scene or template is being built
   bool destroyed_ = false;           // marked for destruction
   Scene* scene_ = nullptr;           // meaningful on roots
+  std::size_t slot_ = 0;             // place in the World's object list
 };
 
 }  // namespace engine

@@ -37,7 +37,18 @@ bool SceneManager::LoadScene(std::string_view name) {
     world_.log().Errorf("scene '{}' could not be loaded", name);
     return false;
   }
-  return Activate(std::string(name), *doc);
+  if (!world_.inFrame()) return Activate(std::string(name), *doc);
+  Scene& scene = CreateScene(std::string(name));
+  scene.loaded_ = false;  // not a loaded scene until it switches in
+  auto roots = Build(std::string(name), *doc, scene);
+  if (!roots) return false;
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene_ = std::string(name);
+  op->built_ = &scene;
+  for (GameObject* r : *roots) op->roots_.emplace_back(r);
+  op->progress_ = 0.9f;
+  pending_.push_back(op);
+  return true;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -64,7 +75,18 @@ void SceneManager::EndOfFrame() {
       continue;
     }
     pending_.erase(pending_.begin() + static_cast<long>(i));
-    bool ok = Activate(op->scene_, *op->doc_);
+    bool ok = true;
+    if (op->built_) {
+      std::vector<GameObject*> roots;
+      for (auto& r : op->roots_)
+        if (r) roots.push_back(r.Get());
+      op->built_->loaded_ = true;
+      SwitchTo(op->scene_, *op->built_, roots);
+      op->roots_.clear();
+      op->built_ = nullptr;
+    } else {
+      ok = Activate(op->scene_, *op->doc_);
+    }
     op->doc_.reset();
     op->failed_ = !ok;
     op->progress_ = 1.0f;
@@ -73,34 +95,54 @@ void SceneManager::EndOfFrame() {
 }
 
 bool SceneManager::Activate(const std::string& name, const nlohmann::json& doc) {
-  Scene* persistent = &world_.persistentScene();
   Scene& scene = CreateScene(name);
   // Built first, so a broken file leaves the current scene as it was.
+  auto roots = Build(name, doc, scene);
+  if (!roots) return false;
+  SwitchTo(name, scene, *roots);
+  return true;
+}
+
+std::optional<std::vector<GameObject*>> SceneManager::Build(const std::string& name,
+                                                            const nlohmann::json& doc,
+                                                            Scene& scene) {
   auto roots = SceneBuilder::BuildScene(world_, doc, "scenes/" + name + ".json", scene);
   if (!roots) {
     std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
     world_.log().Errorf("scene '{}' failed to load", name);
-    return false;
   }
+  return roots;
+}
+
+bool SceneManager::IsPendingBuild(const Scene* s) const {
+  for (const auto& op : pending_)
+    if (op->built_ == s) return true;
+  return false;
+}
+
+void SceneManager::SwitchTo(const std::string& name, Scene& scene,
+                            const std::vector<GameObject*>& roots) {
+  Scene* persistent = &world_.persistentScene();
   // The old scenes' objects go before the new ones wake, so Awake finds only survivors.
+  // Scenes built for a later switch in this frame wait for their own turn.
   std::vector<Ref<GameObject>> doomed;
   for (const auto& go : world_.objects()) {
-    if (go && go->IsAlive() && !go->transform().parent() && go->scene() != persistent &&
-        go->scene() != &scene) {
-      doomed.emplace_back(go.get());
-    }
+    if (!go || !go->IsAlive() || go->transform().parent()) continue;
+    Scene* s = go->scene();
+    if (s != persistent && s != &scene && !IsPendingBuild(s)) doomed.emplace_back(go.get());
   }
   for (auto& r : doomed)
     if (r) world_.DestroyImmediate(r.Get());
   for (auto& s : scenes_)
-    if (s.get() != persistent && s.get() != &scene) s->loaded_ = false;
-  std::erase_if(scenes_, [](const std::unique_ptr<Scene>& s) { return !s->loaded_; });
+    if (s.get() != persistent && s.get() != &scene && !IsPendingBuild(s.get())) s->loaded_ = false;
+  std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) {
+    return !s->loaded_ && !IsPendingBuild(s.get());
+  });
   world_.SetActiveScene(&scene);
-  world_.ActivateBuilt(*roots);
+  world_.ActivateBuilt(roots);
   world_.log().Infof("scene loaded: {}", name);
   auto listeners = loaded_;
   for (auto& [id, fn] : listeners) fn(scene);
-  return true;
 }
 
 int SceneManager::AddSceneLoaded(std::function<void(Scene&)> listener) {

@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
+class GameObject;
 class World;
 
 // A scene load in progress. The file is read at once; the scene replaces the old one at the
@@ -29,6 +31,9 @@ class AsyncOperation {
   friend class SceneManager;
   std::string scene_;
   std::optional<nlohmann::json> doc_;
+  // A scene already built by LoadScene inside a frame, waiting for the frame's end.
+  Scene* built_ = nullptr;
+  std::vector<Ref<GameObject>> roots_;
   float progress_ = 0.0f;
   bool done_ = false;
   bool failed_ = false;
@@ -44,7 +49,9 @@ class SceneManager {
   Scene& CreateScene(std::string name);
 
   // Loads now; false (with a log line) when the file is missing or broken, and then
-  // the current scene is left as it was.
+  // the current scene is left as it was. Called inside a frame, the new scene is built at
+  // once (so a broken file is still refused here) but replaces the old one at the frame's
+  // end, like every other destroy: the frame's callers never see their objects go.
   bool LoadScene(std::string_view name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
 
@@ -61,6 +68,11 @@ class SceneManager {
 
  private:
   bool Activate(const std::string& name, const nlohmann::json& doc);
+  // The new scene's objects, built unactivated; null (and the scene dropped) when broken.
+  std::optional<std::vector<GameObject*>> Build(const std::string& name,
+                                                const nlohmann::json& doc, Scene& scene);
+  void SwitchTo(const std::string& name, Scene& scene, const std::vector<GameObject*>& roots);
+  bool IsPendingBuild(const Scene* s) const;
 
   World& world_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -22,7 +22,24 @@ Vec3 SafeDivide(Vec3 v, Vec3 s) {
 void Transform::MarkChanged() {
   hasChanged = true;
   ++version_;
+  worldDirty_ = true;
   for (Transform* c : children_) c->MarkChanged();
+}
+
+// The same sums as walking the parent chain on each read, done once per change.
+void Transform::UpdateWorldPose() const {
+  if (!worldDirty_) return;
+  if (parent_) {
+    parent_->UpdateWorldPose();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
 }
 
 Vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
@@ -42,17 +59,20 @@ void Transform::SetLocalScale(Vec3 s) {
 void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  UpdateWorldPose();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  UpdateWorldPose();
+  return worldRotation_;
 }
 
 Vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  UpdateWorldPose();
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -157,9 +177,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 pos = position();
   Quat rot = rotation();
   Vec3 scale = lossyScale();
+  // A new root stays in the scene it was part of; a child belongs to its new parent's.
+  Scene* scene = newParent ? newParent->gameObject().scene() : gameObject().scene();
   if (parent_) parent_->RemoveChild(this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  gameObject().scene_ = scene;
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(pos) : pos;
     localRotation_ = Normalize(parent_ ? Inverse(parent_->rotation()) * rot : rot);
@@ -173,6 +196,7 @@ void Transform::SetParentQuiet(Transform* newParent) {
   if (parent_) parent_->RemoveChild(this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  worldDirty_ = true;
 }
 
 Transform* Transform::root() {
@@ -230,7 +254,9 @@ void Transform::DetachChildren() {
 }
 
 void Transform::RemoveChild(Transform* child) {
-  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  // From the back: destruction takes the last child first.
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 enum class Space { World, Self };
 
 // Position, rotation and scale of a GameObject, relative to its parent.
-// World values are derived on demand; writes mark the transform and its subtree changed.
+// World position, rotation and scale are cached; writes mark the transform and its subtree
+// changed, and the next read recomputes them.
 class Transform final : public Component {
   VORLANE_COMPONENT(Transform)
 
@@ -80,6 +81,7 @@ class Transform final : public Component {
   friend class GameObject;
   friend class World;
   void MarkChanged();
+  void UpdateWorldPose() const;
   // Detaches without keeping the world pose or telling the object (destruction).
   void SetParentQuiet(Transform* parent);
   void RemoveChild(Transform* child);
@@ -90,6 +92,10 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint32_t version_ = 0;
+  mutable bool worldDirty_ = true;
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace engine

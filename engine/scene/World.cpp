@@ -50,15 +50,25 @@ World::~World() {
   MakeCurrent();
   tearingDown_ = true;
   routines_.StopEverything();
-  for (auto& go : objects_) {
+  // OnDestroy may create or destroy objects: walk by index and re-read each slot.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i].get();
     if (!go) continue;
-    for (auto& c : go->components_) {
+    for (size_t j = 0; j < go->components_.size(); ++j) {
+      Component* c = go->components_[j].get();
       if (c->awoken_ && !c->destroyed_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (objects_[i].get() != go) break;  // destroyed by that OnDestroy: it is done
+      if (j >= go->components_.size() || go->components_[j].get() != c) continue;
       ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(*c); });
     }
   }
+  typeIndexes_.clear();
+  builtIndexes_.clear();
+  services_.clear();
   objects_.clear();
   components_.clear();
+  graveyardObjects_.clear();
+  graveyardComponents_.clear();
   systems_.clear();
   pendingSystems_.clear();
   scenes_.reset();
@@ -99,6 +109,12 @@ void World::ForEachSystem(F&& f) {
 
 void World::Tick() {
   MakeCurrent();
+  struct InFrame {
+    bool& flag;
+    bool was;
+    explicit InFrame(bool& f) : flag(f), was(f) { flag = true; }
+    ~InFrame() { flag = was; }
+  } inFrame(inFrame_);
   BeginFrameTime();          // 1. real-time counter, deltas
   SampleInput();             // 2. input edges hold for the whole frame
   RunStarts();               //    objects made since the last frame start before their first step
@@ -197,6 +213,7 @@ void World::EndOfFrame() {
 GameObject* World::CreateUnactivated(std::string name) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->slot_ = objects_.size() - 1;
   go->scene_ = activeScene_;
   return go;
 }
@@ -245,7 +262,16 @@ void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
 
 void World::RegisterComponent(Component& c) {
   if (dynamic_cast<Transform*>(&c)) return;  // transforms take no part in the passes
+  c.slot_ = components_.size();
   components_.push_back(&c);
+  for (TypeIndex* index : builtIndexes_)
+    if (void* typed = index->cast(c)) index->members.push_back({&c, typed});
+}
+
+void World::ForgetComponent(Component& c) {
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+  c.slot_ = SIZE_MAX;
+  componentsRemoved_ = true;
 }
 
 void World::CallAwake(Component& c) {
@@ -323,8 +349,9 @@ void World::DestroyComponentNow(Component& c) {
   CallOnDisable(c);
   routines_.StopAll(&c);
   if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (!c.IsAlive()) return;  // its OnDestroy took it already
   ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(c); });
-  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+  ForgetComponent(c);
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) {
@@ -339,24 +366,36 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& go) {
   if (!go.IsAlive()) return;
   // Children first, so a parent's OnDestroy sees its children already gone.
-  while (!go.transform().children().empty()) {
-    DestroyNow(go.transform().children().back()->gameObject());
-  }
+  auto destroyChildren = [&] {
+    while (!go.transform().children().empty())
+      DestroyNow(go.transform().children().back()->gameObject());
+  };
+  destroyChildren();
   if (go.activeInHierarchy_) go.SetActiveInHierarchy(false);
-  for (auto& c : go.components_) {
-    routines_.StopAll(c.get());
+  // OnDestroy may add, destroy or create: walk references taken first.
+  std::vector<Ref<Component>> snapshot;
+  snapshot.reserve(go.components_.size());
+  for (auto& c : go.components_) snapshot.emplace_back(c.get());
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    routines_.StopAll(c);
     if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
   }
-  for (auto& c : go.components_) {
+  if (!go.IsAlive()) return;
+  destroyChildren();  // children made by an OnDestroy go too
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (!c->IsAlive()) continue;
+    c->destroyed_ = true;
     ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(*c); });
-    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    ForgetComponent(*c);
     c->MarkDead();
   }
   go.transform().SetParentQuiet(nullptr);
   go.MarkDead();
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
-  if (it != objects_.end()) {
-    graveyardObjects_.push_back(std::move(*it));
+  if (go.slot_ < objects_.size() && objects_[go.slot_].get() == &go) {
+    graveyardObjects_.push_back(std::move(objects_[go.slot_]));
     objectsDirty_ = true;
   }
 }
@@ -384,22 +423,47 @@ void World::SweepDestroyed() {
       if (c && c->destroyed_) DestroyComponentNow(*c);
     }
   }
+  // One compaction per sweep keeps each destroy O(1); slots are renumbered after it.
   if (objectsDirty_) {
     std::erase_if(objects_, [](const auto& p) { return !p; });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     objectsDirty_ = false;
   }
-  std::erase(components_, nullptr);
+  if (componentsRemoved_) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (TypeIndex* index : builtIndexes_)
+      std::erase_if(index->members, [](const TypeMember& m) { return !m.component->IsAlive(); });
+    componentsRemoved_ = false;
+  }
   graveyardObjects_.clear();
   graveyardComponents_.clear();
 }
 
 // ---- Finding ----------------------------------------------------------------------------
 
-bool World::Findable(const Component& c, bool includeInactive) const {
-  if (c.destroyed_ || !c.IsAlive()) return false;
-  const GameObject& go = *c.gameObject_;
-  if (!go.activated_ || go.destroyed_) return false;  // templates being built
-  return includeInactive || go.activeInHierarchy_;
+namespace detail {
+std::size_t NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+}  // namespace detail
+
+const World::TypeIndex& World::BuildIndex(std::size_t slot, void* (*cast)(Component&)) const {
+  if (slot >= typeIndexes_.size()) typeIndexes_.resize(slot + 1);
+  auto index = std::make_unique<TypeIndex>();
+  index->cast = cast;
+  for (Component* c : components_)
+    if (c && c->IsAlive())
+      if (void* typed = cast(*c)) index->members.push_back({c, typed});
+  typeIndexes_[slot] = std::move(index);
+  builtIndexes_.push_back(typeIndexes_[slot].get());
+  return *typeIndexes_[slot];
+}
+
+World::ServiceSlot& World::ServiceAt(std::size_t slot) const {
+  if (slot >= services_.size()) services_.resize(slot + 1);
+  return services_[slot];
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -22,6 +23,16 @@
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
+
+namespace detail {
+std::size_t NextTypeSlot();
+// A small number per type, for the World's per-type tables.
+template <typename T>
+std::size_t TypeSlot() {
+  static const std::size_t slot = NextTypeSlot();
+  return slot;
+}
+}  // namespace detail
 
 class Input;
 class Paths;
@@ -107,20 +118,55 @@ class World {
   GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Components by type (subclasses and interfaces too), in creation order, without a scan:
+  // each queried type keeps its own list, built on first use and kept current as components
+  // come and go. Whether an object is active in the hierarchy is checked at the query.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (c && Findable(*c, includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypeMember& m : IndexOf<T>().members)
+      if (Findable(*m.component, includeInactive)) return static_cast<T*>(m.typed);
     return nullptr;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && Findable(*c, includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const TypeMember& m : IndexOf<T>().members)
+      if (Findable(*m.component, includeInactive)) out.push_back(static_cast<T*>(m.typed));
     return out;
+  }
+  // Calls f(T&) for each live match without building a list (f must not destroy objects
+  // immediately; marking them for the frame's end is fine).
+  template <typename T, typename F>
+  void ForEachObjectOfType(bool includeInactive, F&& f) const {
+    const auto& members = IndexOf<T>().members;
+    for (size_t i = 0; i < members.size(); ++i)
+      if (Findable(*members[i].component, includeInactive)) f(*static_cast<T*>(members[i].typed));
+  }
+
+  // Services: the one instance of T the game reaches from anywhere (the player hub, the UI
+  // manager, ...). Registered by the instance itself, or else the first live T, found once
+  // through the type lists and remembered until it goes.
+  template <typename T>
+  void RegisterService(T& instance) {
+    ServiceSlot& s = ServiceAt(detail::TypeSlot<T>());
+    s.component.Reset(&instance);
+    s.typed = &instance;
+  }
+  // Forgets the instance (only when it is the registered one).
+  template <typename T>
+  void UnregisterService(T& instance) {
+    ServiceSlot& s = ServiceAt(detail::TypeSlot<T>());
+    if (s.typed == &instance) s = {};
+  }
+  template <typename T>
+  T* Service() const {
+    ServiceSlot& s = ServiceAt(detail::TypeSlot<T>());
+    if (Component* c = s.component.Get())
+      if (Findable(*c, true)) return static_cast<T*>(s.typed);
+    T* found = FindObjectOfType<T>(true);
+    s.component.Reset(found);
+    s.typed = found;
+    return found;
   }
   // The single instance of T; a log line when there is none or several.
   template <typename T>
@@ -134,6 +180,8 @@ class World {
 
   // Every live component in creation order (null slots are skipped by callers).
   const std::vector<Component*>& components() const { return components_; }
+  // True while Tick runs (frame hooks, component calls, end-of-frame work).
+  bool inFrame() const { return inFrame_; }
 
   // Scenes (SceneManager does the loading).
   Scene& persistentScene() { return *persistentScene_; }
@@ -149,8 +197,39 @@ class World {
   void Guard(Component& c, const char* what, F&& f);
 
  private:
+  struct TypeMember {
+    Component* component;
+    void* typed;  // the component as the queried type (interfaces sit at other addresses)
+  };
+  struct TypeIndex {
+    void* (*cast)(Component&);
+    std::vector<TypeMember> members;
+  };
+  struct ServiceSlot {
+    Ref<Component> component;
+    void* typed = nullptr;
+  };
+  template <typename T>
+  const TypeIndex& IndexOf() const {
+    const std::size_t slot = detail::TypeSlot<T>();
+    if (slot < typeIndexes_.size() && typeIndexes_[slot]) return *typeIndexes_[slot];
+    return BuildIndex(slot, [](Component& c) -> void* {
+      if constexpr (std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(&c);
+      } else {
+        return static_cast<void*>(dynamic_cast<T*>(&c));
+      }
+    });
+  }
+  const TypeIndex& BuildIndex(std::size_t slot, void* (*cast)(Component&)) const;
+  ServiceSlot& ServiceAt(std::size_t slot) const;
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
-  bool Findable(const Component& c, bool includeInactive) const;
+  bool Findable(const Component& c, bool includeInactive) const {
+    if (c.destroyed_ || !c.IsAlive()) return false;
+    const GameObject& go = *c.gameObject_;
+    if (!go.activated_ || go.destroyed_) return false;  // templates being built
+    return includeInactive || go.activeInHierarchy_;
+  }
   void BeginFrameTime();
   void SampleInput();
   void RunFixedSteps();
@@ -162,6 +241,7 @@ class World {
   void SweepDestroyed();
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
+  void ForgetComponent(Component& c);
   void MarkDestroyed(GameObject& go);
 
   template <typename F>
@@ -187,6 +267,12 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // By type slot; null until that type is first queried.
+  mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;
+  mutable std::vector<TypeIndex*> builtIndexes_;
+  mutable std::vector<ServiceSlot> services_;
+  bool componentsRemoved_ = false;  // the type lists hold dead members until the sweep
+  bool inFrame_ = false;
   std::vector<Scene*> sceneOrder_;
   Scene* persistentScene_ = nullptr;
   Scene* activeScene_ = nullptr;

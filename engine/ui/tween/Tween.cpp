@@ -67,15 +67,21 @@ void Tween::Play(bool forward) {
   playing_ = true;
 }
 
+bool Tween::TargetGone() {
+  if (!hasOwner_ || owner_) return false;
+  Kill();  // what it moved is gone
+  return true;
+}
+
 void Tween::ResetToBeginning() {
   factor_ = direction_ > 0 ? 0.0f : 1.0f;
   delayLeft_ = delay_;
-  Apply(value());
+  if (!TargetGone()) Apply(value());
 }
 
 void Tween::Sample(float factor) {
   factor_ = std::isnan(factor) ? 0.0f : std::fmin(std::fmax(factor, 0.0f), 1.0f);
-  Apply(value());
+  if (!TargetGone()) Apply(value());
 }
 
 void Tween::Kill() {
@@ -84,7 +90,7 @@ void Tween::Kill() {
 }
 
 void Tween::Complete() {
-  if (killed_) return;
+  if (killed_ || TargetGone()) return;
   factor_ = direction_ > 0 ? 1.0f : 0.0f;
   Apply(value());
   Finish();
@@ -103,11 +109,7 @@ void Tween::Finish() {
 }
 
 bool Tween::Advance(float dt) {
-  if (!playing_ || killed_) return false;
-  if (hasOwner_ && !owner_) {
-    Kill();  // what it moved is gone
-    return false;
-  }
+  if (!playing_ || killed_ || TargetGone()) return false;
   if (delayLeft_ > 0.0f) {
     delayLeft_ -= dt;
     if (delayLeft_ > 0.0f) return true;

@@ -69,6 +69,8 @@ class Tween {
   // Stops where it stands; no callbacks. A killed tween leaves its group.
   void Kill();
   // Jumps to the end of the current direction, applies it and runs the callbacks.
+  // Every path that applies a value first checks the target: once it has gone the tween
+  // is killed instead (no value, no callbacks), as Advance does.
   void Complete();
 
   // Advances by dt of its time base; false once it has stopped.
@@ -80,6 +82,7 @@ class Tween {
 
  private:
   void Finish();
+  bool TargetGone();
 
   float duration_;
   float delay_ = 0.0f;
