@@ -5,6 +5,7 @@
 #include "engine/addons/CameraShake.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Quaternion.h"
+#include "engine/base/Vector.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/render/RenderSystem.h"
@@ -122,27 +123,42 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
   return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
-bool Camera::SeesBounds(const Bounds& b) const {
-  Vec3 lo = b.min(), hi = b.max();
-  Vec3 corners[8];
-  for (int i = 0; i < 8; ++i)
-    corners[i] = ToCameraSpace({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
-  // Outside when every corner lies beyond the same plane of the view volume.
-  auto allBeyond = [&](auto beyond) {
-    for (const Vec3& c : corners)
-      if (!beyond(c)) return false;
-    return true;
+Camera::Frustum Camera::ViewFrustum() const {
+  const Quat rot = transform().rotation();
+  const Vec3 eye = viewPosition();
+  const float slopeY = orthographic ? 0.0f : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD);
+  const float slopeX = slopeY * aspect();
+  const float constY = orthographic ? orthographicSize : 0.0f;
+  const float constX = constY * aspect();
+  // Inside is n.c + d >= 0 in camera space (c = the point seen from the eye, unrotated).
+  const struct {
+    Vec3 n;
+    float d;
+  } local[6] = {
+      {{0.0f, 0.0f, 1.0f}, -nearClipPlane},
+      {{0.0f, 0.0f, -1.0f}, farClipPlane},
+      {{-1.0f, 0.0f, slopeX}, constX},
+      {{1.0f, 0.0f, slopeX}, constX},
+      {{0.0f, -1.0f, slopeY}, constY},
+      {{0.0f, 1.0f, slopeY}, constY},
   };
-  if (allBeyond([&](Vec3 c) { return c.z < nearClipPlane; })) return false;
-  if (allBeyond([&](Vec3 c) { return c.z > farClipPlane; })) return false;
-  float slopeY = orthographic ? 0.0f : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD);
-  float slopeX = slopeY * aspect();
-  float constY = orthographic ? orthographicSize : 0.0f;
-  float constX = constY * aspect();
-  if (allBeyond([&](Vec3 c) { return c.x > constX + slopeX * c.z; })) return false;
-  if (allBeyond([&](Vec3 c) { return c.x < -(constX + slopeX * c.z); })) return false;
-  if (allBeyond([&](Vec3 c) { return c.y > constY + slopeY * c.z; })) return false;
-  if (allBeyond([&](Vec3 c) { return c.y < -(constY + slopeY * c.z); })) return false;
+  // n.(R^-1 (w - eye)) = (R n).(w - eye): each plane turns into world space once.
+  Frustum f;
+  for (int i = 0; i < 6; ++i) {
+    Vec3 n = Rotate(rot, local[i].n);
+    f.planes[i] = {n, local[i].d - Dot(n, eye)};
+  }
+  return f;
+}
+
+bool Camera::Frustum::Sees(const Bounds& b) const {
+  const Vec3 lo = b.min(), hi = b.max();
+  for (const Plane& p : planes) {
+    // The corner furthest into the volume: when even it is beyond, all eight are.
+    Vec3 corner(p.normal.x >= 0.0f ? hi.x : lo.x, p.normal.y >= 0.0f ? hi.y : lo.y,
+                p.normal.z >= 0.0f ? hi.z : lo.z);
+    if (Dot(p.normal, corner) + p.offset < 0.0f) return false;
+  }
   return true;
 }
 

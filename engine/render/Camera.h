@@ -58,8 +58,21 @@ class Camera : public Component {
   Ray ViewportPointToRay(Vec3 viewport) const;
   Ray ScreenPointToRay(Vec3 screen) const;
 
+  // The view volume as six world-space planes, from one reading of the camera's pose,
+  // inverse rotation and shake; take it once per frame and test every renderer against it.
+  struct Frustum {
+    struct Plane {
+      Vec3 normal;  // points into the volume
+      float offset;
+    };
+    Plane planes[6];
+    // False only when the whole box lies beyond one plane.
+    bool Sees(const Bounds& b) const;
+  };
+  Frustum ViewFrustum() const;
+
   // True when some part of the box lies inside the view volume.
-  bool SeesBounds(const Bounds& b) const;
+  bool SeesBounds(const Bounds& b) const { return ViewFrustum().Sees(b); }
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
 
  private:

@@ -49,9 +49,14 @@ void RenderSystem::AfterLateUpdate() {
 void RenderSystem::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
   std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
-  std::vector<Camera*> live;
+  // Each camera's pose, shake and planes are read once for the whole pass.
+  struct View {
+    Camera* camera;
+    Camera::Frustum frustum;
+  };
+  std::vector<View> live;
   for (auto& c : cameras_)
-    if (c->isActiveAndEnabled()) live.push_back(c.Get());
+    if (c->isActiveAndEnabled()) live.push_back({c.Get(), c->ViewFrustum()});
 
   // Notices may create or destroy renderers, so the list is copied first.
   std::vector<Ref<Renderer>> snapshot = renderers_;
@@ -64,8 +69,8 @@ void RenderSystem::UpdateVisibility() {
     } else if (r->isActiveAndEnabled()) {
       Bounds b = r->bounds();
       int layer = r->gameObject().layer();
-      for (Camera* c : live)
-        if (c->SeesLayer(layer) && c->SeesBounds(b)) {
+      for (const View& v : live)
+        if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
           now = true;
           break;
         }

@@ -40,11 +40,17 @@ void Renderer::Awake() {
 Bounds Renderer::bounds() const {
   // The eight corners of the local box, taken to world space and boxed again.
   const Transform& t = transform();
+  if (boundsCached_ && boundsVersion_ == t.version() && boundsFrom_ == localBounds)
+    return worldBounds_;
   Vec3 lo = localBounds.min(), hi = localBounds.max();
   Bounds out{t.TransformPoint(lo), Vec3(0.0f)};
   for (int i = 1; i < 8; ++i)
     out.Encapsulate(
         t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+  boundsCached_ = true;
+  boundsVersion_ = t.version();
+  boundsFrom_ = localBounds;
+  worldBounds_ = out;
   return out;
 }
 

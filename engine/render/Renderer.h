@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ class Renderer : public Component {
   bool ownMaterial_ = false;
   bool visible_ = false;
   std::optional<bool> forced_;
+  // bounds() as of the transform's version and the local box it was made from.
+  mutable bool boundsCached_ = false;
+  mutable std::uint32_t boundsVersion_ = 0;
+  mutable Bounds boundsFrom_;
+  mutable Bounds worldBounds_;
 };
 
 }  // namespace engine

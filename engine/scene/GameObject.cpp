@@ -36,6 +36,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ComponentsChanged();
   world_->RegisterComponent(*raw);
   if (activeInHierarchy_) {
     world_->CallAwake(*raw);

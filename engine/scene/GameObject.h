@@ -8,6 +8,7 @@
 
 #include "engine/scene/Message.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/TypeSlot.h"
 
 namespace engine {
 
@@ -51,13 +52,22 @@ class GameObject final : public Object {
   }
   Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
+  // Remembered per type until the object's components change (the frame asks often).
   template <typename T>
   T* GetComponent() const {
+    const std::size_t slot = detail::TypeSlot<T>();
+    for (const Lookup& l : lookups_)
+      if (l.slot == slot) return static_cast<T*>(l.typed);
+    T* found = nullptr;
     for (const auto& c : components_) {
       if (!IsDying(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          break;
+        }
     }
-    return nullptr;
+    lookups_.push_back({slot, found});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -95,6 +105,8 @@ class GameObject final : public Object {
   friend class Component;
 
   Component* Attach(std::unique_ptr<Component> c);
+  // Called whenever a component is added, removed or marked for destruction.
+  void ComponentsChanged() { lookups_.clear(); }
   static bool IsDying(const Component& c);
   void OnParentChanged();
   void UpdateActiveInHierarchy();
@@ -111,6 +123,11 @@ class GameObject final : public Object {
   bool destroyed_ = false;           // marked for destruction
   Scene* scene_ = nullptr;           // meaningful on roots
   std::size_t slot_ = 0;             // place in the World's object list
+  struct Lookup {
+    std::size_t slot;
+    void* typed;
+  };
+  mutable std::vector<Lookup> lookups_;  // GetComponent answers by type
 };
 
 }  // namespace engine

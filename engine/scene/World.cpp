@@ -50,16 +50,19 @@ World::~World() {
   MakeCurrent();
   tearingDown_ = true;
   routines_.StopEverything();
-  // OnDestroy may create or destroy objects: walk by index and re-read each slot.
+  // OnDestroy may create or destroy objects: walk by index and re-read each slot. Each
+  // component is dead once its OnDestroy has run, so nothing meets it twice.
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject* go = objects_[i].get();
     if (!go) continue;
     for (size_t j = 0; j < go->components_.size(); ++j) {
-      Component* c = go->components_[j].get();
-      if (c->awoken_ && !c->destroyed_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-      if (objects_[i].get() != go) break;  // destroyed by that OnDestroy: it is done
-      if (j >= go->components_.size() || go->components_[j].get() != c) continue;
+      Ref<Component> ref(go->components_[j].get());
+      if (Component* c = ref.Get(); c && c->awoken_ && !c->destroyed_)
+        Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      Component* c = ref.Get();
+      if (!c) continue;  // an OnDestroy took it
       ForEachSystem([&](WorldSystem& sys) { sys.OnComponentDestroyed(*c); });
+      c->MarkDead();
     }
   }
   typeIndexes_.clear();
@@ -304,6 +307,7 @@ GameObject* World::Instantiate(const Template& t) {
 void World::MarkDestroyed(GameObject& go) {
   go.destroyed_ = true;
   for (auto& c : go.components_) c->destroyed_ = true;
+  go.ComponentsChanged();
   for (Transform* child : go.transform().children()) MarkDestroyed(child->gameObject());
   anyDestroyed_ = true;
 }
@@ -322,6 +326,7 @@ void World::Destroy(Object* object, float delay) {
       return;
     }
     c->destroyed_ = true;
+    c->gameObject_->ComponentsChanged();
     anyDestroyed_ = true;
   }
 }
@@ -334,6 +339,7 @@ void World::DestroyImmediate(Object* object) {
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     if (dynamic_cast<Transform*>(c)) return;
     c->destroyed_ = true;
+    c->gameObject_->ComponentsChanged();
     DestroyComponentNow(*c);
   }
 }
@@ -360,6 +366,7 @@ void World::DestroyComponentNow(Component& c) {
     // Dead now; the memory goes when this frame's sweep ends.
     owned->MarkDead();
     graveyardComponents_.push_back(std::move(owned));
+    c.gameObject_->ComponentsChanged();
   }
 }
 
@@ -392,6 +399,7 @@ void World::DestroyNow(GameObject& go) {
     ForgetComponent(*c);
     c->MarkDead();
   }
+  go.ComponentsChanged();
   go.transform().SetParentQuiet(nullptr);
   go.MarkDead();
   if (go.slot_ < objects_.size() && objects_[go.slot_].get() == &go) {

@@ -20,19 +20,10 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/TypeSlot.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
-
-namespace detail {
-std::size_t NextTypeSlot();
-// A small number per type, for the World's per-type tables.
-template <typename T>
-std::size_t TypeSlot() {
-  static const std::size_t slot = NextTypeSlot();
-  return slot;
-}
-}  // namespace detail
 
 class Input;
 class Paths;
@@ -158,11 +149,18 @@ class World {
     ServiceSlot& s = ServiceAt(detail::TypeSlot<T>());
     if (s.typed == &instance) s = {};
   }
+  // Only an instance that registered itself (and has not gone), else null.
   template <typename T>
-  T* Service() const {
+  T* RegisteredService() const {
     ServiceSlot& s = ServiceAt(detail::TypeSlot<T>());
     if (Component* c = s.component.Get())
       if (Findable(*c, true)) return static_cast<T*>(s.typed);
+    return nullptr;
+  }
+  template <typename T>
+  T* Service() const {
+    if (T* registered = RegisteredService<T>()) return registered;
+    ServiceSlot& s = ServiceAt(detail::TypeSlot<T>());
     T* found = FindObjectOfType<T>(true);
     s.component.Reset(found);
     s.typed = found;

@@ -67,16 +67,17 @@ GameObject* UiSystem::Raycast(Vec2 screen) const {
   Vec2 p(p3.x, p3.y);
   GameObject* best = nullptr;
   std::tuple<int, int> bestKey{0, 0};
-  for (WidgetCollider* c : world().FindObjectsOfType<WidgetCollider>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  world().ForEachObjectOfType<WidgetCollider>(false, [&](WidgetCollider& collider) {
+    WidgetCollider* c = &collider;
+    if (!c->isActiveAndEnabled()) return;
     GameObject& go = c->gameObject();
-    if (!WidgetGroup::BlocksRaycasts(go)) continue;
-    if (!c->worldRect().Contains(p)) continue;
+    if (!c->worldRect().Contains(p)) return;
+    if (!WidgetGroup::BlocksRaycasts(go)) return;
     bool clipped = false;
     for (const GameObject* g = &go; g && !clipped; g = g->ParentObject())
       if (auto* panel = g->GetComponent<Panel>())
         if (panel->enabled() && !panel->Shows(p)) clipped = true;
-    if (clipped) continue;
+    if (clipped) return;
     auto* w = go.GetComponent<Widget>();
     std::tuple<int, int> key{w ? w->panelDepth() : 0, w ? w->depth : 0};
     // Equal depths: the later one is drawn over the earlier.
@@ -84,7 +85,7 @@ GameObject* UiSystem::Raycast(Vec2 screen) const {
       best = &go;
       bestKey = key;
     }
-  }
+  });
   return best;
 }
 
@@ -203,8 +204,9 @@ void UiSystem::Process(int id, Vec2 position, bool down, bool held, bool up, boo
 }
 
 void UiSystem::AfterLateUpdate() {
-  for (Widget* w : world().FindObjectsOfType<Widget>())
-    if (w->anchored) w->ApplyAnchors();
+  world().ForEachObjectOfType<Widget>(false, [](Widget& w) {
+    if (w.anchored) w.ApplyAnchors();
+  });
 }
 
 }  // namespace engine

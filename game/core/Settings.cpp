@@ -76,7 +76,7 @@ Settings* Settings::Instance() {
   engine::World* w = engine::World::Current();
   if (!w) return nullptr;
   SettingsValues& v = w->System<SettingsValues>();
-  if (!v.instance) v.instance.Reset(w->FindObjectOfType<Settings>(true));
+  if (!v.instance) v.instance.Reset(w->Service<Settings>());
   if (!v.instance) {
     w->log().Errorf("An instance of {} is needed in the scene, but there is none.", kTypeName);
   }

@@ -15,16 +15,6 @@ namespace vorlane {
 
 VORLANE_REGISTER_COMPONENT(ItemManager)
 
-namespace {
-
-// The single instance of the running World: the first one that woke.
-engine::Ref<ItemManager>& Current() {
-  static engine::Ref<ItemManager> current;
-  return current;
-}
-
-}  // namespace
-
 ItemManager::ItemManager() {
   using Id = ItemStat::Identifier;
   using Mod = ItemStat::Modifier;
@@ -52,9 +42,10 @@ void ItemManager::Read(engine::Fields& f) {
 }
 
 void ItemManager::Awake() {
-  ItemManager* current = Current().Get();
-  if (current && current != this && &current->world() == &world()) return;
-  Current().Reset(this);
+  // The World's instance is the first one that woke.
+  ItemManager* current = world().RegisteredService<ItemManager>();
+  if (current && current != this) return;
+  world().RegisterService(*this);
   if (ItemDatabase* db = ItemDatabase::Instance()) {
     itemList.Reset(db);
     iconAtlas_ = db->iconAtlas();
@@ -64,13 +55,7 @@ void ItemManager::Awake() {
 ItemManager* ItemManager::instance() {
   engine::World* world = engine::World::Current();
   if (!world) return nullptr;
-  ItemManager* current = Current().Get();
-  if (current && &current->world() == world) return current;
-  engine::GameObject* tagged = world->FindWithTag("ItemManager");
-  current = tagged ? tagged->GetComponent<ItemManager>() : nullptr;
-  if (!current) current = world->FindObjectOfType<ItemManager>(true);
-  Current().Reset(current);
-  return current;
+  return world->Service<ItemManager>();
 }
 
 void ItemManager::Init(const std::vector<std::string>& itemIds, const std::string& equippedGun,

@@ -71,7 +71,7 @@ void PlayerManager::Read(engine::Fields& f) {
 
 PlayerManager* PlayerManager::instance() {
   engine::World* w = engine::World::Current();
-  return w ? w->FindObjectOfType<PlayerManager>(true) : nullptr;
+  return w ? w->Service<PlayerManager>() : nullptr;
 }
 
 PlayerData* PlayerManager::playerData() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/data/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -101,6 +103,68 @@ TEST_F(SceneLoadTest, BrokenFilesFailCleanlyAndKeepTheCurrentScene) {
   auto op = scenes().LoadSceneAsync("Missing");
   EXPECT_TRUE(op->isDone());
   EXPECT_TRUE(op->failed());
+}
+
+TEST_F(SceneLoadTest, ObjectsOfALoadedFileBelongToItAlsoWhenMadeRoots) {
+  ASSERT_TRUE(scenes().LoadScene("Two"));
+  ASSERT_TRUE(scenes().LoadScene("One"));  // built while Two was the active scene
+  engine::Scene* one = scenes().GetActiveScene();
+  GameObject* child = world().FindIncludingInactive("Keeper/Child");
+  GameObject* lid = world().Find("Crate (1)/Lid");
+  ASSERT_TRUE(child && lid);
+  for (GameObject* go : {child, lid}) {
+    SCOPED_TRACE(go->name());
+    EXPECT_EQ(go->scene(), one);
+    go->transform().SetParent(nullptr);
+    EXPECT_EQ(go->scene(), one);
+  }
+  // Under a persistent parent a child is persistent; back at the root it stays so.
+  GameObject* keeper = world().Find("Keeper");
+  world().DontDestroyOnLoad(keeper);
+  child->transform().SetParent(&keeper->transform());
+  child->transform().SetParent(nullptr);
+  EXPECT_TRUE(child->IsPersistent());
+  ASSERT_TRUE(scenes().LoadScene("Two"));
+  EXPECT_EQ(world().FindIncludingInactive("Child"), child);
+  EXPECT_EQ(world().Find("Lid"), nullptr);
+}
+
+// Loads a scene from inside the frame, then looks at what it held a moment ago.
+class SceneSwitcher : public engine::Component {
+  VORLANE_COMPONENT(SceneSwitcher)
+ public:
+  std::string scene;
+  bool loaded = false;
+  bool neighbourAliveAfter = false;
+  engine::Ref<GameObject> neighbour;
+  void Update() override {
+    if (scene.empty()) return;
+    loaded = world().scenes().LoadScene(scene);
+    scene.clear();
+    neighbourAliveAfter = static_cast<bool>(neighbour);
+  }
+};
+
+TEST_F(SceneLoadTest, LoadInsideAFrameSwitchesAtTheFrameEnd) {
+  ASSERT_TRUE(scenes().LoadScene("One"));
+  std::string loadedName;
+  scenes().AddSceneLoaded([&](engine::Scene& s) { loadedName = s.name(); });
+  auto* switcher = MakeWith<SceneSwitcher>("Switcher");
+  world().DontDestroyOnLoad(&switcher->gameObject());
+  switcher->neighbour.Reset(world().Find("Keeper"));
+  switcher->scene = "BadType";
+  Step();
+  EXPECT_FALSE(switcher->loaded);  // a broken file is still refused at once
+  EXPECT_NE(world().Find("Keeper"), nullptr);
+  switcher->scene = "Two";
+  Step();
+  EXPECT_TRUE(switcher->loaded);
+  EXPECT_TRUE(switcher->neighbourAliveAfter);
+  EXPECT_EQ(loadedName, "Two");
+  EXPECT_EQ(scenes().GetActiveScene()->name(), "Two");
+  EXPECT_EQ(world().Find("Keeper"), nullptr);
+  EXPECT_NE(world().Find("Second"), nullptr);
+  EXPECT_EQ(scenes().sceneCount(), 1);
 }
 
 TEST_F(SceneLoadTest, InstantiatesATemplateAtAPose) {

@@ -245,6 +245,39 @@ TEST_F(TweenTest, TweenOfADestroyedTargetStopsQuietly) {
   EXPECT_EQ(tweens().toolkit().runningCount(), 0);
 }
 
+TEST_F(TweenTest, NoPathAppliesToAGoneTarget) {
+  struct Case {
+    const char* name;
+    bool stepFirst;  // let a frame pass (and free the target) before the call
+    void (*act)(engine::TweenGroup&, engine::Tween&);
+  };
+  const Case cases[] = {
+      {"Sample", false, [](engine::TweenGroup&, engine::Tween& t) { t.Sample(0.5f); }},
+      {"Sample after a frame", true, [](engine::TweenGroup&, engine::Tween& t) { t.Sample(0.5f); }},
+      {"ResetToBeginning", true, [](engine::TweenGroup&, engine::Tween& t) { t.ResetToBeginning(); }},
+      {"Complete", false, [](engine::TweenGroup&, engine::Tween& t) { t.Complete(); }},
+      {"KillAll(true)", false, [](engine::TweenGroup& g, engine::Tween&) { g.KillAll(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* go = Make("Marker");
+    auto& group = tweens().Group(c.name);
+    int applied = 0, completed = 0;
+    auto t = group.Float(0.0f, 1.0f, 1.0f, [&](const float&) { ++applied; }, go);
+    t->OnComplete([&] { ++completed; });
+    auto scale = group.Scale(go->transform(), {2, 2, 2}, 1.0f);  // a raw transform inside
+    world().DestroyImmediate(go);
+    if (c.stepFirst) Step();
+    applied = 0;
+    c.act(group, *t);
+    c.act(group, *scale);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(t->isKilled());
+    EXPECT_EQ(group.runningCount(), 0);
+  }
+}
+
 TEST_F(TweenTest, CallbackMayStartATweenInTheSameGroup) {
   auto& g = tweens().Group("g");
   float second = 0.0f;
