@@ -17,10 +17,22 @@ class LineBreaker {
               std::vector<Range>& out)
       : m_(m), plain_(plain), size_(fontSize), lineWidth_(lineWidth), out_(out) {}
 
-  float Width(size_t b, size_t e) const { return m_.LineWidth(plain_.substr(b, e - b), size_); }
+  // Width of the characters in bytes [b, e) of the current paragraph, from prefix sums of
+  // the pen's advance (kerning included), so trying a line costs no re-measuring.
+  float Width(size_t b, size_t e) const {
+    const size_t kb = index_[b - begin_];
+    const size_t ke = index_[e - begin_];
+    if (ke <= kb) return 0.0f;
+    return pen_[ke - 1] - pen_[kb] + m_.Advance(cps_[ke - 1], 0, size_);
+  }
 
   void Paragraph(size_t begin, size_t end) {
-    if (lineWidth_ <= 0.0f || Width(begin, end) <= lineWidth_) {
+    if (lineWidth_ <= 0.0f) {
+      out_.emplace_back(begin, end);
+      return;
+    }
+    Prepare(begin, end);
+    if (Width(begin, end) <= lineWidth_) {
       out_.emplace_back(begin, end);
       return;
     }
@@ -70,8 +82,29 @@ class LineBreaker {
     out_.emplace_back(lineBegin, end);
   }
 
+  void Prepare(size_t begin, size_t end) {
+    begin_ = begin;
+    cps_.clear();
+    pen_.clear();
+    index_.assign(end - begin + 1, 0);
+    for (size_t i = begin; i < end;) {
+      const size_t at = i;
+      cps_.push_back(TextMetrics::NextCodepoint(plain_, i));
+      i = std::min(i, end);
+      for (size_t k = at; k < i; ++k) index_[k - begin] = cps_.size() - 1;
+    }
+    index_[end - begin] = cps_.size();
+    pen_.assign(cps_.size() + 1, 0.0f);
+    for (size_t k = 0; k < cps_.size(); ++k)
+      pen_[k + 1] = pen_[k] + m_.Advance(cps_[k], k + 1 < cps_.size() ? cps_[k + 1] : 0, size_);
+  }
+
   const TextMetrics& m_;
   std::string_view plain_;
+  size_t begin_ = 0;
+  std::vector<char32_t> cps_;
+  std::vector<float> pen_;     // pen_[k]: where character k starts
+  std::vector<size_t> index_;  // byte offset in the paragraph → its character
   int size_;
   float lineWidth_;
   std::vector<Range>& out_;

@@ -174,3 +174,38 @@ TEST_F(FontsTest, MissingFontFallsBackToTheFixedMetricWithAnError) {
   EXPECT_TRUE(Logged("no text font: labels are measured with the fixed metric"));
   EXPECT_EQ(world().System<Fonts>().Glyphs(16), nullptr);
 }
+
+TEST(FontTest, WrappedLinesFitAndTakeAllTheWordsThatFit) {
+  engine::Log log;
+  auto font = Font::Load(ShippedFont(), log);
+  ASSERT_NE(font, nullptr);
+  const engine::FontTextMetrics m(*font);
+  const std::string text =
+      "The pawnbroker buys junk. He trades skills for vinyls, and he knows where the key to the "
+      "pump station is: ask him twice. AVAVAVAVAVAVAVAVAVAVAVAV Caf\xC3\xA9 \xE2\x80\xA6 done";
+  for (float width : {60.0f, 100.0f, 200.0f, 333.0f, 520.0f}) {
+    SCOPED_TRACE(width);
+    const auto lines = m.Wrap(text, 20, width);
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      // Over the width only when one character alone is wider.
+      if (line.size() > 1) {
+        EXPECT_LE(m.LineWidth(line, 20), width + 1e-3f) << line;
+      }
+      if (i + 1 < lines.size() && lines[i + 1].find(' ') != 0) {
+        const std::string& next = lines[i + 1];
+        const std::string firstWord = next.substr(0, next.find(' '));
+        // A break between words: the next word would not have fitted.
+        const bool brokenWord = text.find(line + next) != std::string::npos;
+        if (!brokenWord) {
+          EXPECT_GT(m.LineWidth(line + " " + firstWord, 20), width) << line;
+        }
+      }
+      joined += line;
+      if (i + 1 < lines.size() && text.find(joined + " ") == 0) joined += " ";
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
