@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -225,10 +226,43 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& geometry,
   return r;
 }
 
+namespace {
+
+// Detour's init trusts the counts in the tile's header; a tile whose sections don't add up
+// to exactly its size (cut short, padded, counts damaged) is refused before it reads past.
+bool TileAddsUp(const unsigned char* tile, std::size_t size) {
+  if (size < sizeof(dtMeshHeader)) return false;
+  dtMeshHeader h;
+  std::memcpy(&h, tile, sizeof(h));
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount,
+                        h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                        h.bvNodeCount,     h.offMeshConCount};
+  for (int c : counts)
+    if (c < 0 || c > (1 << 24)) return false;
+  const auto section = [](std::size_t each, int count) {
+    return static_cast<std::size_t>(dtAlign4(static_cast<int>(each * static_cast<std::size_t>(count))));
+  };
+  const std::size_t expected =
+      section(sizeof(dtMeshHeader), 1) + section(sizeof(float) * 3, h.vertCount) +
+      section(sizeof(dtPoly), h.polyCount) + section(sizeof(dtLink), h.maxLinkCount) +
+      section(sizeof(dtPolyDetail), h.detailMeshCount) +
+      section(sizeof(float) * 3, h.detailVertCount) + section(4, h.detailTriCount) +
+      section(sizeof(dtBVNode), h.bvNodeCount) +
+      section(sizeof(dtOffMeshConnection), h.offMeshConCount);
+  return expected == size;
+}
+
+}  // namespace
+
 DetourMeshPtr NavMeshBuilder::FromTile(const unsigned char* tile, std::size_t size,
                                        std::string& error) {
   if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     error = "empty navigation mesh data";
+    return nullptr;
+  }
+  if (!TileAddsUp(tile, size)) {
+    error = "navigation mesh data whose parts don't add up to its size";
     return nullptr;
   }
   // Detour keeps and rewrites the data it is given: a copy of its own.

@@ -145,6 +145,32 @@ TEST_F(NavMeshCacheTest, AStaleOrDamagedFileIsRebuiltNeverTrusted) {
   }
 }
 
+// A file written whole, with a sound checksum, around a tile whose counts are wrong (more
+// polygons than it holds): Detour would read past its end; the scan refuses it and rebuilds.
+TEST_F(NavMeshCacheTest, ATileWhoseCountsDoNotAddUpIsRefusedThoughItsFileIsSound) {
+  NavGraph* first = Scan();
+  const std::uint64_t key = KeyOf(*first);
+  std::optional<std::string> bytes = engine::ReadFile(FileOf(*first));
+  ASSERT_TRUE(bytes);
+  const std::string sound = *bytes;
+  std::vector<unsigned char> tile(bytes->begin() + NavMeshCache::HEADER_SIZE, bytes->end());
+  dtMeshHeader header;
+  std::memcpy(&header, tile.data(), sizeof(header));
+  header.polyCount += 1000;
+  std::memcpy(tile.data(), &header, sizeof(header));
+  const auto spoiled = NavMeshCache::Encode(key, tile.data(), tile.size());
+  ASSERT_TRUE(engine::WriteFileAtomic(
+      FileOf(*first), std::string_view(reinterpret_cast<const char*>(spoiled.data()),
+                                       spoiled.size())));
+
+  Fresh();
+  NavGraph* g = Scan();
+  EXPECT_FALSE(ReadFromCache());
+  EXPECT_TRUE(Logged("don't add up"));
+  EXPECT_EQ(g->FindPath(WEST, EAST).status, PathStatus::Found);
+  EXPECT_EQ(engine::ReadFile(FileOf(*g)), sound);
+}
+
 TEST_F(NavMeshCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheNextBuild) {
   std::filesystem::create_directories(dataDir());
   const std::filesystem::path blocked = dataDir() / "not-a-folder";
