@@ -13,10 +13,10 @@ namespace {
 class GameItemTest : public ItemTestWorld {
  protected:
   // The item a test goes on with; a missing one fails that test alone instead of the binary.
-  const GameItem& Made(int id, int count = -1) {
+  GameItemPtr Made(int id, int count = -1) {
     GameItemPtr item = count < 0 ? Item(id) : Item(id, count);
     if (!item) throw std::runtime_error("no item " + std::to_string(id));
-    return *item;
+    return item;
   }
   static const ItemStat& StatOf(const std::vector<ItemStat>& stats, ItemStat::Identifier id) {
     const ItemStat* stat = ItemStat::GetStat(stats, id);
@@ -42,20 +42,20 @@ TEST_F(GameItemTest, NewItemsStartWithTheirKindsCountsAndIdString) {
 }
 
 TEST_F(GameItemTest, StackedSuppliesShowTheirCountInTheName) {
-  EXPECT_EQ(Made(50, 1).name(), "Bandage Roll");
-  EXPECT_EQ(Made(50, 2).name(), "Bandage Roll [aaaaaa]X 2");
-  EXPECT_EQ(Made(40, 3).name(), "Scrap Metal [aaaaaa]X 3");
-  EXPECT_EQ(Made(21, 15).name(), "Rifle Rounds [aaaaaa]X 15");
-  EXPECT_EQ(Made(80, 2).name(), "Service Key");
+  EXPECT_EQ(Made(50, 1)->name(), "Bandage Roll");
+  EXPECT_EQ(Made(50, 2)->name(), "Bandage Roll [aaaaaa]X 2");
+  EXPECT_EQ(Made(40, 3)->name(), "Scrap Metal [aaaaaa]X 3");
+  EXPECT_EQ(Made(21, 15)->name(), "Rifle Rounds [aaaaaa]X 15");
+  EXPECT_EQ(Made(80, 2)->name(), "Service Key");
 }
 
 TEST_F(GameItemTest, JunkIsPricedPerUnitAndGunsWhateverTheirUpgrades) {
-  EXPECT_EQ(Made(40, 4).itemValue(), 12);
+  EXPECT_EQ(Made(40, 4)->itemValue(), 12);
   GameItemPtr gun = Item(13);
   ASSERT_NE(gun, nullptr);
   gun->UpgradeItem();
   EXPECT_EQ(gun->itemValue(), 300);
-  EXPECT_EQ(Made(50, 3).itemValue(), 8);
+  EXPECT_EQ(Made(50, 3)->itemValue(), 8);
 }
 
 TEST_F(GameItemTest, UpgradingStopsAtTheMaximum) {
@@ -90,10 +90,10 @@ TEST_F(GameItemTest, RefreshStatsStartsAgainFromTheTemplate) {
 }
 
 TEST_F(GameItemTest, AmmoAndJunkCarryNoStats) {
-  EXPECT_TRUE(Made(20, 5).stats().empty());
-  EXPECT_TRUE(Made(40).stats().empty());
-  EXPECT_EQ(Made(50).stats().size(), 1u);
-  EXPECT_EQ(Made(32).stats().size(), 2u);
+  EXPECT_TRUE(Made(20, 5)->stats().empty());
+  EXPECT_TRUE(Made(40)->stats().empty());
+  EXPECT_EQ(Made(50)->stats().size(), 1u);
+  EXPECT_EQ(Made(32)->stats().size(), 2u);
 }
 
 TEST_F(GameItemTest, GunIconsFollowTheAmmunitionType) {
@@ -101,7 +101,7 @@ TEST_F(GameItemTest, GunIconsFollowTheAmmunitionType) {
                                                {13, "loot - shotgun01"}, {14, "loot - sniper01"},
                                                {15, "loot - rifle02"},   {16, "loot - lmg01"},
                                                {40, "icon - scrap"}};
-  for (const auto& [id, icon] : cases) EXPECT_EQ(Made(id).basicIcon(), icon) << id;
+  for (const auto& [id, icon] : cases) EXPECT_EQ(Made(id)->basicIcon(), icon) << id;
   ASSERT_NE(database->GetItem(12), nullptr);
   auto pistolAmmoGun = std::make_shared<BaseItem>(*database->GetItem(12));
   pistolAmmoGun->aType = GunType::Pistol;
@@ -110,10 +110,10 @@ TEST_F(GameItemTest, GunIconsFollowTheAmmunitionType) {
 }
 
 TEST_F(GameItemTest, ColoursByQualityAndQuestFlag) {
-  EXPECT_EQ(GameItem::ColorToHex(Made(62).color()), "[bf1a1a]");
-  EXPECT_EQ(GameItem::ColorToHex(Made(45).color()), "[ffb200]");
-  EXPECT_EQ(GameItem::ColorToRichTextHex(Made(99).color()), "<#a61f1f>");
-  EXPECT_EQ(GameItem::ColorToHex(Made(40).color()), "[666666]");
+  EXPECT_EQ(GameItem::ColorToHex(Made(62)->color()), "[bf1a1a]");
+  EXPECT_EQ(GameItem::ColorToHex(Made(45)->color()), "[ffb200]");
+  EXPECT_EQ(GameItem::ColorToRichTextHex(Made(99)->color()), "<#a61f1f>");
+  EXPECT_EQ(GameItem::ColorToHex(Made(40)->color()), "[666666]");
   EXPECT_EQ(GameItem::GetQualityFromString("Heirloom"), ItemQuality::Heirloom);
   EXPECT_EQ(GameItem::GetQualityFromString("heirloom"), ItemQuality::None);
   EXPECT_TRUE(Logged("[Warning] < heirloom > did not match up with a ItemQuality."));
