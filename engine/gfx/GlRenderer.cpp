@@ -434,6 +434,9 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(World& world, const MeshSpec& spec, Mat
       case MeshShape::Cylinder:
         unitToLocal = glm::scale(unitToLocal, {spec.size.x, spec.size.y, spec.size.x});
         break;
+      case MeshShape::Plane:  // flat already: its height must not flatten the normals
+        unitToLocal = glm::scale(unitToLocal, {spec.size.x, 1.0f, spec.size.z});
+        break;
       default:
         unitToLocal = glm::scale(unitToLocal, spec.size);
         break;
@@ -656,7 +659,10 @@ void GlRenderer::DrawMeshes(World& world, Camera& camera, const Mat4& viewProj) 
   for (const Item& it : items) {
     const float* m = &it.model[0][0];
     instances_.insert(instances_.end(), m, m + 16);
-    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    // A flattened axis has no inverse; its normals keep the model's directions then.
+    glm::mat3 basis(it.model);
+    glm::mat3 n = std::abs(glm::determinant(basis)) > 1e-12f ? glm::transpose(glm::inverse(basis))
+                                                             : basis;
     const float* nf = &n[0][0];
     instances_.insert(instances_.end(), nf, nf + 9);
   }

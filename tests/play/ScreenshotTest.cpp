@@ -20,7 +20,13 @@
 #include "engine/gfx/Window.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/addons/FogOfWar.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -252,6 +258,76 @@ TEST_F(ScreenshotTest, WidgetsKeepTheirOrderClipFillAndAlpha) {
       sawRed = c.r > 0.9f && c.g < 0.1f && c.b < 0.1f;
     }
   EXPECT_TRUE(sawRed);
+}
+
+// A screen effect that fades the picture to a colour.
+class FadeToBlue : public engine::ImageEffect {
+  VORLANE_COMPONENT(FadeToBlue)
+ public:
+  float amount = 1.0f;
+  void OnRenderImage(const engine::RenderTarget& src, const engine::RenderTarget& dst) override {
+    engine::Material m("Fade", "Hidden/Fade");
+    m.SetColor(engine::Color{0, 0, 1, 1});
+    m.SetFloat("_Amount", amount);
+    world().System<engine::RenderSystem>().Blit(src, dst, &m, 0);
+  }
+};
+
+// A lit ground seen from above with a strip, particles and the fog of war on it; then a
+// screen fade over everything.
+TEST_F(ScreenshotTest, StripsParticlesFogAndScreenPassesShow) {
+  engine::GameObject* camGo = Make("Camera", {0, 10, -10});
+  camGo->SetTag("MainCamera");
+  camGo->transform().LookAt(engine::Vec3(0.0f));
+  auto* cam = camGo->AddComponent<engine::Camera>();
+  cam->backgroundColor = engine::Color{0, 0, 0, 1};
+  auto* sun = MakeWith<engine::Light>("Sun");
+  sun->type = engine::LightType::Directional;
+  sun->transform().SetForward({0, -1, 0});
+  auto* ground = MakeWith<engine::Renderer>("Ground");
+  ground->mesh = {engine::MeshShape::Plane, {40, 0, 40}, engine::Vec3(0.0f), ""};
+  ground->localBounds = ground->mesh.bounds();
+  auto grey = std::make_shared<engine::Material>("Grey");
+  grey->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
+  ground->SetSharedMaterial(grey);
+  auto* line = MakeWith<engine::LineRenderer>("Tracer");
+  line->SetPositions({{-3, 0.1f, -2}, {3, 0.1f, -2}});
+  line->startWidth = line->endWidth = 0.6f;
+  line->startColor = line->endColor = engine::Color{1, 0, 0, 1};
+  auto* sparks = MakeWith<engine::ParticleSystem>("Sparks", {0, 1, 3});
+  sparks->playOnAwake = false;
+  sparks->startSpeed = 0.0f;
+  sparks->startSize = 1.5f;
+  sparks->startLifetime = 100.0f;
+  sparks->startColor = sparks->endColor = engine::Color{0, 1, 0, 1};
+  auto& fog = world().System<engine::FogOfWar>();
+  fog.Configure({-20, 0, -20}, 40, 40);
+  fog.Enable();
+  auto revealer = fog.CreateRevealer("Eye");
+  revealer->position = {0, 0, 0};
+  revealer->inner = revealer->outer = 6.0f;
+  Step();
+  sparks->Emit(1);
+  fog.UpdateNow();
+  Step();
+  Shoot("marks");
+
+  auto screen = [&](engine::Vec3 p) {
+    engine::Vec3 s = cam->WorldToScreenPoint(p);
+    return engine::Vec2(s.x, s.y);
+  };
+  ExpectColor(At(screen({0, 0.1f, -2})), engine::Color{1, 0, 0, 1}, 3.0f / 255.0f, "the strip");
+  ExpectColor(At(screen({0, 1, 3})), engine::Color{0, 1, 0, 1}, 3.0f / 255.0f, "a particle");
+  // Revealed ground: grey × (ambient + the sun from straight above); unrevealed: darkened.
+  const Rgb seen = At(screen({2, 0, 0})), hidden = At(screen({12, 0, 8}));
+  EXPECT_NEAR(seen.r, std::min(1.0f, 0.5f * (0.38f + 1.0f)), 3.0f / 255.0f);
+  EXPECT_LT(hidden.r, seen.r * 0.25f);
+
+  camGo->AddComponent<FadeToBlue>()->amount = 0.5f;
+  Step();
+  Shoot("marks-faded");
+  ExpectColor(At(screen({0, 0.1f, -2})), engine::Color{0.5f, 0, 0.5f, 1}, 3.0f / 255.0f,
+              "the strip halfway to blue");
 }
 
 // `vorlane --screenshot` opens a window of the asked size, draws the frames and writes the
