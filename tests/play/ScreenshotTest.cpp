@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "engine/gfx/GameWindow.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/Window.h"
 #include "engine/input/Input.h"
@@ -328,6 +329,67 @@ TEST_F(ScreenshotTest, StripsParticlesFogAndScreenPassesShow) {
   Shoot("marks-faded");
   ExpectColor(At(screen({0, 0.1f, -2})), engine::Color{0.5f, 0, 0.5f, 1}, 3.0f / 255.0f,
               "the strip halfway to blue");
+}
+
+// In the window the mouse reaches the hub: a click on Play shows the slot screen.
+class GameWindowInput : public engine::testing::TestWorld {
+ protected:
+  void SetUp() override {
+    display_ = std::make_unique<engine::testing::VirtualDisplay>(kWidth, kHeight);
+    if (!display_->available()) GTEST_SKIP() << display_->reason();
+  }
+  std::unique_ptr<engine::testing::VirtualDisplay> display_;
+};
+
+TEST_F(GameWindowInput, AClickOnPlayOpensTheSlotScreen) {
+  engine::World& w0 = world();
+  engine::World& world = w0;
+  engine::gfx::GameWindow::Options o;
+  o.sound = false;
+  std::string error;
+  auto window = engine::gfx::GameWindow::Open(world, o, error);
+  ASSERT_NE(window, nullptr) << error;
+  ASSERT_TRUE(world.scenes().LoadScene("Main"));
+  auto frame = [&] {
+    window->PumpEvents();
+    Step();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  engine::GameObject* play = world.Find("Manager/UI/TitleHub/Home/PlayButton");
+  engine::GameObject* newGame = world.FindIncludingInactive("Manager/UI/TitleHub/PlayGame/NewGameButton");
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(newGame, nullptr);
+  ASSERT_FALSE(newGame->activeInHierarchy());
+  // SDL counts window points from the top left.
+  engine::Rect r = play->GetComponent<engine::Sprite>()->worldRect();
+  engine::Vec2 at = world.System<engine::UiSystem>().UiToScreen({r.center().x, r.center().y, 0});
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->window().sdl(), &w, &h);
+  const float sx = static_cast<float>(w) / window->window().drawableWidth();
+  const float sy = static_cast<float>(h) / window->window().drawableHeight();
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(window->window().sdl());
+  e.motion.x = static_cast<int>(at.x * sx);
+  e.motion.y = static_cast<int>((window->window().drawableHeight() - at.y) * sy);
+  SDL_PushEvent(&e);
+  frame();
+  for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+    SDL_Event b{};
+    b.type = type;
+    b.button.windowID = e.motion.windowID;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    b.button.clicks = 1;
+    b.button.x = e.motion.x;
+    b.button.y = e.motion.y;
+    SDL_PushEvent(&b);
+    frame();
+  }
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_TRUE(newGame->activeInHierarchy());
+  std::string err;
+  EXPECT_TRUE(window->Present(1.0f, 1.0f / 30.0f, "", err)) << err;
 }
 
 // `vorlane --screenshot` opens a window of the asked size, draws the frames and writes the
