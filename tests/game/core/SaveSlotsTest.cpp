@@ -8,6 +8,7 @@
 
 #include "engine/addons/ModalWindow.h"
 #include "engine/data/FileIO.h"
+#include "engine/ui/Label.h"
 #include "engine/data/SaveFile.h"
 #include "game/core/ManagerState.h"
 #include "game/core/Settings.h"
@@ -89,6 +90,10 @@ TEST_F(SaveSlotsTest, ADamagedAutoSlotIsShownAskedAboutAndKeptAside) {
     EXPECT_TRUE(Manager::instance()->autoSaveDamaged);
     EXPECT_TRUE(ui().autoSaveDamaged);
     EXPECT_FALSE(ui().hubAutoSave());
+    ASSERT_TRUE(ui().autoSaveGameDescription);
+    EXPECT_EQ(ui().autoSaveGameDescription->text(), UIManager::DAMAGED_SLOT_TEXT);
+    ASSERT_TRUE(ui().autoSaveGO);
+    EXPECT_TRUE(ui().autoSaveGO->activeSelf());
 
     if (c.loadManual) {
       ui().OnLoadManualSavePress();
@@ -233,6 +238,25 @@ TEST_F(SaveSlotsTest, ASaveThatFailsAtAnyFileLeavesTheWholeEarlierSlot) {
       RunFor(1.0f);
     }
     world().System<ManagerState>().saveWriter = {};
+  }
+}
+
+TEST_F(SaveSlotsTest, ASaveACrashInterruptedIsFinishedOrDroppedAtStartUp) {
+  for (bool listWritten : {true, false}) {
+    SCOPED_TRACE(listWritten);
+    Reset(AssetsDir());
+    WriteRecord(PlayerData::Slot::Auto, "2024-05-01T10:00:00", 20);
+    std::filesystem::rename(dataDir() / "Auto/PlayerData.txt", dataDir() / "Auto/PlayerData.txt.next");
+    WriteRecord(PlayerData::Slot::Auto, "2024-05-01T09:00:00", 10);
+    Touch("Auto/SewersSave.txt");
+    if (listWritten)
+      WriteRaw("Auto/save-set.commit", R"({"put":["PlayerData.txt"],"remove":["SewersSave.txt"],"aside":[]})");
+    LoadMain();
+    EXPECT_FALSE(Exists("Auto/PlayerData.txt.next"));
+    EXPECT_FALSE(Exists("Auto/save-set.commit"));
+    EXPECT_EQ(Exists("Auto/SewersSave.txt"), !listWritten);
+    Manager::OnLoadGame(Manager::SaveType::Auto);
+    EXPECT_EQ(hub().record.credits, listWritten ? 20 : 10);
   }
 }
 
