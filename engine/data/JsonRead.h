@@ -45,7 +45,8 @@ template <std::integral T>
 bool ToInt(const Json& v, T& out, std::string& why, T lo = std::numeric_limits<T>::min(),
            T hi = std::numeric_limits<T>::max()) {
   auto range = [&] {
-    why = fmt::format("{} is out of range ({} to {})", v.dump(), lo, hi);
+    // Unary plus: a character type's limits print as numbers.
+    why = fmt::format("{} is out of range ({} to {})", v.dump(), +lo, +hi);
     return false;
   };
   if (v.is_number_unsigned()) {

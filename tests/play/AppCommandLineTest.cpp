@@ -184,6 +184,11 @@ TEST_F(AppCommandLineTest, AnUnboundedRunStopsWhenInterrupted) {
   RequestAppStop();
   EXPECT_EQ(Run({"--headless", "--stats", "{root}/stats.json"}), 130);
   EXPECT_EQ(Stats()["count"], 0);
+  std::ifstream logFile(root_ / "data" / "vorlane.log");
+  std::stringstream lines;
+  lines << logFile.rdbuf();
+  EXPECT_NE(lines.str().find("running until interrupted"), std::string::npos) << lines.str();
+  EXPECT_NE(lines.str().find("stopped after 0 frames (interrupted)"), std::string::npos);
   // The request is used up: the next run goes its full length.
   EXPECT_EQ(Run({"--headless", "--frames", "1"}), 0);
 }

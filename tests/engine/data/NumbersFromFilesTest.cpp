@@ -70,7 +70,7 @@ TEST_F(NumbersFromFilesTest, FieldsRangeCheckEveryNumberAndNameTheField) {
                     {"3.5", "expected a whole number"},
                     {"\"3\"", "expected a whole number"}},
                    &NumbersFromFilesTest::ReadField<int>);
-  ExpectCases<std::uint8_t>(*this, "uint8", {{"255", nullptr}, {"256", "out of range"}, {"-1", "out of range"}},
+  ExpectCases<std::uint8_t>(*this, "uint8", {{"255", nullptr}, {"256", "256 is out of range (0 to 255)"}, {"-1", "out of range"}},
                             &NumbersFromFilesTest::ReadField<std::uint8_t>);
   ExpectCases<long long>(*this, "long long",
                          {{"9223372036854775807", nullptr},
