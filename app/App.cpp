@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "app/FramePacer.h"
 #include "app/RunSummary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/EnumNames.h"
@@ -34,25 +35,6 @@ namespace {
 
 constexpr const char* kRootScene = "Main";
 constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr int kDefaultFrameRate = 60;  // when the game asks for none
-
-// Keeps frames at the target rate without vsync. After a frame that ran late it starts
-// counting again from now, so a slow frame is never followed by a burst of fast ones.
-class FramePacer {
- public:
-  void Wait(int targetFrameRate) {
-    using namespace std::chrono;
-    const int rate = targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate;
-    const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / rate));
-    const auto now = steady_clock::now();
-    next_ += frame;
-    if (next_ < now) next_ = now;
-    std::this_thread::sleep_until(next_);
-  }
-
- private:
-  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
-};
 
 std::atomic<bool> stopRequested{false};
 
