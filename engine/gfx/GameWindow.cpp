@@ -10,6 +10,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::gfx {
 
@@ -32,6 +33,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const Options& o, std
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       world.log().Infof("input: no game controllers ({})", SDL_GetError());
     auto source = std::make_unique<SdlInputSource>();
+    // A click on a button of the interface is not also an aim.
+    source->pointerOnInterface = [&world](Vec2 screen) {
+      const UiSystem* ui = world.FindSystem<UiSystem>();
+      return ui && ui->Raycast(screen) != nullptr;
+    };
     g->input_ = source.get();
     world.input().SetSource(std::move(source));
   }

@@ -192,8 +192,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       state_.SetMouseButton(button, down);
       SetInput(MOUSE_INPUT + button, down);
       if (button == 0) {
-        mouseAim_ = down;
-        if (down) mouseAimLatched_ = true;
+        mouseAim_ = down && !(pointerOnInterface && pointerOnInterface(mouse_));
+        if (mouseAim_) mouseAimLatched_ = true;
       }
       return;
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -49,6 +50,10 @@ class SdlInputSource : public InputSource {
   void HandleEvent(const SDL_Event& e);
   // Lets go of every key, button and finger (focus lost, or the overlay took them).
   void ReleaseAll();
+
+  // True where a press belongs to the interface (a button under the pointer): a left click
+  // there does not also aim. Unset, every left press aims.
+  std::function<bool(Vec2 screen)> pointerOnInterface;
 
   // The connected controllers' names, oldest first; the count changes when one comes or goes.
   const std::vector<std::string>& controllerNames() const { return names_; }

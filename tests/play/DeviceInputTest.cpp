@@ -7,8 +7,13 @@
 #include "engine/gfx/DevOverlay.h"
 #include "engine/gfx/GameWindow.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/testing/VirtualDisplay.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/Manager.h"
+#include "game/ui/UIManager.h"
 
 namespace vorlane {
 namespace {
@@ -100,6 +105,35 @@ TEST_F(DeviceInputTest, TheOverlayKeepsTheMouseOnlyOverItsWindow) {
   };
   EXPECT_FALSE(click(80, 80));   // on the overlay's window
   EXPECT_TRUE(click(700, 500));  // on the game
+}
+
+// A click on the hub's Play button presses it and does not also aim the fire stick.
+TEST_F(DeviceInputTest, AClickOnAButtonPressesItWithoutAiming) {
+  ASSERT_TRUE(world().scenes().LoadScene("Main"));
+  Frame();
+  engine::GameObject* play = world().Find("Manager/UI/TitleHub/Home/PlayButton");
+  ASSERT_NE(play, nullptr);
+  const engine::Vec2 at =
+      world().System<engine::UiSystem>().UiToScreen(play->transform().position());
+  const int x = static_cast<int>(at.x);
+  const int y = window_->window().drawableHeight() - static_cast<int>(at.y);  // SDL's y is down
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    Push(e);
+    Frame();
+    EXPECT_FALSE(world().input().Stick("fireStick").held());
+  }
+  EXPECT_EQ(Manager::ui()->mainMenuState(), MainMenuState::PlayGame);
 }
 
 }  // namespace

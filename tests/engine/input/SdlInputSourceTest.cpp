@@ -339,3 +339,26 @@ TEST(SdlInputSourceTest, KeyboardStickLeavesTheStickToTheInterfaceWhenLetGo) {
   input.BeginFrame(0.2f, 2);
   EXPECT_TRUE(input.Stick("moveStick").held());
 }
+
+TEST(SdlInputSourceTest, AClickOnTheInterfaceDoesNotAim) {
+  engine::Input input;
+  auto owned = std::make_unique<FakePadSource>();
+  FakePadSource& source = *owned;
+  source.SetScreen({400, 300}, {800, 600});
+  // The interface has a button along the left edge (drawable pixels, y up).
+  source.pointerOnInterface = [](Vec2 p) { return p.x < 100.0f; };
+  input.SetSource(std::move(owned));
+  source.HandleEvent(MouseButton(SDL_BUTTON_LEFT, true, 20, 150));
+  input.BeginFrame(0.0f, 0);
+  EXPECT_TRUE(input.GetMouseButton(0));  // the interface still gets its click
+  EXPECT_FALSE(input.Stick("fireStick").held());
+  // Dragged off the button it still does not aim; a new press elsewhere does.
+  source.HandleEvent(MouseMove(300, 150));
+  input.BeginFrame(0.1f, 1);
+  EXPECT_FALSE(input.Stick("fireStick").held());
+  source.HandleEvent(MouseButton(SDL_BUTTON_LEFT, false, 300, 150));
+  source.HandleEvent(MouseButton(SDL_BUTTON_LEFT, true, 300, 150));
+  input.BeginFrame(0.2f, 2);
+  EXPECT_TRUE(input.Stick("fireStick").held());
+  EXPECT_NEAR(input.Stick("fireStick").vector().x, 1.0f, 1e-5f);
+}
