@@ -75,13 +75,13 @@ void Manager::GoToArea(std::string_view areaName, int spawnPointIndex) {
   PlayerManager::UpdateSpawnPoint(spawnPointIndex);
   PlayerManager::SetArea(std::string(areaName));
   std::string why;
-  if (!WriteSlot(SaveType::Auto, &why)) {
-    // The game goes on from the record in memory; the player knows the slot is behind.
-    Log().Errorf("The game could not be saved: {}", why);
-    TellPlayer({"THE GAME COULD NOT BE SAVED.", why});
-  }
-  LoadArea(areaName);
-  if (CameraManager* c = cam()) c->EnableRetroEffects(true);
+  const bool saved = WriteSlot(SaveType::Auto, &why);
+  if (!saved) Log().Errorf("The game could not be saved: {}", why);
+  const bool loading = LoadArea(areaName);
+  // The game goes on from the record in memory; the player is told the slot is behind, once
+  // the next area is in when one loads.
+  if (!saved) TellPlayer({"THE GAME COULD NOT BE SAVED.", why});
+  if (CameraManager* c = cam(); c && loading) c->EnableRetroEffects(true);
 }
 
 bool Manager::LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete) {
@@ -341,6 +341,15 @@ void Manager::EnablePlayer() {
   if (ObjectiveManager* objectives = PlayerManager::objectiveManager()) {
     CallLater(
         *objectives, [objectives] { objectives->LateInit(); }, 1.0f);
+  }
+  if (ManagerState* s = S()) {
+    std::vector<std::vector<std::string>> waiting;
+    waiting.swap(s->messagesAfterLoad);
+    for (std::vector<std::string>& lines : waiting) {
+      for (const std::string& line : lines) Log().Infof("Message shown: {}", line);
+      if (UIManager* u = ui(); u && u->messageWindow)
+        u->ShowMessageWindow(std::move(lines), MessageButtonState::OK, {}, true);
+    }
   }
 }
 

@@ -192,6 +192,10 @@ void Manager::ShowSlots() {
 
 void Manager::TellPlayer(std::vector<std::string> lines) {
   for (const std::string& line : lines) Log().Infof("Message: {}", line);
+  if (ManagerState* s = S(); s && s->loading) {
+    s->messagesAfterLoad.push_back(std::move(lines));
+    return;
+  }
   UIManager* u = ui();
   if (u && u->messageWindow) u->ShowMessageWindow(std::move(lines), MessageButtonState::OK, {}, true);
 }
@@ -547,7 +551,12 @@ void Manager::ReturnToTitle(std::string message) {
   }
   m->RefreshSaveInfo();
   ShowSlots();
-  TellPlayer({std::move(message)});
+  // With whatever waited for the load's end.
+  std::vector<std::string> lines{std::move(message)};
+  for (std::vector<std::string>& waiting : s->messagesAfterLoad)
+    lines.insert(lines.end(), waiting.begin(), waiting.end());
+  s->messagesAfterLoad.clear();
+  TellPlayer(std::move(lines));
 }
 
 }  // namespace vorlane

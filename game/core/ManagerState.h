@@ -83,6 +83,9 @@ class ManagerState : public engine::WorldSystem {
   // --- Save slots ---
   // How the slots' files are written; tests give one that fails.
   engine::SaveSet::WriteFn saveWriter;
+  // Messages asked for while an area loads wait until the player has the controls back: a
+  // window then would pause the load behind the loading screen.
+  std::vector<std::vector<std::string>> messagesAfterLoad;
 };
 
 }  // namespace vorlane

@@ -267,6 +267,23 @@ TEST_F(AreaLoadTest, ASavedStateOfAnotherTypeOrNoneKeepsTheInitialOneAndIsSavedS
   EXPECT_EQ(saved->Get<std::string>("Ea1state").value, "0@9&");
 }
 
+TEST_F(AreaLoadTest, AFailedSaveOnTheWayOutIsToldOnceTheNextAreaIsIn) {
+  MakeArea(1, 1);
+  Manager::LoadSharedAssets();
+  Load();
+  RunFor(4.0f);
+  world().System<ManagerState>().saveWriter = [](const std::filesystem::path&, std::string_view) {
+    return false;
+  };
+  Manager::GoToArea("Timeline", 0);
+  for (int frame = 0; frame < 400 && !Logged("Message shown: THE GAME COULD NOT BE SAVED.");
+       ++frame)
+    Step();
+  EXPECT_TRUE(Logged("Message shown: THE GAME COULD NOT BE SAVED."));
+  EXPECT_FALSE(Manager::loading());
+  EXPECT_TRUE(ui().messageWindow->gameObject().activeSelf());
+}
+
 TEST_F(AreaLoadTest, APhaseChangeDuringTheLoadStillCompletesIt) {
   MakeArea(2, 3);
   Manager::LoadArea("Timeline");
