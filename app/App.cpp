@@ -22,7 +22,9 @@
 #include "engine/data/FileIO.h"
 #include "engine/data/Paths.h"
 #include "engine/gfx/DevOverlay.h"
+#include "engine/gfx/DevOverlay.h"
 #include "engine/gfx/GameWindow.h"
+#include "game/core/Manager.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
@@ -165,6 +167,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!window) {
       if (!options->screenshot.empty()) return fail("--screenshot needs a display: " + why);
       world.log().Infof("vorlane: {}: running headless", why);
+    } else if (engine::DevOverlay* overlay = window->overlay()) {
+      overlay->gameState = [] {
+        return engine::EnumToString(Manager::state()) + (Manager::paused() ? " (paused)" : "");
+      };
     }
   }
   // Headless runs are silent unless asked; sound started by the first scene needs the device.
