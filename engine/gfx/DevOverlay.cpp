@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -199,6 +200,25 @@ void DevOverlay::DrawWindows() {
   if (ImGui::CollapsingHeader("Objects")) {
     for (const auto& go : world_.objects())
       if (go && !go->transform().parent()) ObjectNode(*go, openAll_);
+  }
+
+  OpenIf(openAll_);
+  if (ImGui::CollapsingHeader("Input")) {
+    Input& in = world_.input();
+    for (const char* name : {"moveStick", "fireStick"}) {
+      const TouchStick& s = in.Stick(name);
+      ImGui::Text("%s %s (%.2f, %.2f) pressure %.2f", name, s.held() ? "held" : "free",
+                  s.vector().x, s.vector().y, s.pressure());
+    }
+    ImGui::Text("axes (%.2f, %.2f) right (%.2f, %.2f)%s", in.GetAxisRaw("Horizontal"),
+                in.GetAxisRaw("Vertical"), in.GetAxisRaw("Right Stick Horizontal"),
+                in.GetAxisRaw("Right Stick Vertical"), in.gamepadConnected() ? "  controller" : "");
+    std::string held;
+    for (const char* b : {"Fire", "Melee", "Pause", "Reload"})
+      if (in.GetButton(b)) held += std::string(held.empty() ? "" : ", ") + b;
+    ImGui::Text("buttons: %s", held.empty() ? "-" : held.c_str());
+    ImGui::Text("mouse (%.0f, %.0f)%s, %d touches", in.mousePosition().x, in.mousePosition().y,
+                in.GetMouseButton(0) ? " down" : "", in.touchCount());
   }
 
   OpenIf(openAll_);

@@ -17,8 +17,8 @@ namespace engine {
 class World;
 
 // The developer overlay (Dear ImGui), off until its key is pressed: frame times, the game
-// state, the object tree with each object's components, the physics bodies and contacts,
-// and the log. It takes the mouse and keyboard only while ImGui wants them, so the game
+// state, the object tree with each object's components, the input as the game reads it, the
+// physics bodies and contacts, and the log. It takes the mouse and keyboard only while ImGui wants them, so the game
 // keeps its input when the pointer is not over an overlay window.
 //
 // Without a window (tests, headless runs) it still builds its frames, so what it shows can
