@@ -27,7 +27,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/WidgetGroup.h"
 
 namespace engine::gfx {
 
@@ -503,13 +505,19 @@ void GlRenderer::Gather(World& world) {
   projectors_.clear();
   decals_.clear();
   particleSystems_.clear();
+  uiParticleSystems_.clear();
   widgets_.clear();
   for (Component* c : world.FindObjectsOfType<Component>()) {
     switch (KindOf(*c)) {
       case Kind::Light: lights_.push_back(static_cast<Light*>(c)); break;
       case Kind::Projector: projectors_.push_back(static_cast<Projector*>(c)); break;
       case Kind::Decals: decals_.push_back(static_cast<DecalSystem*>(c)); break;
-      case Kind::Particles: particleSystems_.push_back(static_cast<ParticleSystem*>(c)); break;
+      case Kind::Particles: {
+        auto* ps = static_cast<ParticleSystem*>(c);
+        const bool ui = ps->GetComponentInParent<WidgetGroup>() || ps->GetComponentInParent<Panel>();
+        (ui ? uiParticleSystems_ : particleSystems_).push_back(ps);
+        break;
+      }
       case Kind::Widget: widgets_.push_back(static_cast<Widget*>(c)); break;
       case Kind::Other: break;
     }

@@ -139,6 +139,7 @@ class GlRenderer {
   std::vector<Projector*> projectors_;
   std::vector<DecalSystem*> decals_;
   std::vector<ParticleSystem*> particleSystems_;
+  std::vector<ParticleSystem*> uiParticleSystems_;  // under a widget group: in UI space
   std::vector<Widget*> widgets_;
 
   std::map<MeshKey, GpuMesh> meshes_;

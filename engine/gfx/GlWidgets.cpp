@@ -8,6 +8,7 @@
 #include "engine/gfx/GlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Atlas.h"
 #include "engine/ui/Atlases.h"
 #include "engine/ui/Fonts.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetGroup.h"
 
 
 namespace engine::gfx {
@@ -94,7 +96,7 @@ void GlRenderer::DrawWidgets(World& world, int width, int height) {
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return std::tie(a.panelDepth, a.depth, a.order) < std::tie(b.panelDepth, b.depth, b.order);
   });
-  if (items.empty()) return;
+  if (items.empty() && uiParticleSystems_.empty()) return;
 
   gl.Viewport(0, 0, width, height);
   gl.Disable(GL_DEPTH_TEST);
@@ -145,6 +147,28 @@ void GlRenderer::DrawWidgets(World& world, int width, int height) {
       float scale = r.width != 0.0f ? screen.width / std::abs(r.width) : 1.0f;
       if (r.width == 0.0f && r.height != 0.0f) scale = screen.height / std::abs(r.height);
       DrawLabel(world, *l, screen, scale);
+    }
+  }
+  // Particles of the interface (embers over the loading screen) on top, in UI units.
+  widgetClipped_ = false;
+  SetUiState(whiteTexture_, false, nullptr);
+  for (ParticleSystem* ps : uiParticleSystems_) {
+    if (!ps->isActiveAndEnabled()) continue;
+    const float alpha = [&] {
+      float a = 1.0f;
+      for (const GameObject* g = &ps->gameObject(); g; g = g->ParentObject())
+        if (auto* grp = g->GetComponent<WidgetGroup>(); grp && grp->enabled()) a *= grp->alpha;
+      return a;
+    }();
+    for (const Particle& p : ps->particles()) {
+      Color c = ps->ColorAt(p);
+      c.a *= alpha;
+      if (c.a <= 0.0f) continue;
+      const Vec2 at = ui.UiToScreen(p.position);
+      const Vec2 edge = ui.UiToScreen(p.position + Vec3(p.size * 0.5f, 0.0f, 0.0f));
+      const float h = std::max(0.5f, std::abs(edge.x - at.x));
+      Quad2D(at.x - h, at.y - h, at.x + h, at.y + h, 0.5f, 0.5f, 0.5f, 0.5f, c);
+      ++stats_.particles;
     }
   }
   Flush2D();

@@ -228,6 +228,17 @@ TEST_F(ScreenshotTest, WidgetsKeepTheirOrderClipFillAndAlpha) {
   label->SetText("[ff0000]HHHH");
   label->fontSize = 40;
   label->MakePixelPerfect();
+  // Sparks of the interface, in UI pixels.
+  engine::GameObject* sparksGo = Make("UiSparks", {-100, -250, 0});
+  sparksGo->transform().SetParent(&group->transform(), true);
+  auto* sparks = sparksGo->AddComponent<engine::ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->startSpeed = 0.0f;
+  sparks->startSize = 40.0f;
+  sparks->startLifetime = 100.0f;
+  sparks->startColor = sparks->endColor = engine::Color{0, 1, 0, 1};
+  Step();
+  sparks->Emit(1);
   Step(2);
   Shoot("widgets");
 
@@ -248,6 +259,7 @@ TEST_F(ScreenshotTest, WidgetsKeepTheirOrderClipFillAndAlpha) {
       {"the filled quarter", -390, -100, blue},
       {"past the fill", -300, -100, black},
       {"half alpha", 100, -100, engine::Color{0.5f, 0, 0, 1}},
+      {"an interface spark at half its group's alpha", -100, -250, engine::Color{0, 0.5f, 0, 1}},
   };
   for (const Point& p : points) ExpectColor(at(p.x, p.y), p.want, 3.0f / 255.0f, p.what);
   // Some pixel of the label's rectangle shows its code's red.
