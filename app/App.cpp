@@ -60,7 +60,9 @@ struct FrameTimes {
     nlohmann::json j = {{"count", ms.size()},
                         {"medianMs", rank(0.5)},
                         {"p99Ms", rank(0.99)},
-                        {"maxMs", sorted.empty() ? 0.0 : sorted.back()}};
+                        {"maxMs", sorted.empty() ? 0.0 : sorted.back()},
+                        {"maxFrame", ms.empty() ? -1 : std::max_element(ms.begin(), ms.end()) -
+                                                              ms.begin()}};
     if (areaLoadFrame >= 0) {
       size_t at = static_cast<size_t>(areaLoadFrame);
       if (at + 1 < ms.size() && ms[at + 1] > ms[at]) ++at;

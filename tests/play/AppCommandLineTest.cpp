@@ -141,6 +141,8 @@ TEST_F(AppCommandLineTest, StatsHoldTheFrameTimesOfTheRun) {
   EXPECT_GE(stats["p99Ms"].get<double>(), stats["medianMs"].get<double>());
   EXPECT_GE(stats["maxMs"].get<double>(), stats["p99Ms"].get<double>());
   EXPECT_GT(stats["medianMs"].get<double>(), 0.0);
+  EXPECT_GE(stats["maxFrame"].get<int>(), 0);
+  EXPECT_LT(stats["maxFrame"].get<int>(), 5);
   EXPECT_TRUE(stats["areaLoad"].is_null());  // the title hub only
 }
 
