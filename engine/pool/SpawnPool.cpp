@@ -32,11 +32,27 @@ void SpawnPool::Preload::Read(Fields& f) {
   f.field("prefab", prefab).field("preloadAmount", preloadAmount);
 }
 
+void SpawnPool::Group::Read(Fields& f) {
+  f.field("name", name).field("templates", templates);
+}
+
 void SpawnPool::Read(Fields& f) {
-  f.field("poolName", poolName).field("dontDestroyOnLoad", dontDestroyOnLoad).field("prefabs", prefabs);
+  f.field("poolName", poolName)
+      .field("dontDestroyOnLoad", dontDestroyOnLoad)
+      .field("prefabs", prefabs)
+      .field("groups", groups);
+}
+
+SpawnPool* SpawnPool::Find(World& world, std::string_view poolName) {
+  return world.System<SpawnPools>().Get(poolName);
+}
+
+void SpawnPool::OnDestroy() {
+  world().System<SpawnPools>().Remove(*this);
 }
 
 void SpawnPool::Awake() {
+  world().System<SpawnPools>().Add(*this);
   if (dontDestroyOnLoad) world().DontDestroyOnLoad(&gameObject());
   for (const Preload& p : prefabs) {
     const Template* t = p.prefab.Get();
@@ -114,6 +130,17 @@ void SpawnPool::Despawn(Transform* instance) {
     return;
   }
   if (!i->spawned) return;
+  // Spawned instances nested below this one would otherwise stay spawned while parked
+  // inactive with it, and come back with it on its next spawn.
+  std::vector<Ref<GameObject>> nested;
+  for (const Instance& other : instances_) {
+    if (!other.spawned || !other.object || &other.object->transform() == instance) continue;
+    if (other.object->transform().IsChildOf(*instance)) nested.push_back(other.object);
+  }
+  for (auto& r : nested)
+    if (r) Despawn(&r->transform());
+  i = FindInstance(instance);
+  if (!i || !i->spawned) return;
   i->spawned = false;
   GameObject& go = instance->gameObject();
   Tell(go, false);
@@ -176,6 +203,47 @@ const Template* SpawnPool::GetTemplate(std::string_view name) const {
 std::string SpawnPool::TemplateNameOf(const Transform* instance) const {
   const Instance* i = FindInstance(instance);
   return i ? i->templateName : std::string();
+}
+
+const SpawnPool::Group* SpawnPool::FindGroup(std::string_view name) const {
+  for (const Group& g : groups)
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+int SpawnPool::GroupCount(std::string_view groupName) const {
+  const Group* g = FindGroup(groupName);
+  if (!g) return 0;
+  int n = 0;
+  for (const std::string& t : g->templates) n += Instances(t);
+  return n;
+}
+
+std::vector<Transform*> SpawnPool::GroupSpawned(std::string_view groupName) const {
+  std::vector<Transform*> out;
+  const Group* g = FindGroup(groupName);
+  if (!g) return out;
+  for (const Instance& i : instances_) {
+    if (!i.object || !i.spawned) continue;
+    if (std::find(g->templates.begin(), g->templates.end(), i.templateName) != g->templates.end())
+      out.push_back(&i.object->transform());
+  }
+  return out;
+}
+
+void SpawnPools::Add(SpawnPool& pool) {
+  std::erase_if(pools_, [](const Ref<SpawnPool>& r) { return !r; });
+  if (std::find(pools_.begin(), pools_.end(), &pool) == pools_.end()) pools_.emplace_back(&pool);
+}
+
+void SpawnPools::Remove(SpawnPool& pool) {
+  std::erase_if(pools_, [&](const Ref<SpawnPool>& r) { return !r || r.Get() == &pool; });
+}
+
+SpawnPool* SpawnPools::Get(std::string_view poolName) const {
+  for (const Ref<SpawnPool>& r : pools_)
+    if (r && r->poolName == poolName) return r.Get();
+  return nullptr;
 }
 
 }  // namespace engine

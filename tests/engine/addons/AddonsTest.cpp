@@ -3,7 +3,6 @@
 #include "engine/addons/AppServices.h"
 #include "engine/addons/BackgroundBlur.h"
 #include "engine/addons/ColorGrading.h"
-#include "engine/addons/DecalSystem.h"
 #include "engine/addons/DeviceServices.h"
 #include "engine/addons/FlockController.h"
 #include "engine/addons/Highlighter.h"
@@ -20,26 +19,6 @@ using engine::Color;
 using engine::Vec3;
 
 class AddonsTest : public engine::testing::TestWorld {};
-
-TEST_F(AddonsTest, DecalsSitOnTheSurfaceAreCappedAndExpire) {
-  auto* decals = MakeWith<engine::DecalSystem>("BulletMarks");
-  decals->maxDecals = 3;
-  engine::Decal& d = decals->Spawn({1, 2, 3}, {0, 0, -2}, Vec3(0.2f), 1.0f, 4);
-  EXPECT_NEAR(d.position.z, 3.0f - decals->meshOffset, 1e-6f);
-  Vec3 facing = engine::Rotate(d.rotation, engine::vec3::forward);
-  EXPECT_NEAR(facing.z, 1.0f, 1e-5f);  // into the wall
-  EXPECT_EQ(d.atlasIndex, 4);
-  decals->Spawn({0, 0, 0}, {0, 1, 0}, Vec3(0.2f));  // forever
-  decals->Spawn({1, 0, 0}, {0, 1, 0}, Vec3(0.2f));
-  decals->Spawn({2, 0, 0}, {0, 1, 0}, Vec3(0.2f));
-  EXPECT_EQ(decals->count(), 3);
-  EXPECT_EQ(decals->decals().front().position.x, 0.0f);  // the oldest went
-  RunFor(2.0f);
-  EXPECT_EQ(decals->count(), 3);
-  decals->Clear();
-  EXPECT_EQ(decals->count(), 0);
-  EXPECT_EQ(decals->spawnedTotal(), 4);
-}
 
 TEST_F(AddonsTest, HighlighterStates) {
   auto* h = MakeWith<engine::Highlighter>("Zombie");

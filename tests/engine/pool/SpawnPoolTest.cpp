@@ -70,3 +70,43 @@ TEST_F(SpawnPoolTest, ThePoolAndItsInstancesSurviveSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpawnPoolTest, PoolsAreFoundByNameAndGroupsCountTheirTemplates) {
+  pool->poolName = "Named";
+  GameObject* other = Make("other");
+  other->AddComponent<engine::SpawnPool>()->poolName = "Other";
+  Step();
+  EXPECT_EQ(engine::SpawnPool::Find(world(), "Named"), pool);
+  EXPECT_EQ(engine::SpawnPool::Find(world(), "Nope"), nullptr);
+
+  pool->groups.push_back({"Boxes", {"Crate"}});
+  engine::Transform* a = pool->Spawn(*crate);
+  engine::Transform* b = pool->Spawn(*crate);
+  pool->Despawn(a);
+  EXPECT_EQ(pool->GroupCount("Boxes"), 2);  // spawned or waiting
+  EXPECT_EQ(pool->GroupSpawned("Boxes"), std::vector<engine::Transform*>{b});
+  EXPECT_EQ(pool->GroupCount("Nope"), 0);
+  EXPECT_TRUE(pool->GroupSpawned("Nope").empty());
+
+  world().DestroyImmediate(other);
+  EXPECT_EQ(engine::SpawnPool::Find(world(), "Other"), nullptr);
+}
+
+TEST_F(SpawnPoolTest, DespawningABodyReturnsThePooledObjectsParentedToIt) {
+  engine::Transform* body = pool->Spawn(*crate);
+  engine::Transform* mark = pool->Spawn(*crate, engine::Vec3(0, 2, 0));
+  mark->SetParent(body, true);
+  Probe::Calls().clear();
+  pool->Despawn(body);
+  EXPECT_FALSE(pool->IsSpawned(mark));
+  EXPECT_EQ(mark->parent(), &pool->transform());
+  auto& c = Probe::Calls();
+  EXPECT_EQ(std::count(c.begin(), c.end(), "template:OnDespawned"), 2);  // each told once
+  engine::Transform* again = pool->Spawn(*crate);
+  EXPECT_EQ(again->childCount(), 1);  // only its own Lid
+  EXPECT_EQ(pool->CountAll(), 1);
+}
+
+}  // namespace
