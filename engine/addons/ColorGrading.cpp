@@ -30,6 +30,11 @@ void ColorGrading::BlendTo(std::string texture, float duration, std::function<vo
   if (duration <= 0.0f) t->Complete();
 }
 
+void ColorGrading::StopBlend() {
+  if (blend_) blend_->Kill();
+  blend_.reset();
+}
+
 bool ColorGrading::blending() const {
   return blend_ && blend_->isPlaying();
 }

@@ -26,6 +26,8 @@ class ColorGrading : public ImageEffect {
   // `duration` real seconds; then the target is the lookup texture and done runs.
   void BlendTo(std::string texture, float duration, std::function<void()> done = {});
   bool blending() const;
+  // Stops a running blend where it stands, without its callback.
+  void StopBlend();
   const std::string& targetTexture() const { return target_; }
 
   void OnRenderImage(const RenderTarget& source, const RenderTarget& destination) override;

@@ -44,11 +44,12 @@ void SpawnPool::Read(Fields& f) {
 }
 
 SpawnPool* SpawnPool::Find(World& world, std::string_view poolName) {
-  return world.System<SpawnPools>().Get(poolName);
+  SpawnPools* pools = world.FindSystem<SpawnPools>();
+  return pools ? pools->Get(poolName) : nullptr;
 }
 
 void SpawnPool::OnDestroy() {
-  world().System<SpawnPools>().Remove(*this);
+  if (SpawnPools* pools = world().FindSystem<SpawnPools>()) pools->Remove(*this);
 }
 
 void SpawnPool::Awake() {

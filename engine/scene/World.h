@@ -69,6 +69,8 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   Routines& routines() { return routines_; }
   Layers& layers() { return layers_; }
+  // True while the World is being destroyed: OnDestroy then must not reach other objects.
+  bool tearingDown() const { return tearingDown_; }
 
   // The system of type S, created on first use.
   template <typename S>

@@ -213,6 +213,10 @@ void UIManager::ActivateMelee() {
   ++meleePresses_;
 }
 
+void UIManager::ShowSpecialMeleeButton(bool show) {
+  specialMeleeShown_ = show;
+}
+
 void UIManager::RefreshStatWindow() {}
 
 // ---------------------------------------------------------------------------------------------

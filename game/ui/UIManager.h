@@ -65,6 +65,9 @@ class UIManager : public engine::Component {
   void ShowPauseMenu();
   void HidePauseMenu();
   void ActivateMelee();
+  // The special-melee button in place of the plain melee one (false: the plain one, at once).
+  void ShowSpecialMeleeButton(bool show);
+  bool specialMeleeButtonShown() const { return specialMeleeShown_; }
   void RefreshStatWindow();
 
   // --- The title hub ---
@@ -233,6 +236,7 @@ class UIManager : public engine::Component {
   bool gameHubVisible_ = false;
   int mainMenuInits_ = 0;
   int meleePresses_ = 0;
+  bool specialMeleeShown_ = false;
   int inGamePauseRequest_ = 0;
   int savingRequest_ = 0;
   MainMenuState mainMenuState_ = MainMenuState::Home;
