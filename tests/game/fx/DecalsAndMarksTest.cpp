@@ -164,6 +164,13 @@ TEST_F(DecalsAndMarksTest, AnAreaLoadClearsTheOldAreasMarks) {
   ASSERT_FALSE(wall->currentSystem()->decals()->renderers()[0].vertices.empty());
   fx().SpawnDeathMark(Vec3(0));
   EXPECT_EQ(Spawned("FxBulletMarkSystem"), 1);
+  // A wall that goes on its own takes its holes along.
+  GameDecalTarget* crate = Wall("Crate", Vec3(0, 1, 30), engine::kIdentity);
+  Shoot(crate, Vec3(0, 1, 30), Vec3(0, 0, -1));
+  EXPECT_EQ(Spawned("FxBulletMarkSystem"), 2);
+  world().DestroyImmediate(&crate->gameObject());
+  EXPECT_EQ(Spawned("FxBulletMarkSystem"), 1);
+  EXPECT_EQ(fx().decalList().size(), 1u);
 
   ASSERT_TRUE(world().scenes().LoadScene("Sewers"));
   Step();
