@@ -843,12 +843,13 @@ void GlRenderer::DrawBillboards(World& world, Camera& camera, const Mat4& viewPr
     auto* rend = ds->GetComponent<Renderer>();
     Color col = rend && rend->sharedMaterial() ? MaterialColor(*rend->sharedMaterial())
                                                : Color{0.15f, 0.02f, 0.02f, 0.85f};
-    for (const Decal& d : ds->decals()) {
-      Vec3 du = Rotate(d.rotation, vec3::right) * (d.size.x * 0.5f);
-      Vec3 dv = Rotate(d.rotation, vec3::up) * (d.size.y * 0.5f);
-      Color c = col;
-      if (d.lifetime > 0.0f) c.a *= std::clamp(2.0f * (1.0f - d.age / d.lifetime), 0.0f, 1.0f);
-      quad(d.position, du, dv, c, c);
+    // The cut decal geometry, already lifted off its surface.
+    for (const DecalsMeshRenderer& m : ds->renderers()) {
+      for (int i : m.triangles) {
+        if (i < 0 || static_cast<size_t>(i) >= m.vertices.size()) continue;
+        const Vec3& p = m.vertices[static_cast<size_t>(i)];
+        vertices3D_.push_back({p.x, p.y, p.z, 0.5f, 0.5f, col.r, col.g, col.b, col.a});
+      }
     }
   }
   Flush3D(viewProj, whiteTexture_, false);
