@@ -136,7 +136,7 @@ TEST_F(ScreenshotTest, TheTitleHubShowsItsButtonsInTheirSpriteColours) {
 }
 
 // After the demo's walk the player stands on Main Street in the sun: its jacket shows at the
-// middle of the screen and the street around it is lit as the scene's light says.
+// middle of the screen and the road around it is lit as the scene's light says.
 TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
   auto script = std::make_unique<engine::ScriptedInputSource>();
   ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
@@ -165,8 +165,8 @@ TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
   EXPECT_NEAR(got.r / gotSum, jacket.r / wantSum, 0.04f);
   EXPECT_NEAR(got.b / gotSum, jacket.b / wantSum, 0.04f);
 
-  // The street two metres south of the player: albedo × (ambient + sun × Lambert).
-  engine::GameObject* ground = world().Find("StaticObjects/Ground");
+  // The road two metres south of the player: albedo × (ambient + sun × Lambert).
+  engine::GameObject* ground = world().Find("StaticObjects/Road");
   engine::GameObject* sun = world().Find("Sun");
   ASSERT_NE(ground, nullptr);
   ASSERT_NE(sun, nullptr);
@@ -181,7 +181,7 @@ TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
   const engine::Color want{lit(street.r, ambient.r + light->color.r * light->intensity * lambert),
                            lit(street.g, ambient.g + light->color.g * light->intensity * lambert),
                            lit(street.b, ambient.b + light->color.b * light->intensity * lambert), 1};
-  ExpectColor(At({fs.x, fs.y}), want, 6.0f / 255.0f, "the street");
+  ExpectColor(At({fs.x, fs.y}), want, 6.0f / 255.0f, "the road");
 }
 
 // Widgets made in code over an empty screen: depth order (panel depth first), clipping,
