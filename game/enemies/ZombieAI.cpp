@@ -2,6 +2,8 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/core/Manager.h"
 #include "game/fx/FXManager.h"
@@ -10,8 +12,23 @@ namespace vorlane {
 
 VORLANE_REGISTER_COMPONENT(ZombieAI)
 
+ZombieAI* ZombieAI::Attacker = nullptr;
+float ZombieAI::strafeSide = 1.0f;
+
 void ZombieAI::Read(engine::Fields& f) {
-  f.field("name", name);
+  f.field("zombieType", zombieType)
+      .field("randomizeMaterial", randomizeMaterial)
+      .ref("sRenderer", sRenderer);
+}
+
+void ZombieAI::Awake() {
+  if (!sRenderer) sRenderer = GetComponentInChildren<engine::Renderer>(true);
+}
+
+void ZombieAI::Init(AIState startState) {
+  isDead = false;
+  startingState = startState;
+  state = startState;
 }
 
 void ZombieAI::OnDespawned() {
@@ -22,6 +39,19 @@ void ZombieAI::OnDespawned() {
 void ZombieAI::OnDestroy() {
   if (world().tearingDown()) return;
   if (FXManager* fx = Manager::fx()) fx->CancelStunEvent(*this);
+}
+
+void ZombieAI::SetToAttack() {
+  if (isDead) return;
+  state = AIState::Attacking;
+}
+
+const std::string& ZombieAI::id() const { return gameObject().name(); }
+
+void ZombieAI::AlterStrafe() {
+  engine::World* w = engine::World::Current();
+  if (!w) return;
+  strafeSide = w->random().Range(0, 2) == 0 ? -1.0f : 1.0f;
 }
 
 }  // namespace vorlane

@@ -3,21 +3,73 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/enemies/EnemyStates.h"
+#include "game/enemies/EnemyType.h"
+
+namespace engine {
+class Renderer;
+class Transform;
+}  // namespace engine
 
 namespace vorlane {
 
-// The enemy brain, as far as the effects reach it: its transform, which stun markers follow,
-// and its enemy type's name. Despawned or destroyed, it takes its stun markers with it.
+struct SpawnEntry;
+class PathSection;
+
+// The enemy brain, on every pooled enemy. The spawn manager owns the live ones and steps them
+// once per physics step; so far an enemy stands where it spawned and keeps the state it is
+// given. Despawned or destroyed, it takes its stun markers with it.
 class ZombieAI : public engine::Component {
   VORLANE_COMPONENT(ZombieAI)
 
  public:
   void Read(engine::Fields& f) override;
+  void Awake() override;
   void OnDespawned() override;
   void OnDestroy() override;
 
+  // Starts a life in `startState`.
+  virtual void Init(AIState startState);
+  // One physics step of thinking, then the forces it asks for.
+  virtual void RunUpdate() {}
+  virtual void ApplyForces() {}
+  // Turns on the player (the objective chain wakes a disabled area this way).
+  virtual void SetToAttack();
+
+  bool inCombat() const { return state == AIState::Alert || state == AIState::Attacking; }
+  // The distance to the player, measured once per step by the brain.
+  float PlayerDistance() const { return playerDistance_; }
+  // The object's name.
+  const std::string& id() const;
+  // The name of its kind.
+  std::string name() const { return engine::EnumToString(zombieType); }
+
+  // The enemy holding the single attacker token, if any.
+  static ZombieAI* Attacker;
+  static void CancelAttacker() { Attacker = nullptr; }
+  // Changes the strafe side and strength every enemy shares.
+  static void AlterStrafe();
+  static float strafeSide;
+
+  // Set from the template.
+  EnemyType zombieType = EnemyType::Walker;
+  bool randomizeMaterial = false;
+  engine::Ref<engine::Renderer> sRenderer;
+
+  // Set by the spawn manager for each life.
+  SpawnEntry* entry = nullptr;
+  PathSection* pathSection = nullptr;
+  IdleState defaultIdle = IdleState::Upright;
+  bool disabled = false;
+
+  AIState state = AIState::Disabled;
+  AIState startingState = AIState::Disabled;
+  bool isDead = false;
   engine::Transform& xform() const { return transform(); }
-  std::string name;
+
+ protected:
+  float playerDistance_ = 0.0f;
 };
 
 }  // namespace vorlane

@@ -36,6 +36,9 @@ class PlayerMotion : public engine::Component, public IMotion {
   void Awake() override;
   void FixedUpdate() override;
   void Update() override;
+  // Enemy areas: the player's body walking into or out of an area's box.
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
   bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   // --- Set-up and placing (the player hub) ---

@@ -73,7 +73,8 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   std::optional<engine::SaveFile> enemies =
       engine::SaveFile::Load(paths, "Auto/Area1EnemySave.txt");
   ASSERT_TRUE(enemies);
-  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "0@1*2*3&");
+  // The walk down Main Street has been through the street's area.
+  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "1@1*2*3&");
   EXPECT_EQ(enemies->Tags().size(), 8u);
   EXPECT_TRUE(engine::SaveFile::Exists(paths, "Auto/Area1Save.txt"));
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));

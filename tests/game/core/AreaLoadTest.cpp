@@ -62,7 +62,12 @@ class AreaLoadTest : public testing::ManagerFixture {
       const std::string name = "Ea" + std::to_string(i);
       scene["objects"].push_back({{"id", id++},
                                   {"name", name},
-                                  {"components", {{{"type", "EnemyArea"}, {"areaId", name}}}}});
+                                  {"components",
+                                   {{{"type", "BoxCollider"}, {"isTrigger", true}},
+                                    {{"type", "EnemyArea"},
+                                     {"areaId", name},
+                                     {"gamePhase", 0},
+                                     {"spawnEntries", {{{"id", "1"}}}}}}}});
       enemyFile["values"][name + "state"] = {{"string", "0@1&"}};
     }
     scene["objects"].push_back(
@@ -246,7 +251,7 @@ TEST_F(AreaLoadTest, ASavedStateOfAnotherTypeOrNoneKeepsTheInitialOneAndIsSavedS
   for (json& obj : scene["objects"])
     if (obj.contains("components"))
       for (json& c : obj["components"])
-        if (c["type"] == "EnemyArea") c["initialState"] = "0@9&";
+        if (c["type"] == "EnemyArea") c["spawnEntries"] = {{{"id", "9"}}};
   std::ofstream(assets_ / "scenes" / "Timeline.json") << scene.dump(1);
   engine::SaveFile enemies = engine::SaveFile::Create();
   enemies.Set("Ea0state", 5);  // another type; Ea1 has no tag at all
