@@ -42,43 +42,58 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     reason_ = "Xvfb is not installed (scripts/setup installs it): skipping a test that draws";
     return;
   }
-  // A display number nobody holds: its lock file is created by the server we start.
+  installed_ = true;
+  // A display number nobody holds. Two test programs may pick the same one at once: the
+  // server that loses the race exits, and the next number is tried.
   int number = 90 + static_cast<int>(getpid() % 400);
-  for (int tries = 0; tries < 200; ++tries, ++number) {
-    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    if (access(lock.c_str(), F_OK) == 0) continue;
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    if (access(socket.c_str(), F_OK) == 0) continue;
-    break;
-  }
-  display_ = ":" + std::to_string(number);
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
+  for (int attempt = 0; attempt < 20 && pid_ <= 0; ++attempt, ++number) {
+    for (int tries = 0; tries < 200; ++tries, ++number) {
+      std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (access(lock.c_str(), F_OK) != 0 && access(socket.c_str(), F_OK) != 0) break;
     }
-    execl(xvfb.c_str(), "Xvfb", display_.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-          "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid < 0) {
-    reason_ = "could not start Xvfb";
-    return;
-  }
-  pid_ = pid;
-  std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-  for (int i = 0; i < 200; ++i) {
-    if (access(socket.c_str(), F_OK) == 0) break;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      reason_ = "Xvfb stopped at once on " + display_;
+    display_ = ":" + std::to_string(number);
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      execl(xvfb.c_str(), "Xvfb", display_.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+            "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) {
+      reason_ = "could not start Xvfb";
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    bool up = false, exited = false;
+    for (int i = 0; i < 200 && !up && !exited; ++i) {
+      int status = 0;
+      exited = waitpid(pid, &status, WNOHANG) == pid;
+      up = !exited && access(socket.c_str(), F_OK) == 0;
+      if (!up && !exited) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    // Up, and still ours a moment later (a loser of the race exits once it sees the lock).
+    if (up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int status = 0;
+      exited = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (up && !exited) {
+      pid_ = pid;
+    } else if (!exited) {
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  }
+  if (pid_ <= 0) {
+    reason_ = "Xvfb did not start";
+    return;
   }
   if (const char* old = std::getenv("DISPLAY")) {
     previous_ = old;

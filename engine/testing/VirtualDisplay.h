@@ -6,7 +6,8 @@ namespace engine::testing {
 
 // An X server of its own for tests that draw: starts Xvfb on a free display number, points
 // DISPLAY at it and asks Mesa for its software renderer. Where Xvfb is not installed,
-// available() is false and reason() says so (the test skips with it).
+// installed() is false and reason() says so (the test skips with it); an Xvfb that is there
+// but does not start is a failure (available() false with the reason).
 class VirtualDisplay {
  public:
   VirtualDisplay(int width = 1280, int height = 720);
@@ -14,6 +15,7 @@ class VirtualDisplay {
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
+  bool installed() const { return installed_; }
   bool available() const { return pid_ > 0; }
   const std::string& reason() const { return reason_; }
   const std::string& display() const { return display_; }
@@ -24,6 +26,7 @@ class VirtualDisplay {
   std::string reason_;
   std::string previous_;
   bool hadPrevious_ = false;
+  bool installed_ = false;
 };
 
 }  // namespace engine::testing

@@ -58,7 +58,8 @@ class ScreenshotTest : public engine::testing::TestWorld {
  protected:
   void SetUp() override {
     display_ = std::make_unique<engine::testing::VirtualDisplay>(kWidth, kHeight);
-    if (!display_->available()) GTEST_SKIP() << display_->reason();
+    if (!display_->installed()) GTEST_SKIP() << display_->reason();
+    ASSERT_TRUE(display_->available()) << display_->reason();
     std::string error;
     engine::gfx::WindowOptions options;
     options.width = kWidth;
@@ -348,7 +349,8 @@ class GameWindowInput : public engine::testing::TestWorld {
  protected:
   void SetUp() override {
     display_ = std::make_unique<engine::testing::VirtualDisplay>(kWidth, kHeight);
-    if (!display_->available()) GTEST_SKIP() << display_->reason();
+    if (!display_->installed()) GTEST_SKIP() << display_->reason();
+    ASSERT_TRUE(display_->available()) << display_->reason();
   }
   std::unique_ptr<engine::testing::VirtualDisplay> display_;
 };
@@ -408,7 +410,8 @@ TEST_F(GameWindowInput, AClickOnPlayOpensTheSlotScreen) {
 // last one: the title hub, whose Play button shows in the middle.
 TEST(AppScreenshot, WritesThePictureOfTheLastFrame) {
   engine::testing::VirtualDisplay display(800, 600);
-  if (!display.available()) GTEST_SKIP() << display.reason();
+  if (!display.installed()) GTEST_SKIP() << display.reason();
+  ASSERT_TRUE(display.available()) << display.reason();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("vorlane-shot-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
