@@ -124,6 +124,8 @@ SpawnEntry* EnemyArea::GetRespawnEntryById(std::string_view id) {
 void EnemyArea::Init(const std::string& initString) {
   engine::Log& log = world().log();
   if (!enemyManager) enemyManager = Manager::enemyList();
+  for (SpawnEntry& e : spawnEntries) e.area = this;
+  for (SpawnEntry& e : reSpawnEntries) e.area = this;
   TakeCollider();
   if (_collider) _collider->SetEnabled(true);
 
@@ -134,7 +136,7 @@ void EnemyArea::Init(const std::string& initString) {
     const std::string fresh = UnrestoredState();
     log.Warningf("[Warning] enemy area '{}': damaged state '{}'; restored as '{}'", areaId,
                  initString, fresh);
-    text = fresh;
+    activeReSpawnEntries.reset();
     Init(fresh);
     return;
   }
