@@ -53,9 +53,12 @@ TEST_F(EnemySpawnManagerTest, LiveEnemiesAreSteppedOncePerPhysicsStepInSpawnOrde
   Step(10);
   EXPECT_TRUE(ProbeZombie::stepped().empty());
   world().time().SetTimeScale(1.0f);
-  a->Activate(false);
-  a->Activate(true);  // spawns again and starts the loop again
+  // A phase change stops the loop; an entry at once starts it again before the old one resumes.
+  mgr().ActivateEnemyAreas(1);
+  a->Init(a->UnrestoredState());
+  a->Activate(true);
   RunFor(0.3f);
+  ASSERT_EQ(mgr().activeEnemies().size(), 3u);
   ProbeZombie::stepped().clear();
   const auto again = world().time().fixedStepCount();
   Step(5);
