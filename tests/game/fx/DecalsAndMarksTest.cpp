@@ -89,6 +89,22 @@ TEST_F(DecalsAndMarksTest, AReturnedSystemOrAnEmptiedPoolTakesExactlyItsDecalsFr
   EXPECT_EQ(a->currentSystem(), nullptr);
 }
 
+TEST_F(DecalsAndMarksTest, AStruckChildMarksItsParentTargetAndAnUnlistedSurfaceGetsNone) {
+  GameDecalTarget* wall = Wall("Wall", Vec3(0, 1, 0), engine::kIdentity);
+  engine::GameObject* piece = Make("Piece", Vec3(0, 1, 0));
+  piece->SetTag("concrete");
+  piece->transform().SetParent(&wall->transform(), true);
+  fx().HitEffect(piece->transform(), Vec3(0, 1, 0), Vec3(0, 0, -1), false, AmmoType::Pistol, 0.0f, true);
+  Step();
+  ASSERT_EQ(fx().decalList().size(), 1u);
+  EXPECT_EQ(fx().decalList()[0]->target.Get(), wall);
+  EXPECT_TRUE(Logged("$N- Trying to create bullet decal(CONCRETE) on: Wall"));
+
+  fx().bulletDecals.clear();  // no row for the surface
+  Shoot(wall, Vec3(1, 1, 0), Vec3(0, 0, -1));
+  EXPECT_EQ(fx().decalList().size(), 1u);
+}
+
 TEST_F(DecalsAndMarksTest, DecalTablesTakeTheirCellsInTurnAndShotgunSizesByDistance) {
   FXManager::BulletDecal row;
   row.atlasIndices = {3, 7, 9};
