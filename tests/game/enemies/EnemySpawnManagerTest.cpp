@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
 #include "game/core/Settings.h"
 #include "game/enemies/PathSection.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -276,3 +277,45 @@ TEST_F(EnemySpawnManagerTest, TheAttackerTokenGoesHalfASecondAfterTheAttackAlsoI
 }  // namespace
 }  // namespace vorlane::testing
 
+
+namespace vorlane::testing {
+namespace {
+
+class EnemySkinTest : public EnemyFixture {
+ protected:
+  // The material a Walker of an area's entry wears, spawned in the named area's scene.
+  std::string SkinIn(const char* areaName, IdleState idle) {
+    if (Manager::areaName() != areaName) {
+      EXPECT_TRUE(Manager::LoadArea(areaName));
+      for (int frame = 0; frame < 300 && Manager::loading(); ++frame) Step();
+    }
+    EnemyArea* a = MakeArea(std::string("Ea") + areaName, 1);
+    a->spawnEntries[0].spawnTemplate = "Walker";
+    a->spawnEntries[0].idleState = idle;
+    ZombieAI* z = mgr().SpawnEnemy(a->spawnEntries[0]);
+    EXPECT_NE(z, nullptr);
+    if (!z || !z->sRenderer || !z->sRenderer->sharedMaterial()) return "";
+    std::string name = z->sRenderer->sharedMaterial()->name();
+    mgr().ResetAllEnemies();
+    return name;
+  }
+  static bool In(const std::string& s, const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  }
+};
+
+TEST_F(EnemySkinTest, WalkersTakeTheSkinsOfTheirSceneAndAnEmptyListKeepsTheirOwn) {
+  const std::vector<std::string> town = mgr().walkerSkins;
+  const std::vector<std::string> sewer = mgr().walkerSewerSkins;
+  ASSERT_FALSE(town.empty());
+  ASSERT_FALSE(sewer.empty());
+  EXPECT_TRUE(In(SkinIn("Area1", IdleState::Upright), town));
+  EXPECT_EQ(SkinIn("Area1", IdleState::InGround), mgr().dirtyWalkerSkin);
+  // The pool hands the same walker back, still in the skin of its last life.
+  mgr().walkerSkins.clear();
+  EXPECT_EQ(SkinIn("Area1", IdleState::OnBack), mgr().dirtyWalkerSkin);
+  EXPECT_TRUE(In(SkinIn("Sewers", IdleState::Upright), sewer));
+}
+
+}  // namespace
+}  // namespace vorlane::testing
