@@ -7,8 +7,6 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 World& Component::world() const { return gameObject_->world(); }
 
 void Component::SetEnabled(bool on) {

@@ -131,6 +131,9 @@ class Component : public Object {
 
 namespace engine {
 
+// Inline: systems call it per object every step.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
 template <typename T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
