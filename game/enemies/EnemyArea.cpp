@@ -8,6 +8,7 @@
 #include "game/core/Manager.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/PathSection.h"
+#include "game/enemies/ZombieAI.h"
 
 namespace vorlane {
 
@@ -68,6 +69,13 @@ void EnemyArea::Awake() {
   TakeCollider();
   // An area that is never restored never reacts to the player.
   if (_collider) _collider->SetEnabled(false);
+}
+
+void EnemyArea::OnDestroy() {
+  // Live enemies must not keep pointing into the entries that go with the area.
+  if (EnemySpawnManager* m = enemyManager.Get())
+    for (const engine::Ref<ZombieAI>& z : m->activeEnemies())
+      if (z && z->entry && z->entry->area == this) z->entry = nullptr;
 }
 
 void EnemyArea::TakeCollider() {

@@ -42,6 +42,7 @@ class EnemyArea : public engine::Component {
 
   void Read(engine::Fields& f) override;
   void Awake() override;
+  void OnDestroy() override;
 
   // Restores the area from a saved state string and switches its box trigger on. A damaged
   // string is a log line and leaves the area as it was before any restore.

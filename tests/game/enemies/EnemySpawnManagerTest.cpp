@@ -160,6 +160,33 @@ TEST_F(EnemySpawnManagerTest, AKilledEnemyComesBackAfterItsAreasTimerWhichStands
   EXPECT_NE(EnemyOf(a->reSpawnEntries[0]), nullptr);
 }
 
+TEST_F(EnemySpawnManagerTest, ADeathQueuesTheRespawnItNamesOrItselfWhenItIsOne) {
+  struct Case {
+    const char* trigger;
+    bool killRespawnEntry;
+    const char* state;
+    bool warned;
+  };
+  for (const Case& c : {Case{"", false, "1@2&", false}, Case{"-1", false, "1@2&", false},
+                        Case{"9", false, "1@2&9", false}, Case{"5", false, "1@2&", true},
+                        Case{"", true, "1@1*2&9", false}}) {
+    SCOPED_TRACE(c.trigger);
+    EnemyArea* a = MakeArea(std::string("Ea") + c.trigger + (c.killRespawnEntry ? "r" : ""), 2,
+                            Type::Default, {"9"});
+    a->Init(c.killRespawnEntry ? "1@1*2*%9&" : "1@1*2&");
+    a->spawnEntries[0].triggerRespawnEntryId = c.trigger;
+    SpawnEntry& dying = c.killRespawnEntry ? a->reSpawnEntries[0] : a->spawnEntries[0];
+    ZombieAI* z = mgr().SpawnEnemy(dying);
+    ASSERT_NE(z, nullptr);
+    z->isDead = true;
+    mgr().Kill(*z);
+    EXPECT_EQ(a->state(), c.state);
+    EXPECT_EQ(Logged("Respawn Entry not found for Area: " + a->gameObject().name() + "  ID: 5"),
+              c.warned);
+    mgr().ResetAllEnemies();
+  }
+}
+
 TEST_F(EnemySpawnManagerTest, AWarpShortensEveryTimerAndOneAtZeroRespawnsAtTheNextTick) {
   EnemyArea* a = MakeArea("EaA", 1, Type::Default, {"9"});
   EnemyArea* b = MakeArea("EaB", 1, Type::Default, {"9"});
@@ -246,6 +273,14 @@ TEST_F(EnemySpawnManagerTest, DespawningAllEndsEvenWhenAnEnemyIsGone) {
   // An enemy destroyed behind the pool's back.
   world().Destroy(&EnemyOf(a->spawnEntries[1])->gameObject());
   Step();
+  mgr().ResetAllEnemies();
+  EXPECT_TRUE(mgr().activeEnemies().empty());
+  // An area destroyed under its live enemies leaves them nothing to point into.
+  EnemyArea* b = Entered("Eb", 2);
+  world().Destroy(&b->gameObject());
+  Step();
+  ASSERT_EQ(mgr().activeEnemies().size(), 2u);
+  for (const auto& z : mgr().activeEnemies()) EXPECT_EQ(z->entry, nullptr);
   mgr().ResetAllEnemies();
   EXPECT_TRUE(mgr().activeEnemies().empty());
 }
