@@ -157,7 +157,7 @@ bool Camera::Frustum::Sees(const Bounds& b) const {
     // The corner furthest into the volume: when even it is beyond, all eight are.
     Vec3 corner(p.normal.x >= 0.0f ? hi.x : lo.x, p.normal.y >= 0.0f ? hi.y : lo.y,
                 p.normal.z >= 0.0f ? hi.z : lo.z);
-    if (Dot(p.normal, corner) + p.offset < 0.0f) return false;
+    if (glm::dot(p.normal, corner) + p.offset < 0.0f) return false;
   }
   return true;
 }

@@ -38,15 +38,18 @@ void Renderer::Awake() {
 }
 
 Bounds Renderer::bounds() const {
-  // The eight corners of the local box, taken to world space and boxed again.
   const Transform& t = transform();
   if (boundsCached_ && boundsVersion_ == t.version() && boundsFrom_ == localBounds)
     return worldBounds_;
-  Vec3 lo = localBounds.min(), hi = localBounds.max();
-  Bounds out{t.TransformPoint(lo), Vec3(0.0f)};
-  for (int i = 1; i < 8; ++i)
-    out.Encapsulate(
-        t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+  // The local box through the world matrix, boxed again: the centre moves with the matrix,
+  // and each world extent sums the local extents along the matrix's absolute rows.
+  const Mat4 m = t.localToWorldMatrix();
+  const Vec3 c = localBounds.center, e = localBounds.extents;
+  Bounds out;
+  out.center = Vec3(m * Vec4(c, 1.0f));
+  for (int row = 0; row < 3; ++row)
+    out.extents[row] = std::fabs(m[0][row]) * e.x + std::fabs(m[1][row]) * e.y +
+                       std::fabs(m[2][row]) * e.z;
   boundsCached_ = true;
   boundsVersion_ = t.version();
   boundsFrom_ = localBounds;

@@ -23,6 +23,7 @@ void Transform::MarkChanged() {
   hasChanged = true;
   ++version_;
   worldDirty_ = true;
+  matrixDirty_ = true;
   for (Transform* c : children_) c->MarkChanged();
 }
 
@@ -123,9 +124,12 @@ Vec3 Transform::InverseTransformVector(Vec3 v) const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+  if (!matrixDirty_) return worldMatrix_;
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixDirty_ = false;
+  return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -197,6 +201,7 @@ void Transform::SetParentQuiet(Transform* newParent) {
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   worldDirty_ = true;
+  matrixDirty_ = true;
 }
 
 Transform* Transform::root() {

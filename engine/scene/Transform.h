@@ -96,6 +96,8 @@ class Transform final : public Component {
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
+  mutable bool matrixDirty_ = true;
+  mutable Mat4 worldMatrix_{1.0f};
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ World::~World() {
   components_.clear();
   graveyardObjects_.clear();
   graveyardComponents_.clear();
+  systemsBySlot_.clear();
   systems_.clear();
   pendingSystems_.clear();
   scenes_.reset();
@@ -467,6 +468,11 @@ const World::TypeIndex& World::BuildIndex(std::size_t slot, void* (*cast)(Compon
   typeIndexes_[slot] = std::move(index);
   builtIndexes_.push_back(typeIndexes_[slot].get());
   return *typeIndexes_[slot];
+}
+
+void World::RememberSystem(std::size_t slot, WorldSystem* system) const {
+  if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+  systemsBySlot_[slot] = system;
 }
 
 World::ServiceSlot& World::ServiceAt(std::size_t slot) const {

@@ -83,9 +83,14 @@ class World {
   }
   template <typename S>
   S* FindSystem() const {
+    const std::size_t slot = detail::TypeSlot<S>();
+    if (slot < systemsBySlot_.size() && systemsBySlot_[slot]) return static_cast<S*>(systemsBySlot_[slot]);
     for (const auto* list : {&systems_, &pendingSystems_})
       for (auto& [type, sys] : *list)
-        if (type == std::type_index(typeid(S))) return static_cast<S*>(sys.get());
+        if (type == std::type_index(typeid(S))) {
+          RememberSystem(slot, sys.get());
+          return static_cast<S*>(sys.get());
+        }
     return nullptr;
   }
 
@@ -223,6 +228,7 @@ class World {
   }
   const TypeIndex& BuildIndex(std::size_t slot, void* (*cast)(Component&)) const;
   ServiceSlot& ServiceAt(std::size_t slot) const;
+  void RememberSystem(std::size_t slot, WorldSystem* system) const;
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
   bool Findable(const Component& c, bool includeInactive) const {
     if (c.destroyed_ || !c.IsAlive()) return false;
@@ -264,6 +270,8 @@ class World {
   // Systems created while a hook walks the list join it when the walk ends.
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> pendingSystems_;
   int systemWalks_ = 0;
+  // Systems by type slot, filled as they are looked up (they live as long as the World).
+  mutable std::vector<WorldSystem*> systemsBySlot_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
