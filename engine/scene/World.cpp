@@ -67,6 +67,8 @@ World::~World() {
   }
   typeIndexes_.clear();
   builtIndexes_.clear();
+  for (auto& list : phaseLists_) list.clear();
+  unstarted_.clear();
   services_.clear();
   objects_.clear();
   components_.clear();
@@ -150,16 +152,28 @@ void World::SampleInput() {
   ForEachSystem([&](WorldSystem& sys) { sys.BeginFrame(); });
 }
 
+namespace {
+int PhaseList(Component::Phase phase) {
+  return phase == Component::kUpdate ? 0 : phase == Component::kFixedUpdate ? 1 : 2;
+}
+}  // namespace
+
 template <typename F>
 void World::ForEachLive(Component::Phase phase, F&& f) {
-  const size_t n = components_.size();
+  std::vector<Component*>& list = phaseLists_[PhaseList(phase)];
+  const size_t n = list.size();  // components made during the walk wait for the next one
+  bool unused = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ ||
-        !c->gameObject_->activeInHierarchy_ || !c->UsesPhase(phase))
+    Component* c = list[i];
+    if (!c->UsesPhase(phase)) {
+      unused = true;
+      continue;
+    }
+    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_)
       continue;
     f(*c);
   }
+  if (unused) std::erase_if(list, [phase](Component* c) { return !c->UsesPhase(phase); });
 }
 
 void World::RunFixedSteps() {
@@ -180,13 +194,16 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStarts() {
-  const size_t n = components_.size();
+  const size_t n = unstarted_.size();
+  bool any = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    Component* c = unstarted_[i];
+    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    any = true;
     Guard(*c, "Start", [&] { c->Start(); });
   }
+  if (any) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void World::RunUpdate() {
@@ -268,6 +285,8 @@ void World::RegisterComponent(Component& c) {
   if (dynamic_cast<Transform*>(&c)) return;  // transforms take no part in the passes
   c.slot_ = components_.size();
   components_.push_back(&c);
+  for (auto& list : phaseLists_) list.push_back(&c);
+  unstarted_.push_back(&c);
   for (TypeIndex* index : builtIndexes_)
     if (void* typed = index->cast(c)) index->members.push_back({&c, typed});
 }
@@ -443,6 +462,9 @@ void World::SweepDestroyed() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     for (TypeIndex* index : builtIndexes_)
       std::erase_if(index->members, [](const TypeMember& m) { return !m.component->IsAlive(); });
+    auto dead = [](Component* c) { return !c->IsAlive(); };
+    for (auto& list : phaseLists_) std::erase_if(list, dead);
+    std::erase_if(unstarted_, dead);
     componentsRemoved_ = false;
   }
   graveyardObjects_.clear();

@@ -279,7 +279,11 @@ class World {
   mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;
   mutable std::vector<TypeIndex*> builtIndexes_;
   mutable std::vector<ServiceSlot> services_;
-  bool componentsRemoved_ = false;  // the type lists hold dead members until the sweep
+  // The frame's walks: components that may still use each phase, and those not started yet,
+  // in creation order. A component leaves a phase's list once it shows it has no such step.
+  std::vector<Component*> phaseLists_[3];
+  std::vector<Component*> unstarted_;
+  bool componentsRemoved_ = false;  // the lists hold dead members until the sweep
   bool inFrame_ = false;
   std::vector<Scene*> sceneOrder_;
   Scene* persistentScene_ = nullptr;
