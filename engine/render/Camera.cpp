@@ -151,15 +151,4 @@ Camera::Frustum Camera::ViewFrustum() const {
   return f;
 }
 
-bool Camera::Frustum::Sees(const Bounds& b) const {
-  const Vec3 lo = b.min(), hi = b.max();
-  for (const Plane& p : planes) {
-    // The corner furthest into the volume: when even it is beyond, all eight are.
-    Vec3 corner(p.normal.x >= 0.0f ? hi.x : lo.x, p.normal.y >= 0.0f ? hi.y : lo.y,
-                p.normal.z >= 0.0f ? hi.z : lo.z);
-    if (glm::dot(p.normal, corner) + p.offset < 0.0f) return false;
-  }
-  return true;
-}
-
 }  // namespace engine

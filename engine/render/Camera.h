@@ -67,7 +67,18 @@ class Camera : public Component {
     };
     Plane planes[6];
     // False only when the whole box lies beyond one plane.
-    bool Sees(const Bounds& b) const;
+    bool Sees(const Bounds& b) const {
+      const Vec3 lo = b.min(), hi = b.max();
+      for (const Plane& p : planes) {
+        // The corner furthest into the volume: when even it is beyond, all eight are.
+        const Vec3 corner(p.normal.x >= 0.0f ? hi.x : lo.x, p.normal.y >= 0.0f ? hi.y : lo.y,
+                          p.normal.z >= 0.0f ? hi.z : lo.z);
+        if (p.normal.x * corner.x + p.normal.y * corner.y + p.normal.z * corner.z + p.offset <
+            0.0f)
+          return false;
+      }
+      return true;
+    }
   };
   Frustum ViewFrustum() const;
 

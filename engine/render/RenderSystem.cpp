@@ -58,10 +58,11 @@ void RenderSystem::UpdateVisibility() {
   for (auto& c : cameras_)
     if (c->isActiveAndEnabled()) live.push_back({c.Get(), c->ViewFrustum()});
 
-  // Notices may create or destroy renderers, so the list is copied first.
-  std::vector<Ref<Renderer>> snapshot = renderers_;
-  for (auto& ref : snapshot) {
-    Renderer* r = ref.Get();
+  // Notices may create or destroy renderers: walk by index, re-reading each entry; the ones
+  // made during the walk wait for the next pass.
+  const size_t n = renderers_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Renderer* r = renderers_[i].Get();
     if (!r) continue;
     bool now = false;
     if (r->forced_) {

@@ -84,3 +84,42 @@ TEST_F(VisibilityTest, ATestCanForceVisibility) {
   EXPECT_FALSE(thing->isVisible());
   EXPECT_EQ(probe->notes, (std::vector<std::string>{"visible", "invisible"}));
 }
+
+// The view volume's planes are taken to world space once per pass: a turned, moved camera
+// (perspective or orthographic) must see exactly what lies in front of it.
+TEST_F(VisibilityTest, ATurnedCameraSeesWhatIsInFrontOfIt) {
+  Camera* cam = Camera::main(world());
+  ASSERT_NE(cam, nullptr);
+  cam->transform().SetPosition({5, 0, 0});
+  cam->transform().SetRotation(engine::Euler({0, 90, 0}));  // looking along +x
+  struct Case {
+    bool orthographic;
+    engine::Vec3 at;
+    engine::Vec3 extents;
+    bool seen;
+  };
+  const Case cases[] = {
+      {false, {15, 0, 0}, {0.5f, 0.5f, 0.5f}, true},     // ahead
+      {false, {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, false},    // behind
+      {false, {5.1f, 0, 0}, {0.05f, 0.05f, 0.05f}, false},  // inside the near plane
+      {false, {200, 0, 0}, {0.5f, 0.5f, 0.5f}, false},   // past the far plane
+      {false, {15, 0, 12}, {0.5f, 0.5f, 0.5f}, false},   // off to the side
+      {false, {15, 0, 12}, {0.5f, 0.5f, 3.0f}, true},    // reaching in from the side
+      {false, {15, 9, 0}, {0.5f, 0.5f, 0.5f}, false},    // above
+      {false, {5, 0, 0}, {50, 50, 50}, true},            // around the camera
+      {true, {15, 0, 0}, {0.5f, 0.5f, 0.5f}, true},
+      {true, {15, 6, 0}, {0.5f, 0.5f, 0.5f}, false},     // above the orthographic size
+      {true, {15, 5.3f, 0}, {0.5f, 0.5f, 0.5f}, true},   // reaching in from above
+      {true, {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.orthographic ? "orthographic " : "perspective ")
+                                    << c.at.x << "," << c.at.y << "," << c.at.z);
+    cam->orthographic = c.orthographic;
+    thing->transform().SetPosition(c.at);
+    thing->localBounds.extents = c.extents;
+    Step();
+    EXPECT_EQ(thing->isVisible(), c.seen);
+    EXPECT_EQ(cam->SeesBounds(thing->bounds()), c.seen);
+  }
+}
