@@ -321,7 +321,9 @@ TEST_F(AreaLoadTest, AnAreaWhoseSceneFailsToLoadGoesBackToTheTitleWithTheSoundOn
     EXPECT_TRUE(ui().gameHubVisible());
     // A missing scene is refused up front; a broken one is found while loading.
     EXPECT_EQ(started, c.sceneText != nullptr);
-    if (started) EXPECT_TRUE(Logged("Message: THE AREA COULD NOT BE LOADED."));
+    if (started) {
+      EXPECT_TRUE(Logged("Message: THE AREA COULD NOT BE LOADED."));
+    }
     TearDown();
   }
 }

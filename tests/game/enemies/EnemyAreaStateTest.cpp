@@ -51,7 +51,9 @@ TEST_F(EnemyAreaStateTest, RestoredStringsWriteBackAsTheyCame) {
     bool timed = false;
     for (const auto& r : mgr().areasWithRespawnTimers()) timed = timed || r.Get() == a;
     EXPECT_EQ(timed, c.pending > 0);
-    if (timed) EXPECT_FLOAT_EQ(a->respawnTimer, 15.0f);
+    if (timed) {
+      EXPECT_FLOAT_EQ(a->respawnTimer, 15.0f);
+    }
   }
 }
 
