@@ -18,6 +18,7 @@ void FogOfWar::Configure(Vec3 origin, float worldSize, int cells) {
   explored_.assign(n, 0);
   playerVisible_.assign(n, 0);
   blocked_.assign(n, 0);
+  lit_.clear();
   for (auto& r : records_) r->DropBuffer();
 }
 
@@ -26,6 +27,7 @@ void FogOfWar::TearDown() {
   std::fill(visible_.begin(), visible_.end(), 0);
   std::fill(explored_.begin(), explored_.end(), 0);
   std::fill(playerVisible_.begin(), playerVisible_.end(), 0);
+  lit_.clear();
   for (auto& r : records_) {
     r->DropBuffer();
     r->visibleToPlayer = false;
@@ -138,6 +140,7 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
   }
   for (int cell : r.cells) {
     size_t i = static_cast<size_t>(cell);
+    if (!visible_[i]) lit_.push_back(i);
     visible_[i] = 1;
     explored_[i] = 1;
     if (r.playerSight) playerVisible_[i] = 1;
@@ -146,8 +149,9 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
 
 void FogOfWar::UpdateNow() {
   if (visible_.empty()) Configure(origin_, worldSize_, cells_);
-  std::fill(visible_.begin(), visible_.end(), 0);
-  std::fill(playerVisible_.begin(), playerVisible_.end(), 0);
+  // Only the cells lit last time need clearing: the grid is large and mostly dark.
+  for (size_t i : lit_) visible_[i] = playerVisible_[i] = 0;
+  lit_.clear();
   for (auto& r : records_)
     if (r->isActive) Reveal(*r);
   for (auto& r : records_) r->visibleToPlayer = !r->playerSight && IsVisibleToPlayer(r->position);

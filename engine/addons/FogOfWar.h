@@ -67,6 +67,7 @@ class FogOfWar final : public WorldSystem {
   bool updatedThisFrame_ = false;
   int updates_ = 0;
   std::vector<unsigned char> visible_, explored_, playerVisible_, blocked_;
+  std::vector<size_t> lit_;  // cells set visible by the last update
   std::vector<std::shared_ptr<FogRevealerRecord>> records_;
 };
 
