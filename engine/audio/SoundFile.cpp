@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/data/FileIO.h"
@@ -34,6 +35,9 @@ void MixDownToMono(SoundData& d, int channels) {
 }
 
 std::shared_ptr<SoundData> DecodeWav(std::string_view bytes, std::string_view name, Log& log) {
+  // SDL picks its sample converters lazily, unguarded: decoding workers take turns.
+  static std::mutex sdlAudio;
+  std::lock_guard<std::mutex> lock(sdlAudio);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
