@@ -39,20 +39,20 @@ std::shared_ptr<SoundData> DecodeWav(std::string_view bytes, std::string_view na
   static std::mutex sdlAudio;
   std::lock_guard<std::mutex> lock(sdlAudio);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;  // what the file holds
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
     log.Errorf("{}: bad WAV data ({})", name, SDL_GetError());
     return nullptr;
   }
   auto d = std::make_shared<SoundData>();
-  d->rate = spec.freq;
-  const int channels = spec.channels;
+  d->rate = format.freq;
+  const int channels = format.channels;
   SDL_AudioCVT cvt;
-  if (channels < 1 || spec.freq <= 0 ||
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                        spec.freq) < 0) {
+  if (channels < 1 || format.freq <= 0 ||
+      SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
+                        format.channels, format.freq) < 0) {
     log.Errorf("{}: a WAV format this game can't play ({})", name, SDL_GetError());
     SDL_FreeWAV(buffer);
     return nullptr;

@@ -417,30 +417,30 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
   return m;
 }
 
-GlRenderer::GpuMesh* GlRenderer::MeshFor(World& world, const MeshSpec& spec, Mat4& unitToLocal) {
+GlRenderer::GpuMesh* GlRenderer::MeshFor(World& world, const MeshSpec& want, Mat4& unitToLocal) {
   MeshKey key;
   MeshSpec build;
-  unitToLocal = glm::translate(Mat4(1.0f), spec.center);
-  if (!spec.asset.empty()) {
-    key.asset = spec.asset;
+  unitToLocal = glm::translate(Mat4(1.0f), want.center);
+  if (!want.asset.empty()) {
+    key.asset = want.asset;
   } else {
-    key.shape = static_cast<int>(spec.shape);
-    build.shape = spec.shape;
-    switch (spec.shape) {
+    key.shape = static_cast<int>(want.shape);
+    build.shape = want.shape;
+    switch (want.shape) {
       case MeshShape::Capsule:
-        key.size = build.size = spec.size;  // rounded ends do not scale
+        key.size = build.size = want.size;  // rounded ends do not scale
         break;
       case MeshShape::Sphere:
-        unitToLocal = glm::scale(unitToLocal, Vec3(spec.size.x));
+        unitToLocal = glm::scale(unitToLocal, Vec3(want.size.x));
         break;
       case MeshShape::Cylinder:
-        unitToLocal = glm::scale(unitToLocal, {spec.size.x, spec.size.y, spec.size.x});
+        unitToLocal = glm::scale(unitToLocal, {want.size.x, want.size.y, want.size.x});
         break;
       case MeshShape::Plane:  // flat already: its height must not flatten the normals
-        unitToLocal = glm::scale(unitToLocal, {spec.size.x, 1.0f, spec.size.z});
+        unitToLocal = glm::scale(unitToLocal, {want.size.x, 1.0f, want.size.z});
         break;
       default:
-        unitToLocal = glm::scale(unitToLocal, spec.size);
+        unitToLocal = glm::scale(unitToLocal, want.size);
         break;
     }
   }

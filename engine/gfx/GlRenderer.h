@@ -98,7 +98,7 @@ class GlRenderer {
   void Gather(World& world);
   enum class Kind { Other, Light, Projector, Decals, Particles, Widget };
   Kind KindOf(Component& c);
-  GpuMesh* MeshFor(World& world, const MeshSpec& spec, Mat4& unitToLocal);
+  GpuMesh* MeshFor(World& world, const MeshSpec& want, Mat4& unitToLocal);
   GpuMesh Upload(const MeshData& data);
   const Texture* TextureFile(World& world, const std::string& relativePath);
   const Texture* AtlasTexture(World& world, const std::string& atlasName);

@@ -124,24 +124,24 @@ Bounds MeshSpec::bounds() const {
   return {center, half};
 }
 
-MeshData BuildPrimitive(const MeshSpec& spec) {
+MeshData BuildPrimitive(const MeshSpec& want) {
   MeshData m;
-  switch (spec.shape) {
-    case MeshShape::Box: Box(m, spec.size * 0.5f); break;
-    case MeshShape::Sphere: RoundBody(m, spec.size.x * 0.5f, 0.0f); break;
+  switch (want.shape) {
+    case MeshShape::Box: Box(m, want.size * 0.5f); break;
+    case MeshShape::Sphere: RoundBody(m, want.size.x * 0.5f, 0.0f); break;
     case MeshShape::Capsule: {
-      float r = spec.size.x * 0.5f;
-      RoundBody(m, r, std::max(0.0f, spec.size.y * 0.5f - r));
+      float r = want.size.x * 0.5f;
+      RoundBody(m, r, std::max(0.0f, want.size.y * 0.5f - r));
       break;
     }
-    case MeshShape::Cylinder: Cylinder(m, spec.size.x * 0.5f, spec.size.y * 0.5f); break;
+    case MeshShape::Cylinder: Cylinder(m, want.size.x * 0.5f, want.size.y * 0.5f); break;
     case MeshShape::Plane:
-      AddQuad(m, {-spec.size.x * 0.5f, 0.0f, -spec.size.z * 0.5f}, {0.0f, 0.0f, spec.size.z},
-              {spec.size.x, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+      AddQuad(m, {-want.size.x * 0.5f, 0.0f, -want.size.z * 0.5f}, {0.0f, 0.0f, want.size.z},
+              {want.size.x, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
       break;
     case MeshShape::None: break;
   }
-  for (Vec3& p : m.positions) p += spec.center;
+  for (Vec3& p : m.positions) p += want.center;
   return m;
 }
 

@@ -39,7 +39,7 @@ struct MeshData {
 };
 
 // The primitive's triangles (empty for None and for assets).
-MeshData BuildPrimitive(const MeshSpec& spec);
+MeshData BuildPrimitive(const MeshSpec& want);
 // A mesh asset's JSON: {"positions": [x,y,z,...], "normals": [...], "uvs": [...],
 // "indices": [...]}; false with a reason when its shape is wrong.
 bool ReadMeshJson(std::string_view text, MeshData& out, std::string& error);

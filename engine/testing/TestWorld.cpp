@@ -8,6 +8,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ManualInputSource.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/nav/NavSystem.h"
 
 namespace engine::testing {
@@ -70,6 +72,21 @@ void TestWorld::Create(std::filesystem::path assetsDir) {
 void TestWorld::Reset(std::filesystem::path assetsDir) { Create(std::move(assetsDir)); }
 
 ManualInputSource& TestWorld::input() { return *input_; }
+
+ScriptedInputSource* TestWorld::StartScript(const std::filesystem::path& script,
+                                            const std::string& scene) {
+  auto source = std::make_unique<ScriptedInputSource>();
+  if (!source->Load(script.string())) return nullptr;
+  ScriptedInputSource* raw = source.get();
+  world_->input().SetSource(std::move(source));
+  input_ = nullptr;  // the manual source is gone
+  return world_->scenes().LoadScene(scene) ? raw : nullptr;
+}
+
+bool TestWorld::RunScript(const ScriptedInputSource& script, int maxFrames) {
+  for (int frame = 0; frame < maxFrames && !script.stopped(); ++frame) Step();
+  return script.stopped();
+}
 
 void TestWorld::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) {

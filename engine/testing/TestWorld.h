@@ -11,6 +11,7 @@
 
 namespace engine {
 class ManualInputSource;
+class ScriptedInputSource;
 }
 
 namespace engine::testing {
@@ -32,6 +33,12 @@ class TestWorld : public ::testing::Test {
   Log& log() { return world_->log(); }
   ManualInputSource& input();
   const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // Drives input from a script file and loads the scene it starts in; null (with the reason
+  // logged) when either can't be loaded.
+  ScriptedInputSource* StartScript(const std::filesystem::path& script, const std::string& scene);
+  // Frames until the script has stopped or `maxFrames` passed; true when it stopped.
+  bool RunScript(const ScriptedInputSource& script, int maxFrames = 30 * 90);
 
   // Advances the clock by dt and runs one frame, n times.
   void Step(int frames = 1, float dt = 1.0f / 30.0f);

@@ -22,13 +22,9 @@ using AreaEffectsTest = engine::testing::TestWorld;
 // After the demo's walk onto Main Street, a shot from the player at the nearest marked wall
 // of the town leaves its hole on that wall and its impact in the shared pool.
 TEST_F(AreaEffectsTest, AShotAtATownWallLeavesItsMarkOnThatWall) {
-  auto script = std::make_unique<engine::ScriptedInputSource>();
-  ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
-  engine::ScriptedInputSource* source = script.get();
-  world().input().SetSource(std::move(script));
-  ASSERT_TRUE(world().scenes().LoadScene("Main"));
-  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) Step();
-  ASSERT_TRUE(source->stopped());
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(RunScript(*source));
 
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);

@@ -35,13 +35,9 @@ void ExpectInOrder(const engine::Log& log, const std::vector<std::string>& seque
 }
 
 TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
-  auto script = std::make_unique<engine::ScriptedInputSource>();
-  ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
-  engine::ScriptedInputSource* source = script.get();
-  world().input().SetSource(std::move(script));
-  ASSERT_TRUE(world().scenes().LoadScene("Main"));
-  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) Step();
-  ASSERT_TRUE(source->stopped());
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(RunScript(*source));
 
   ExpectInOrder(
       log(), {"$N- Switch Game State to: MainMenu  Last state: None", "SHOW MAIN MENU",

@@ -18,11 +18,8 @@ using DemoWalkTest = engine::testing::TestWorld;
 // The demo's walk: after the intro the player runs from the back room through the shop and
 // out onto Main Street, and the camera follows it out from under the roofs.
 TEST_F(DemoWalkTest, TheDemoWalksThePlayerFromTheBackRoomDownMainStreet) {
-  auto script = std::make_unique<engine::ScriptedInputSource>();
-  ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
-  engine::ScriptedInputSource* source = script.get();
-  world().input().SetSource(std::move(script));
-  ASSERT_TRUE(world().scenes().LoadScene("Main"));
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
 
   bool indoorsInTheBackRoom = false;
   bool backRoomRoofFaded = false;

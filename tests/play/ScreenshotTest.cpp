@@ -139,12 +139,9 @@ TEST_F(ScreenshotTest, TheTitleHubShowsItsButtonsInTheirSpriteColours) {
 // After the demo's walk the player stands on Main Street in the sun: its jacket shows at the
 // middle of the screen and the road around it is lit as the scene's light says.
 TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
-  auto script = std::make_unique<engine::ScriptedInputSource>();
-  ASSERT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
-  engine::ScriptedInputSource* source = script.get();
-  world().input().SetSource(std::move(script));
-  ASSERT_TRUE(world().scenes().LoadScene("Main"));
-  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) Step();
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
+  RunScript(*source);
   ASSERT_NE(PlayerManager::playerTransform(), nullptr);
   Shoot("area1");
 

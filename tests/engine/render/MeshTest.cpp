@@ -27,8 +27,8 @@ class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 // Each primitive fills exactly the box its size gives, with unit normals and whole triangles.
 TEST_P(MeshShapes, FillTheirSizeWithUnitNormals) {
   const ShapeCase& c = GetParam();
-  MeshSpec spec{c.shape, c.size, Vec3(1.0f, 2.0f, 3.0f), ""};
-  MeshData m = engine::BuildPrimitive(spec);
+  MeshSpec mesh{c.shape, c.size, Vec3(1.0f, 2.0f, 3.0f), ""};
+  MeshData m = engine::BuildPrimitive(mesh);
   ASSERT_FALSE(m.indices.empty());
   ASSERT_EQ(m.indices.size() % 3, 0u);
   ASSERT_EQ(m.normals.size(), m.positions.size());
@@ -40,8 +40,8 @@ TEST_P(MeshShapes, FillTheirSizeWithUnitNormals) {
   }
   for (std::uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
   for (int a = 0; a < 3; ++a) {
-    EXPECT_NEAR(lo[a], spec.center[a] - c.half[a], 1e-4f) << a;
-    EXPECT_NEAR(hi[a], spec.center[a] + c.half[a], 1e-4f) << a;
+    EXPECT_NEAR(lo[a], mesh.center[a] - c.half[a], 1e-4f) << a;
+    EXPECT_NEAR(hi[a], mesh.center[a] + c.half[a], 1e-4f) << a;
   }
   // Every triangle winds the same way round its outward normal (drawn with back faces culled).
   for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -52,7 +52,7 @@ TEST_P(MeshShapes, FillTheirSizeWithUnitNormals) {
     Vec3 outward = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
     ASSERT_GT(glm::dot(n, outward), 0.0f) << "triangle " << t / 3;
   }
-  engine::Bounds b = spec.bounds();
+  engine::Bounds b = mesh.bounds();
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(b.extents[a], c.half[a], 1e-4f) << a;
 }
 
