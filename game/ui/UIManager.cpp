@@ -209,14 +209,6 @@ void UIManager::HidePauseMenu() {
   pauseMenuState = PauseMenuState::Hidden;
 }
 
-void UIManager::ActivateMelee() {
-  ++meleePresses_;
-}
-
-void UIManager::ShowSpecialMeleeButton(bool show) {
-  specialMeleeShown_ = show;
-}
-
 void UIManager::RefreshStatWindow() {}
 
 // ---------------------------------------------------------------------------------------------

@@ -10,24 +10,36 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/combat/StatusEffect.h"
 #include "game/core/ActionList.h"
+#include "game/core/GunType.h"
 #include "game/core/Manager.h"
 #include "game/items/GameItem.h"
 #include "game/ui/MessageWindow.h"
+#include "game/ui/HUDText.h"
 #include "game/ui/NPCWindow.h"
+#include "game/ui/UIPlayerEvent.h"
 
 namespace engine {
 class Animator;
 class BackgroundBlur;
+class GameObject;
 class Image;
 class Label;
 class ModalWindow;
+class Sprite;
 class TouchStick;
+class Transform;
+class Widget;
+template <typename T>
+class ValueTween;
 }  // namespace engine
 
 namespace vorlane {
 
+class CooldownButton;
 class EnemyInfoHUD;
+class ITargetable;
 class LoadingScreen;
 class LootWindow;
 class PlayerData;
@@ -62,13 +74,127 @@ class UIManager : public engine::Component {
   void EnableSticks(bool enable);
   // Brings the overlay up (over `duration` seconds once it is drawn), intro or not.
   void ShowHUD(float duration);
+  void HideHUD(float duration);
   void ShowPauseMenu();
   void HidePauseMenu();
+  void RefreshStatWindow();
+
+  // --- The overlay's weapon controls ---
+  enum class WeaponSet { Melee = 0, Ranged = 1 };
+  void SwitchWeaponSet(WeaponSet w);
+  // The current weapon's melee cooldown; a gun brings the fire stick and the ranged set.
+  void InitMelee(GunType gType, float cooldown);
+  void EnableMelee();
+  void EnableMeleeImmediately();
+  void AllowMelee(bool doEnable);
+  void EnableMeleeButton(bool doEnable);
+  void EnableReloadMelee(bool doEnable);
+  // Presses the melee button as if touched.
   void ActivateMelee();
+  void OnMelee();
+  void EnablePushBack();
+  void OnPushBack();
+  void EnableSpecialMelee();
+  void OnSpecialMelee();
   // The special-melee button in place of the plain melee one (false: the plain one, at once).
   void ShowSpecialMeleeButton(bool show);
   bool specialMeleeButtonShown() const { return specialMeleeShown_; }
-  void RefreshStatWindow();
+  // Offers the special melee while an activated stun event lasts; at most one watch runs.
+  void ShowStunEvent();
+  void OnReload(float reloadTime);
+  void CancelReload();
+  void DisableReloadProgressSprite();
+
+  // --- Health and ammunition ---
+  enum class HealthQuadrant { First = 0, Second = 1, Third = 2, Fourth = 3 };
+  void OnDamage(float amt, float total, bool isPlayer);
+  void SetHealth(float newValue);
+  void OnHealthUpdate(float amt, float total);
+  void OnEnemyHealthUpdate(float healthRatio);
+  // A body died: the player's empties the health bar, an enemy's marks the panel dead.
+  void OnDeath(engine::GameObject& go);
+  static HealthQuadrant GetQuadrant(float amt);
+  static float GetQuadrantFill(HealthQuadrant q);
+  static void ChangeAlpha(engine::Image* sprite, float a);
+  void UpdateGunType(GunType type);
+  void UpdateAmmo(const std::string& numBullets, const std::string& extraBullets);
+
+  // --- The death window ---
+  // The player died: sticks off and the overlay fades out.
+  void OnDeath();
+  void ShowDeathMessage();
+  void RespawnPlayer();
+
+  // --- Combat feedback ---
+  using OnUpdateValueDelegate = std::function<void(float)>;
+  void SelectEnemy(ITargetable* enemy);
+  void DeSelectEnemy();
+  void SetEnemyText(const std::string& enemyName, int level = 0);
+  // False when the floating panel is off, follows no enemy or plays its fire animation.
+  bool StartTargetLock(float lockTime, OnUpdateValueDelegate onUpdate,
+                       std::function<void()> callback);
+  void ReticleFire();
+  void StopTargetLock();
+  void UpdateStunDisplay(float stunRatio);
+  // Floating texts over the selected enemy, or over t; nothing while damage numbers are off.
+  void SpawnFloatingText(const std::string& str);
+  void SpawnFloatingText(const std::string& str, engine::Color c);
+  void SpawnFloatingText(const std::string& str, engine::Color c, engine::Transform* t);
+  void SpawnFloatingNumbers(int val, HUDText::EntryType type);
+  void SpawnFloatingNumbers(int val, HUDText::EntryType type, engine::Transform* t);
+  void SpawnStatusEffectText(StatusEffectType type);
+  void SpawnStatusEffectText(StatusEffectType type, engine::Transform* t);
+  void Notify(UIPlayerEvent e);
+  void ShowNotificationIcon(UIPlayerEvent e, const std::string& arg);
+  void RemoveNotification();
+
+  // --- Objective messages ---
+  void EnableObjectiveButton(bool doEnable);
+  void DisplayObjective();
+  void DisplayObjective(bool defaultDelay);
+  void DisplayObjective(float delay);
+  void QueueObjectiveMessage(const std::string& str);
+  void ForceObjectiveMessage(const std::string& str);
+  void HideObjective();
+  void LoadNewObjectives(const std::vector<std::string>& objDescriptions);
+  void DisplayNewObjectives();
+
+  // --- World cursor, follower and debug read-outs ---
+  void SetupCursor();
+  void HandleCursorAlignment(engine::Vec3 pos);
+  engine::Routine FollowTarget(engine::Transform* target, engine::Transform* follower);
+  void FollowWorldPosition(engine::Transform& target, engine::Transform& follower);
+  void SendStickDebugInfo(const std::string& stickName, int touchId, float force);
+  void PrintDebug(const std::string& input);
+  void PrintSecondaryDebug(const std::string& input);
+  void PrintSecondaryDebug2(const std::string& input);
+
+  // --- Widget fades, colour ramps and easing (routines on this component, game time) ---
+  enum class EaseType { None = 0, In = 1, Out = 2, InOut = 3 };
+  using Callback = std::function<void()>;
+  void FadeOut(engine::Widget* spr, engine::Color fadeFrom, float duration, Callback callback);
+  void FadeOut(engine::Widget* spr, float duration);
+  void FadeOut(engine::Widget* spr, engine::Color fadeFrom, float duration);
+  void FadeOut(engine::Widget* spr, float duration, Callback callback);
+  void FadeIn(engine::Widget* spr, engine::Color fadeTo, float duration, Callback callback);
+  void FadeIn(engine::Widget* spr, float duration);
+  void FadeIn(engine::Widget* spr, engine::Color fadeTo, float duration);
+  void FadeIn(engine::Widget* spr, float duration, Callback callback);
+  engine::Routine Fade(engine::Ref<engine::Widget> spr, float start, float end, float timer,
+                       Callback callback, EaseType easeType = EaseType::None);
+  engine::Routine Colors(engine::Ref<engine::Widget> spr, engine::Color start, engine::Color end,
+                         float timer, EaseType easeType = EaseType::None);
+  engine::Routine Colors(engine::Ref<engine::Widget> spr, std::vector<engine::Color> colorRange,
+                         float timer, bool repeat);
+  static float Ease(float t, EaseType easeType);
+  std::shared_ptr<engine::ValueTween<engine::Color>> ChangeColor(engine::Widget& target,
+                                                                 engine::Color c, float duration);
+  std::shared_ptr<engine::ValueTween<float>> ChangeAlpha(engine::Widget& target, float a,
+                                                         float duration);
+  static void SetColor(engine::Widget* item, engine::Color c);
+  static void SetSpriteColor(engine::Sprite* spr, engine::Color c, bool removeIfTransparent);
+  void EnableButtonIcon(engine::GameObject* go, bool enable);
+  void Flicker(engine::Sprite* sprite);
 
   // --- The title hub ---
   void InitMainMenu();
@@ -176,7 +302,49 @@ class UIManager : public engine::Component {
   bool disableFloatingHud = true;
   engine::Ref<engine::ModalWindow> modalWindow;
   engine::Ref<engine::BackgroundBlur> blur;
+  // The death window (a group with alpha) and its respawn button.
   engine::Ref<engine::GameObject> deathWindow, respawnButton;
+  // The whole overlay: a group with alpha, touchable and ray-blocking switches.
+  engine::Ref<engine::GameObject> overlayPanel;
+  // The one cooldown button that serves as melee, push-back and special-melee button.
+  engine::Ref<CooldownButton> meleeButton;
+  std::string meleeSprite = "melee", specialMeleeSprite = "special melee",
+              pushAwaySprite = "push away";
+  engine::Ref<engine::GameObject> reloadButton;
+  // The reload ring; unset, it is found by the tag "ReloadProgress".
+  engine::Ref<engine::Sprite> reloadProgressSprite;
+  engine::Ref<engine::Image> healthbar, healthPreviewBar, healthBGBar;
+  float healthTransition = 0.5f;
+  engine::Color decreaseColor = engine::Color::red;
+  engine::Color increaseColor = engine::Color::green;
+  float enemyHealth = 1.0f;
+  struct AmmoTypeIcon {
+    GunType gunType = GunType::None;
+    std::string sprite;
+    void Read(engine::Fields& f);
+  };
+  std::vector<AmmoTypeIcon> ammoTypeIcons;
+  engine::Ref<engine::Image> ammoIcon;
+  engine::Ref<engine::Label> ammoLabel, totalAmmoLabel;
+  engine::Ref<engine::GameObject> notificationGO;
+  engine::Ref<engine::Label> notificationLabel;
+  float notificationTime = 10.0f;
+  bool showingNotification = false;
+  engine::Ref<engine::GameObject> objectiveButtonGO;
+  engine::Ref<engine::Label> hudObjectivesDisplay;
+  float objectivesDisplayDuration = 5.0f;
+  float objectivesFadeDuration = 1.5f;
+  // The world cursor's template (a template name; empty: no cursor).
+  std::string cursorTemplate;
+  engine::Ref<engine::Transform> cursorObject;
+  engine::Ref<engine::Sprite> cursorSprite;
+  engine::Color cursorColorEnd{0.0f, 1.0f, 0.0f, 0.25f};
+  float cursorDistanceFromPlayer = 1.0f;
+  engine::Vec3 cursorScale{1.0f, 1.0f, 1.0f};
+  engine::Ref<engine::Label> movementDebugLabel, moveDebugLabel, fireDebugLabel;
+  engine::Color enabledButtonColor = engine::Color::white;
+  engine::Color disabledButtonColor = engine::Color::white;
+  engine::Vec2 alphaRange{0.9f, 1.0f};
   // The on-screen move and fire sticks: shown while the sticks are enabled on a touch screen
   // without a controller.
   engine::Ref<engine::GameObject> touchSticks;
@@ -199,6 +367,15 @@ class UIManager : public engine::Component {
   bool _blockEvents = false;
   bool gameplayEnabled = false;
   bool controlsEnabled = false;
+  // The current weapon uses the fire stick (the player controller writes it too).
+  bool firestickEnabled = false;
+  WeaponSet weaponSet = WeaponSet::Melee;
+  float meleeCooldown = 0.0f;
+  bool checkingTargets = false;
+  bool reloading = false;
+  HealthQuadrant healthQuadrant = HealthQuadrant::First;
+  // The enemy shown in the enemy panel (written through SelectEnemy).
+  ITargetable* selectedEnemy = nullptr;
   bool playingIntro = false;
   ActionList OnSettingsExit;
 
