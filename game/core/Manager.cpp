@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/World.h"
+#include "game/combat/Health.h"
 #include "game/core/GameClock.h"
 #include "game/core/ManagerState.h"
 #include "game/core/Settings.h"
@@ -274,6 +275,7 @@ void Manager::SwitchTo(GameState gState) {
       if (last == GameState::PauseMenu || last == GameState::PauseScreen) {
         UnPause();
         if (c) c->EnableRetroEffects(false);
+        if (Health* h = PlayerManager::playerHealth()) h->OnUnpause();
       } else if (last == GameState::InGamePause) {
         InGamePause(false);
         if (c) c->EnableRetroEffects(false);

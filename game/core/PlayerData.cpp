@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/SaveFile.h"
 #include "engine/scene/World.h"
+#include "game/combat/Health.h"
 #include "game/core/Manager.h"
 #include "game/core/ObjectiveManager.h"
 #include "game/core/Settings.h"
@@ -220,8 +221,9 @@ engine::SaveFile PlayerData::ToFile(std::string_view fileName) {
   if (ObjectiveManager* objectives = PlayerManager::objectiveManager())
     objectiveProgress = objectives->state();
   file.Set("op", objectiveProgress);
-  // The player's health is read back in quarters; until the player has a health of its own
-  // the share it started with is kept.
+  // The player's health is read back in quarters (without a body, the share it started with).
+  if (PlayerManager::playerData() == this)
+    if (const Health* h = PlayerManager::playerHealth()) HealthStartingPercentage = h->GetQuarterAmount();
   file.Set("sh", HealthStartingPercentage);
   file.Set("a", aim());
   file.Set("s", strength());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "game/combat/Health.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
 
@@ -247,6 +248,13 @@ float PlayerData::regen() const {
 void PlayerData::RefreshHealth() {
   secondsToStartRegen = Settings::BASE_HEALTH_REGEN_DELAY -
                         Settings::STRENGTH_TO_REGEN_REDUCTION_TIME * static_cast<float>(strength());
+  // Only the hub's record drives the player's body.
+  if (PlayerManager::playerData() != this) return;
+  if (Health* h = PlayerManager::playerHealth()) {
+    h->regenerateSpeed = regen();
+    h->SecondsToStartRegen = secondsToStartRegen;
+    h->SetMaxHealth(static_cast<float>(maxHealth()));
+  }
 }
 
 void PlayerData::RefreshArmor() {

@@ -171,12 +171,12 @@ std::vector<StatusEffect> StatGroup::GetStatusEffects(GunType g) const {
   const float crawler = m * Settings::CRIPPLE_CHANCE_BY_TYPE[Index(g)];
   const float bleed = m * Settings::LIMB_DETACHMENT_CHANCE_BY_TYPE[Index(g)];
   std::vector<StatusEffect> effects;
-  if (death > 0) effects.push_back({StatusEffectType::Death, death, 5.0f, 1.0f});
+  if (death > 0) effects.push_back(StatusEffect::Make(StatusEffectType::Death, death, 5.0f, 1.0f));
   if (crawler > 0) {
     const float strength = (g == GunType::Sniper || g == GunType::LMG) ? 9.0f : 1.0f;
-    effects.push_back({StatusEffectType::Crawler, crawler, 0.0f, strength});
+    effects.push_back(StatusEffect::Make(StatusEffectType::Crawler, crawler, 0.0f, strength));
   }
-  if (bleed > 0) effects.push_back({StatusEffectType::Bleeding, bleed, 10.0f, 15.0f});
+  if (bleed > 0) effects.push_back(StatusEffect::Make(StatusEffectType::Bleeding, bleed, 10.0f, 15.0f));
   engine::Log::Current().Infof("Death Effect%: {}Crawler Effect%: {}Bleed Effect%: {}", death,
                                crawler, bleed);
   return effects;
