@@ -14,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldSystem.h"
+#include "engine/ui/Label.h"
 #include "game/combat/ITargetable.h"
 #include "game/core/Manager.h"
 #include "game/core/ManagerState.h"
@@ -462,9 +463,8 @@ void Health::SpawnFloatingNumbers(int number, engine::Color c, bool isBold, floa
   HUDText* layer = hudText.Get();
   if (!layer) return;
   if (const Settings* s = Settings::Instance()) layer->font = isBold ? s->hudTextFont : s->criticalFont;
-  layer->effect = 0;
-  layer->Add(std::to_string(number), c, Settings::HUD_TEXT_DURATION, sizeMultiplier,
-             &layer->xform());
+  layer->effect = engine::LabelEffect::None;
+  layer->Add(number, c, Settings::HUD_TEXT_DURATION, sizeMultiplier, &layer->xform());
 }
 
 void Health::SpawnFloatingText(const std::string& text, engine::Color c, bool outlined,
@@ -473,7 +473,7 @@ void Health::SpawnFloatingText(const std::string& text, engine::Color c, bool ou
   HUDText* layer = hudText.Get();
   if (!layer) return;
   if (const Settings* s = Settings::Instance()) layer->font = s->hudTextFont;
-  layer->effect = outlined ? 2 : 0;
+  layer->effect = outlined ? engine::LabelEffect::Outline : engine::LabelEffect::None;
   layer->Add(text, c, Settings::HUD_TEXT_DURATION, sizeMultiplier, &layer->xform());
 }
 

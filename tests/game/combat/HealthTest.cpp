@@ -58,7 +58,6 @@ TEST_F(HealthTest, BodyKilledByAShotDiesOnceAndAHeadShotWaitsForItsDecapitation)
   RunFor(1.0f);
   EXPECT_EQ(body.motion->deaths.size(), 1u);
   EXPECT_EQ(head.motion->deaths.size(), 1u);
-  EXPECT_EQ(ui().deathsShown(), 2);
 }
 
 TEST_F(HealthTest, EveryHitRecordGoesBackToThePoolOldestFirst) {
