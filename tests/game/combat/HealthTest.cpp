@@ -93,3 +93,185 @@ TEST_F(HealthTest, EveryHitRecordGoesBackToThePoolOldestFirst) {
 
 }  // namespace
 }  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+using engine::Vec3;
+using testing::HealthFixture;
+using T = StatusEffectType;
+
+class StatusEffectTest : public HealthFixture {
+ protected:
+  static StatusEffect Effect(T type, float duration, float strength) {
+    return StatusEffect::Make(type, 0, duration, strength);
+  }
+};
+
+TEST_F(StatusEffectTest, AStunEntryOnABodyAlreadyDownEndsTheWholeList) {
+  struct Case {
+    const char* what;
+    bool stunned;
+    bool knockedDown;
+    int healthAfter;
+  };
+  for (const Case c : {Case{"stunned", true, false, 87}, Case{"knocked down", false, true, 90}}) {
+    SCOPED_TRACE(c.what);
+    Body b = Enemy();
+    if (c.stunned) b.health->Stun();
+    b.health->SetKnockedDown(c.knockedDown);
+    b.health->OnHit(Shot(10, 5, false, {Effect(T::Bleeding, 10, 15)}));
+    EXPECT_EQ(b.health->health(), c.healthAfter);  // the damage came first
+    EXPECT_FALSE(b.health->CheckStatusEffect(T::Bleeding));
+    EXPECT_EQ(b.health->injury(), InjuryType::None);
+  }
+  // Standing, the same shot bleeds the body.
+  Body standing = Enemy();
+  standing.health->OnHit(Shot(10, 5, false, {Effect(T::Bleeding, 10, 15)}));
+  EXPECT_TRUE(standing.health->CheckStatusEffect(T::Bleeding));
+}
+
+TEST_F(StatusEffectTest, ACrawlerEntryOnACrawlingBodyEndsTheList) {
+  for (bool crawling : {false, true}) {
+    SCOPED_TRACE(crawling);
+    Body b = Enemy();
+    b.motion->isCrawling = crawling;
+    b.health->OnHit(Shot(10, 1, false, {Effect(T::Crawler, 0, 1), Effect(T::Crippled, 5, 0.3f)}));
+    EXPECT_EQ(b.health->CheckStatusEffect(T::Crawler), !crawling);
+    EXPECT_EQ(b.health->CheckStatusEffect(T::Crippled), !crawling);
+  }
+  // A body that allows no injuries skips them but goes on.
+  Body tough = Enemy();
+  tough.health->allowInjury = false;
+  tough.health->OnHit(Shot(10, 1, false, {Effect(T::Crawler, 0, 1)}));
+  EXPECT_TRUE(tough.health->statusEffects().empty());
+  EXPECT_EQ(tough.health->health(), 90);
+}
+
+TEST_F(StatusEffectTest, AMergeExtendsTheEndAndKeepsTheStrongerPenalty) {
+  Body b = Enemy();
+  b.health->AddStatusEffect(Effect(T::Crippled, 5, 0.3f));
+  const float end = b.health->GetStatusEffect(T::Crippled)->endTime;
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, 0.3f);
+  RunFor(1.0f);
+  b.health->AddStatusEffect(Effect(T::Crippled, 5, 0.5f));
+  b.health->AddStatusEffect(Effect(T::Crippled, 2, 0.2f));
+  ASSERT_EQ(b.health->statusEffects().size(), 1u);
+  const StatusEffect& held = *b.health->GetStatusEffect(T::Crippled);
+  EXPECT_FLOAT_EQ(held.endTime, end + 7.0f);
+  EXPECT_FLOAT_EQ(held.strength, 0.5f);
+  EXPECT_EQ(b.health->movementPenalties(), std::vector<float>{0.5f});
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, 0.5f);  // told at once
+  RunFor(11.5f);
+  EXPECT_TRUE(b.health->statusEffects().empty());
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, 0.0f);
+  EXPECT_FALSE(b.health->updatingEffects());
+}
+
+TEST_F(StatusEffectTest, BleedingAndPoisonTickOnScheduleAndEachAdditionPostponesThePasses) {
+  Body b = Enemy();
+  b.health->AddStatusEffect(Effect(T::Bleeding, 10, 15));
+  Step(1, 0.06f);
+  b.health->AddStatusEffect(Effect(T::Poisoned, 3, 5));
+  Step(1, 0.06f);
+  // 0.12 s after the first addition but only 0.06 s after the last: no pass yet.
+  EXPECT_EQ(b.health->health(), 100);
+  Step(1, 0.06f);
+  EXPECT_EQ(b.health->health(), 80);  // both tick at the first pass
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, Settings::POISON_MOVEMENT_SPEED_PENALTY);
+  RunFor(0.9f);
+  EXPECT_EQ(b.health->health(), 80);
+  RunFor(0.4f);
+  EXPECT_EQ(b.health->health(), 60);
+  // The poison ends after its 3 s, its penalty with it; the bleeding goes on.
+  RunFor(2.5f);
+  EXPECT_FALSE(b.health->CheckStatusEffect(T::Poisoned));
+  EXPECT_TRUE(b.health->CheckStatusEffect(T::Bleeding));
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, 0.0f);
+  // Resilience takes its share of each tick, cut to a whole number.
+  Body hard = Enemy("Hard");
+  hard.health->resilience = 0.5f;
+  hard.health->AddStatusEffect(Effect(T::Bleeding, 10, 15));
+  RunFor(0.2f);
+  EXPECT_EQ(hard.health->health(), 93);
+}
+
+TEST_F(StatusEffectTest, AnEndPassedDuringAPauseEndsAtTheFirstPassAfterIt) {
+  Body b = Enemy();
+  b.health->AddStatusEffect(Effect(T::Crippled, 1, 0.3f));
+  RunFor(0.2f);
+  world().time().SetTimeScale(0.0f);
+  RunFor(3.0f);
+  EXPECT_TRUE(b.health->CheckStatusEffect(T::Crippled));  // no pass while paused
+  world().time().SetTimeScale(1.0f);
+  RunFor(0.15f);
+  EXPECT_FALSE(b.health->CheckStatusEffect(T::Crippled));
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, 0.0f);
+}
+
+TEST_F(StatusEffectTest, AKillingTickEndsThePassCleanlyAndTheBodyDiesOnce) {
+  Body b = Enemy();
+  b.health->Stun();
+  b.health->AddStatusEffect(Effect(T::Poisoned, 10, 2));
+  b.health->AddStatusEffect(Effect(T::Bleeding, 10, 15));
+  b.health->SetHealth(10);
+  RunFor(0.2f);
+  EXPECT_TRUE(b.health->dead());
+  EXPECT_EQ(b.motion->deaths, std::vector<FallType>{FallType::Random});
+  // Death took the stun and the poison; the bleeding stays but deals nothing more.
+  ASSERT_EQ(b.health->statusEffects().size(), 1u);
+  EXPECT_EQ(b.health->statusEffects()[0]->type, T::Bleeding);
+  RunFor(2.0f);
+  EXPECT_EQ(b.motion->deaths.size(), 1u);
+  EXPECT_FALSE(b.health->updatingEffects());
+}
+
+TEST_F(StatusEffectTest, ARolledDeathDecapitatesAtOnceAndKillsWhenItEnds) {
+  Body b = Enemy();
+  b.health->OnHit(Shot(10, 1, false, {Effect(T::Death, 5, 1), Effect(T::Bleeding, 10, 15)}));
+  EXPECT_TRUE(b.health->dead());
+  EXPECT_EQ(b.health->healthPercent(), 0.0f);
+  RunFor(0.6f);
+  EXPECT_EQ(b.health->injury(), InjuryType::Decap);
+  EXPECT_TRUE(b.motion->deaths.empty());
+  // A later effect restarts the routine; the death it already ran does not come again.
+  RunFor(5.0f);
+  EXPECT_EQ(b.motion->deaths, std::vector<FallType>{FallType::Decap});
+  b.health->AddStatusEffect(Effect(T::Crawler, 0, 1));
+  RunFor(1.0f);
+  EXPECT_EQ(b.motion->deaths.size(), 1u);
+}
+
+TEST_F(StatusEffectTest, ABodyBackFromThePoolStartsClean) {
+  Body b = Enemy();
+  b.health->OnHit(Shot(10, 40, false, {Effect(T::Death, 5, 1)}));
+  b.health->AddStatusEffect(Effect(T::Crippled, 9, 0.4f));
+  ASSERT_TRUE(b.health->dead());
+  ASSERT_TRUE(b.health->stunned());
+  b.health->OnEnemyStart();
+  EXPECT_FALSE(b.health->dead());
+  EXPECT_FALSE(b.health->stunned());
+  EXPECT_TRUE(b.health->statusEffects().empty());
+  EXPECT_TRUE(b.health->movementPenalties().empty());
+  EXPECT_FLOAT_EQ(b.motion->movementPenalty, 0.0f);
+  EXPECT_FALSE(b.motion->stunned);
+  EXPECT_EQ(b.health->health(), 100);
+  EXPECT_FLOAT_EQ(b.health->composure(), 1.0f);
+  RunFor(6.0f);
+  EXPECT_TRUE(b.motion->deaths.empty());  // the old decapitation does not come back
+}
+
+TEST_F(StatusEffectTest, ABodyWithoutAMotionControllerTakesEveryKindOfHit) {
+  Body b = Enemy("Prop", false);
+  b.health->OnHit(Shot(10, 40, false, {Effect(T::Crawler, 0, 9)}));
+  b.health->AddStatusEffect(Effect(T::Crippled, 1, 0.3f));
+  b.health->AddStatusEffect(Effect(T::Bleeding, 2, 15));
+  RunFor(9.0f);
+  EXPECT_EQ(b.health->health(), 60);
+  EXPECT_TRUE(b.health->statusEffects().empty());
+  b.health->OnHit(Shot(100, 0));
+  EXPECT_TRUE(b.health->dead());
+}
+
+}  // namespace
+}  // namespace vorlane
