@@ -50,6 +50,8 @@ class HUDText : public engine::Component {
     engine::Ref<engine::Label> label;
     float sizeMultiplier = 1.0f;
     EntryType type = EntryType::Damage;
+    // The label's local height when it was placed; the rise is added to it.
+    float baseY = 0.0f;
     float movementStart() const { return time + stay; }
   };
 
@@ -76,7 +78,7 @@ class HUDText : public engine::Component {
   void ReleaseEntries();
   // Live labels are off while paused.
   void OnPause(bool paused);
-  void Delete(Entry* ent);
+  void Delete(const Entry& ent);
   const EntryStyle& GetStyleByType(EntryType type) const;
   bool isVisible() const { return !mList.empty(); }
   static bool Comparison(const Entry& a, const Entry& b) {
@@ -101,19 +103,24 @@ class HUDText : public engine::Component {
   engine::LabelEffect effect = engine::LabelEffect::None;
 
   // --- State ---
-  std::vector<Entry*> mList;
+  std::vector<Entry> mList;
   int counter = 0;
   engine::Transform& xform() const { return transform(); }
   // Labels this layer has made (reused ones not counted).
   int labelsMade() const { return counter; }
   // Released entries waiting in the World's shared pool.
   size_t pooled() const;
+  // How far above a body's anchor a text placed over it first shows, in metres.
+  static constexpr float WORLD_TEXT_HEIGHT = 1.2f;
 
  private:
-  Entry* Create(EntryType type, engine::Transform* parent);
+  Entry& Create(EntryType type, engine::Transform* parent);
   void SetWorldToView(engine::Label& label, engine::Vec3 worldPos, float xOffset);
   void Sort();
-  Entry* FindMerge(float number, bool anyType, engine::Transform* parent) const;
+  Entry* FindMerge(float number, bool anyType, engine::Transform* parent);
+  bool OwnAnchor(const engine::Transform* parent) const {
+    return parent == nullptr || parent == &transform();
+  }
 };
 
 }  // namespace vorlane
