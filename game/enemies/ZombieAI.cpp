@@ -17,6 +17,7 @@ float ZombieAI::strafeSide = 1.0f;
 
 void ZombieAI::Read(engine::Fields& f) {
   f.field("zombieType", zombieType)
+      .field("gender", gender)
       .field("randomizeMaterial", randomizeMaterial)
       .ref("sRenderer", sRenderer);
 }

@@ -24,6 +24,8 @@ class ZombieAI : public engine::Component {
   VORLANE_COMPONENT(ZombieAI)
 
  public:
+  enum class Gender { Male = 0, Female = 1, Any = 2 };
+
   void Read(engine::Fields& f) override;
   void Awake() override;
   void OnDespawned() override;
@@ -54,6 +56,8 @@ class ZombieAI : public engine::Component {
 
   // Set from the template.
   EnemyType zombieType = EnemyType::Walker;
+  // Which pool of first names the interface draws from.
+  Gender gender = Gender::Any;
   bool randomizeMaterial = false;
   engine::Ref<engine::Renderer> sRenderer;
 
@@ -73,3 +77,5 @@ class ZombieAI : public engine::Component {
 };
 
 }  // namespace vorlane
+
+VORLANE_ENUM_NAMES(vorlane::ZombieAI::Gender, {"Male", 0}, {"Female", 1}, {"Any", 2})
