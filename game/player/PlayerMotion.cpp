@@ -722,4 +722,16 @@ void PlayerMotion::SetKnockbackAttack(GunType type) {
   else knockbackAttack = KnockbackAttack::Rifle;
 }
 
+void PlayerMotion::OnMeleeKnockback() {
+  world().log().Info("$N- MELEE KNOCKBACK");
+}
+
+void PlayerMotion::OnPushBack() {
+  world().log().Info("$N- PUSH BACK");
+}
+
+void PlayerMotion::OnSpecialMelee() {
+  world().log().Info("$N- SPECIAL MELEE");
+}
+
 }  // namespace vorlane

@@ -102,6 +102,10 @@ class PlayerMotion : public engine::Component, public IMotion {
   void OnKickDoor(engine::Vec3 dir);
   void OnEnterArea(engine::Vec3 dir);
   void OnInspect(engine::Vec3 dir);
+  // The overlay's melee button in its three roles; so far each is a log line.
+  void OnMeleeKnockback();
+  void OnPushBack();
+  void OnSpecialMelee();
   // The head turns toward the point and fades in.
   void SetHeadTarget(engine::Vec3 point) { headTarget_ = point; }
   void EnableLookAt() { lookAtActive_ = true; }
