@@ -419,6 +419,9 @@ class UIManager : public engine::Component {
   MainMenuState mainMenuState_ = MainMenuState::Home;
   std::optional<Manager::SaveInfo> hubAutoSave_;
   std::optional<Manager::SaveInfo> hubManualSave_;
+  engine::Vec2 defaultNotificationPosition_{0.0f, 0.0f};
+  bool followEvent_ = false;
+  engine::Ref<engine::Transform> follower_;
 };
 
 }  // namespace vorlane
