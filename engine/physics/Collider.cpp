@@ -33,10 +33,6 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-int Collider::layer() const {
-  return gameObject().layer();
-}
-
 Vec3 Collider::LocalClosestPoint(Vec3 localPoint, Vec3 scale) const {
   return LocalBounds(scale).ClosestPoint(localPoint);
 }

@@ -33,7 +33,7 @@ class Collider : public Component {
   // The body this collider belongs to; null for a static collider.
   Rigidbody* attachedRigidbody() const;
   // The collider's layer is its object's.
-  int layer() const;
+  int layer() const { return gameObject().layer(); }
   // True while it takes part in the physics world.
   bool inWorld() const { return physics_ != nullptr; }
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/base/Quaternion.h"
@@ -83,6 +87,71 @@ Vec3 AbsScale(const Transform& t) {
   return glm::abs(t.lossyScale());
 }
 
+// Whether the shapes overlap, by Bullet's GJK without its penetration depth: any overlap
+// of the cores is enough, and otherwise the closest points say it.
+bool ConvexShapesTouch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                       const btTransform& tb) {
+  struct SeesPenetration : btConvexPenetrationDepthSolver {
+    bool seen = false;
+    bool calcPenDepth(btSimplexSolverInterface&, const btConvexShape*, const btConvexShape*,
+                      const btTransform&, const btTransform&, btVector3&, btVector3&, btVector3&,
+                      btIDebugDraw*) override {
+      seen = true;
+      return false;
+    }
+  };
+  struct Nearest : btDiscreteCollisionDetectorInterface::Result {
+    bool any = false;
+    btScalar distance = BT_LARGE_FLOAT;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+      any = true;
+      distance = std::min(distance, depth);
+    }
+  };
+  btVoronoiSimplexSolver simplex;
+  SeesPenetration penetration;
+  btGjkPairDetector gjk(&a, &b, &simplex, &penetration);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = ta;
+  input.m_transformB = tb;
+  const btScalar reach = a.getMargin() + b.getMargin() + CONTACT_DISTANCE;
+  input.m_maximumDistanceSquared = reach * reach;
+  Nearest nearest;
+  gjk.getClosestPoints(input, nearest, nullptr);
+  return penetration.seen || (nearest.any && nearest.distance <= TRIGGER_DISTANCE);
+}
+
+// A box against another convex shape. The other's world box decides most cases at once:
+// wholly inside the box (a player standing in an area) or beyond one of its faces.
+bool BoxTouches(const btBoxShape& box, const btTransform& tb, const btConvexShape& other,
+                const btTransform& to) {
+  btVector3 lo, hi;
+  other.getAabb(to, lo, hi);
+  const btVector3 centre = (lo + hi) * btScalar(0.5);
+  const btVector3 extents = (hi - lo) * btScalar(0.5);
+  const btMatrix3x3& basis = tb.getBasis();
+  const btVector3 local = (centre - tb.getOrigin()) * basis;  // into the box's frame
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 axis = basis.getColumn(i);
+    const btScalar reach = std::abs(axis.x()) * extents.x() + std::abs(axis.y()) * extents.y() +
+                           std::abs(axis.z()) * extents.z();
+    const btScalar d = std::abs(local[i]);
+    if (d - reach > half[i]) return false;
+    if (d + reach > half[i]) inside = false;
+  }
+  return inside || ConvexShapesTouch(box, tb, other, to);
+}
+
+// Bit for bit: one wide compare, and a NaN field compares equal to itself rather than
+// rebuilding its shape on every step.
+bool SameKey(const Collider::ShapeKey& a, const Collider::ShapeKey& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(Collider::ShapeKey)) == 0;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
@@ -92,6 +161,7 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
+  dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
   filter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Process-wide hooks; shapes that are not ours always meet.
@@ -138,6 +208,57 @@ bool PhysicsWorld::ChildPairMeets(const btCollisionShape* s0, const btCollisionS
   const PhysicsWorld* w = a->physics_;
   if (!w || w != b->physics_) return true;
   return !w->settings_.GetIgnoreLayerCollision(a->builtLayer_, b->builtLayer_);
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const Collider* c0 = OwnCollider(o0);
+  const Collider* c1 = OwnCollider(o1);
+  const Collider* trigger = c0 && c0->builtTrigger_ ? c0 : c1 && c1->builtTrigger_ ? c1 : nullptr;
+  if (trigger && trigger->physics_ && dispatcher.needsCollision(o0, o1) &&
+      trigger->physics_->TestTriggerPair(pair, dispatcher))
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsWorld::TestTriggerPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // One side a box of its own, the other convex parts: a body's compound children or one shape.
+  const btCollisionObject* boxObject = o0;
+  const btCollisionObject* other = o1;
+  if (o0->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || !OwnCollider(o0))
+    std::swap(boxObject, other);
+  const btCollisionShape* boxShape = boxObject->getCollisionShape();
+  Collider* boxCollider = OwnCollider(boxObject);
+  if (boxShape->getShapeType() != BOX_SHAPE_PROXYTYPE || !boxCollider) return false;
+  const btCollisionShape* otherShape = other->getCollisionShape();
+  const btCompoundShape* compound =
+      otherShape->isCompound() ? static_cast<const btCompoundShape*>(otherShape) : nullptr;
+  const int parts = compound ? compound->getNumChildShapes() : 1;
+  for (int i = 0; i < parts; ++i) {
+    const btCollisionShape* part = compound ? compound->getChildShape(i) : otherShape;
+    if (!part->isConvex()) return false;
+  }
+  // Contact points made before (by another shape) must not count any more.
+  if (pair.m_algorithm) dynamics_->getPairCache()->cleanOverlappingPair(pair, &dispatcher);
+  const auto& box = *static_cast<const btBoxShape*>(boxShape);
+  const btTransform& boxPose = boxObject->getWorldTransform();
+  for (int i = 0; i < parts; ++i) {
+    Collider* partCollider = ColliderOf(other, compound ? i : -1);
+    if (!partCollider || partCollider == boxCollider ||
+        settings_.GetIgnoreLayerCollision(boxCollider->builtLayer_, partCollider->builtLayer_))
+      continue;
+    const auto& part =
+        *static_cast<const btConvexShape*>(compound ? compound->getChildShape(i) : otherShape);
+    const btTransform pose = compound
+                                 ? other->getWorldTransform() * compound->getChildTransform(i)
+                                 : other->getWorldTransform();
+    if (BoxTouches(box, boxPose, part, pose)) touches_.push_back({boxCollider, partCollider});
+  }
+  return true;
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction q) const {
@@ -298,6 +419,10 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::SyncCollider(Collider& c) {
   Transform& t = c.transform();
   const bool moved = t.version() != c.poseVersion_;
+  // Most colliders neither moved nor changed since the last step: a few compares and out.
+  if (!moved && c.built_ && c.isTrigger == c.builtTrigger_ && c.layer() == c.builtLayer_ &&
+      SameKey(c.Key(), c.builtKey_))
+    return;
   if (moved && c.built_) {
     // A re-parented collider may belong to another body now.
     Rigidbody* b = FindBody(c);
@@ -313,7 +438,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   }
   const Vec3 scale = moved || !c.built_ ? AbsScale(t) : c.builtScale_;
   c.poseVersion_ = t.version();
-  if (!c.built_ || c.Key() != c.builtKey_ || scale != c.builtScale_ ||
+  if (!c.built_ || !SameKey(c.Key(), c.builtKey_) || scale != c.builtScale_ ||
       c.isTrigger != c.builtTrigger_) {
     BuildCollider(c, scale);
     return;
@@ -591,6 +716,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
   }
 
+  touches_.clear();
   dynamics_->stepSimulation(dt, 0);
   ++steps_;
 
@@ -671,6 +797,22 @@ void PhysicsWorld::CollectContacts() {
       p->impulseOnA += normal * pt.getAppliedImpulse();
     }
   }
+
+  for (const Touch& t : touches_) {
+    const bool swap = t.b->GetInstanceID() < t.a->GetInstanceID();
+    Collider* a = swap ? t.b : t.a;
+    Collider* b = swap ? t.a : t.b;
+    Pair& p = next_.Push();
+    p.ida = a->GetInstanceID();
+    p.idb = b->GetInstanceID();
+    p.a = a;
+    p.b = b;
+    p.trigger = true;
+    p.points.clear();
+    p.impulseOnA = Vec3(0.0f);
+    p.order = static_cast<int>(next_.count);
+  }
+  touches_.clear();
 
   // Sorted by key (small keys are sorted, then the pairs moved once), a pair met in several
   // manifolds (a body's parts) merged into one.

@@ -16,6 +16,8 @@
 #include "engine/scene/WorldSystem.h"
 
 class btBroadphaseInterface;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -173,6 +175,12 @@ class PhysicsWorld : public WorldSystem {
   Vec3 BodyVelocityAtStart(const Collider& c) const;
   // Bullet asks this for each child pair of a body's shape: the matrix per collider pair.
   static bool ChildPairMeets(const btCollisionShape* a, const btCollisionShape* b);
+  // Bullet's narrowphase for each pair whose bounds meet: a trigger against convex parts only
+  // needs to know whether they overlap, not the contact points.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  // False when the pair's shapes need Bullet's own contact points.
+  bool TestTriggerPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
   PhysicsSettings settings_;
   std::unique_ptr<btCollisionConfiguration> config_;
@@ -186,6 +194,12 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Rigidbody*> bodies_;
   bool dirty_ = false;          // something was added or removed since the last sync
   bool topologyDirty_ = false;  // colliders may belong to other bodies now
+  // Trigger pairs found overlapping in this step's narrowphase, without contact points.
+  struct Touch {
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<Touch> touches_;
   Slots<Pair> pairs_;  // sorted by key
   Slots<Pair> next_;   // the step being collected
   Slots<Pair> sorted_;  // next_ put in order

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -202,6 +203,56 @@ TEST_F(TriggerTest, GrowingATriggerAtRunTimeFindsWhatItNowCovers) {
   sphere->radius = 0.3f;
   FixedSteps(1);
   EXPECT_EQ(rec->Count("TriggerExit:Walker"), 1);
+}
+
+// A box trigger against shapes that fill it, cross a face or edge, or only come near: near a
+// corner the ball's bounding box overlaps the zone while the ball itself stays clear.
+TEST_F(TriggerTest, BoxTriggerOverlapIsTheShapesNotTheirBounds) {
+  struct Case {
+    Vec3 at;
+    float zoneTurn;  // degrees about y
+    bool touches;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.0f, 0.0f}, 0.0f, true},     // wholly inside
+      {{2.4f, 0.0f, 0.0f}, 0.0f, true},     // across a face
+      {{2.6f, 0.0f, 0.0f}, 0.0f, false},    // just beyond a face
+      {{2.3f, 2.3f, 0.0f}, 0.0f, true},     // across an edge
+      {{2.4f, 2.4f, 0.0f}, 0.0f, false},    // off the edge, bounds overlapping
+      {{2.6f, 0.0f, 0.0f}, 45.0f, true},    // a turned zone's edge reaches out
+      {{2.0f, 0.0f, 2.0f}, 45.0f, false},   // beside a turned zone's face, bounds overlapping
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.at.x << "," << c.at.y << "," << c.at.z
+                                    << " turned " << c.zoneTurn);
+    BoxCollider* zone = Zone();
+    zone->transform().SetRotation(Euler(Vec3(0.0f, c.zoneTurn, 0.0f)));
+    Rigidbody* walker = Walker(c.at);
+    FixedSteps(2);
+    EXPECT_EQ(zoneRec->Count("TriggerEnter:Walker"), c.touches ? 1 : 0);
+    EXPECT_EQ(zoneRec->Count("TriggerStay:Walker"), c.touches ? 1 : 0);
+    // Moving away ends a touching pair once; the far side never touched.
+    walker->transform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+    FixedSteps(1);
+    EXPECT_EQ(zoneRec->Count("TriggerExit:Walker"), c.touches ? 1 : 0);
+    world().DestroyImmediate(&zone->gameObject());
+    world().DestroyImmediate(&walker->gameObject());
+  }
+}
+
+// Each part of a body counts on its own: one ball inside the zone, one outside.
+TEST_F(TriggerTest, BoxTriggerTellsABodysPartsApart) {
+  Zone();
+  GameObject* body = Make("Pair", Vec3(1.5f, 0.0f, 0.0f));
+  body->AddComponent<Rigidbody>()->isKinematic = true;
+  for (auto [name, x] : {std::pair{"In", -0.5f}, std::pair{"Out", 2.0f}}) {
+    GameObject* part = Make(name);
+    part->transform().SetParent(&body->transform(), false);
+    part->transform().SetLocalPosition(Vec3(x, 0.0f, 0.0f));
+    part->AddComponent<SphereCollider>()->radius = 0.4f;
+  }
+  FixedSteps(1);
+  EXPECT_EQ(zoneRec->events, std::vector<std::string>{"TriggerEnter:In"});
 }
 
 TEST_F(TriggerTest, DebugViewListsTheTouchingPairs) {
