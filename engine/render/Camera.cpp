@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/addons/CameraShake.h"
 #include "engine/base/Mathf.h"
@@ -144,11 +145,36 @@ Camera::Frustum Camera::ViewFrustum() const {
   };
   // n.(R^-1 (w - eye)) = (R n).(w - eye): each plane turns into world space once.
   Frustum f;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < Frustum::kPlanes; ++i) {
     Vec3 n = Rotate(rot, local[i].n);
-    f.planes[i] = {n, local[i].d - Dot(n, eye)};
+    f.SetPlane(i, n, local[i].d - Dot(n, eye));
   }
   return f;
+}
+
+bool Camera::Frustum::Sees(const Bounds& b) const {
+  // Per plane, the corner furthest into the volume: when even it is beyond, all eight are.
+  // Four planes per vector, each lane the same sums in the same order as one at a time.
+  using F4 = float __attribute__((vector_size(16)));
+  const Vec3 lo = b.min(), hi = b.max();
+  const F4 loX = {lo.x, lo.x, lo.x, lo.x}, hiX = {hi.x, hi.x, hi.x, hi.x};
+  const F4 loY = {lo.y, lo.y, lo.y, lo.y}, hiY = {hi.y, hi.y, hi.y, hi.y};
+  const F4 loZ = {lo.z, lo.z, lo.z, lo.z}, hiZ = {hi.z, hi.z, hi.z, hi.z};
+  const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  bool beyond = false;
+  for (int i = 0; i < kLanes; i += 4) {
+    F4 x, y, z, d;
+    std::memcpy(&x, nx + i, sizeof x);
+    std::memcpy(&y, ny + i, sizeof y);
+    std::memcpy(&z, nz + i, sizeof z);
+    std::memcpy(&d, offset + i, sizeof d);
+    const F4 cx = x >= zero ? hiX : loX;
+    const F4 cy = y >= zero ? hiY : loY;
+    const F4 cz = z >= zero ? hiZ : loZ;
+    const auto out = x * cx + y * cy + z * cz + d < zero;
+    beyond = beyond || (out[0] | out[1] | out[2] | out[3]) != 0;
+  }
+  return !beyond;
 }
 
 }  // namespace engine

@@ -60,25 +60,23 @@ class Camera : public Component {
 
   // The view volume as six world-space planes, from one reading of the camera's pose,
   // inverse rotation and shake; take it once per frame and test every renderer against it.
+  // The planes are kept by component, padded to eight with planes that pass everything, so
+  // that one box meets all of them at once in vector registers.
   struct Frustum {
-    struct Plane {
-      Vec3 normal;  // points into the volume
-      float offset;
-    };
-    Plane planes[6];
-    // False only when the whole box lies beyond one plane.
-    bool Sees(const Bounds& b) const {
-      const Vec3 lo = b.min(), hi = b.max();
-      for (const Plane& p : planes) {
-        // The corner furthest into the volume: when even it is beyond, all eight are.
-        const Vec3 corner(p.normal.x >= 0.0f ? hi.x : lo.x, p.normal.y >= 0.0f ? hi.y : lo.y,
-                          p.normal.z >= 0.0f ? hi.z : lo.z);
-        if (p.normal.x * corner.x + p.normal.y * corner.y + p.normal.z * corner.z + p.offset <
-            0.0f)
-          return false;
-      }
-      return true;
+    static constexpr int kPlanes = 6;
+    static constexpr int kLanes = 8;
+    alignas(16) float nx[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};  // normals point into the volume
+    alignas(16) float ny[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+    alignas(16) float nz[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+    alignas(16) float offset[kLanes] = {1, 1, 1, 1, 1, 1, 1, 1};
+    void SetPlane(int i, Vec3 normal, float d) {
+      nx[i] = normal.x;
+      ny[i] = normal.y;
+      nz[i] = normal.z;
+      offset[i] = d;
     }
+    // False only when the whole box lies beyond one plane.
+    bool Sees(const Bounds& b) const;
   };
   Frustum ViewFrustum() const;
 

@@ -125,9 +125,23 @@ Vec3 Transform::InverseTransformVector(Vec3 v) const {
 
 Mat4 Transform::localToWorldMatrix() const {
   if (!matrixDirty_) return worldMatrix_;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  // translate * rotate * scale written out: the products with the identity's zeros and ones
+  // left out give the same numbers.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
+  if (!parent_) {
+    worldMatrix_ = Mat4(Vec4(axes[0], 0.0f), Vec4(axes[1], 0.0f), Vec4(axes[2], 0.0f),
+                        Vec4(localPosition_, 1.0f));
+  } else {
+    // Both matrices keep (0, 0, 0, 1) as their last row: the parent's translation only moves
+    // the origin.
+    const Mat4 p = parent_->localToWorldMatrix();
+    const Vec3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
+    for (int j = 0; j < 3; ++j)
+      worldMatrix_[j] = Vec4(p0 * axes[j].x + p1 * axes[j].y + p2 * axes[j].z, 0.0f);
+    worldMatrix_[3] =
+        Vec4(p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + p3, 1.0f);
+  }
   matrixDirty_ = false;
   return worldMatrix_;
 }
