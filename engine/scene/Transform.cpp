@@ -89,8 +89,10 @@ void Transform::SetRotation(Quat q) {
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Both writes, then one walk down the subtree.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = Normalize(parent_ ? Inverse(parent_->rotation()) * q : q);
+  MarkChanged();
 }
 
 Vec3 Transform::forward() const { return engine::Rotate(rotation(), vec3::forward); }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ TEST_F(TransformCacheTest, WorldPoseFollowsEveryWriteUpTheHierarchy) {
     EXPECT_NEAR(glm::distance(leaf.forward(), fwd), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(leaf.lossyScale(), Vec3(glm::length(Vec3(m[0])))), 0.0f, 1e-4f);
   }
+}
+
+// Setting both under a moved, turned and scaled parent gives exactly the world pose asked for,
+// on the object and its children, as one change.
+TEST_F(TransformCacheTest, PositionAndRotationTogetherUnderATurnedParent) {
+  Transform& parent = Make("parent", {1, 2, 3})->transform();
+  parent.SetRotation(engine::Euler({0, 90, 30}));
+  parent.SetLocalScale({2, 2, 2});
+  Transform& t = Make("t")->transform();
+  t.SetParent(&parent, false);
+  Transform& child = Make("child")->transform();
+  child.SetParent(&t, false);
+  child.SetLocalPosition({0, 0, 1});
+  const engine::Quat q = engine::Euler({10, -40, 0});
+  (void)child.position();
+  const auto before = child.version();
+  t.SetPositionAndRotation({4, 5, 6}, q);
+  EXPECT_NEAR(glm::distance(t.position(), Vec3(4, 5, 6)), 0.0f, 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), q)), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(child.position(), Vec3(4, 5, 6) + q * Vec3(0, 0, 2)), 0.0f, 1e-4f);
+  EXPECT_NE(child.version(), before);
 }
 
 }  // namespace
