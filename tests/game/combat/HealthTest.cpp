@@ -60,6 +60,22 @@ TEST_F(HealthTest, BodyKilledByAShotDiesOnceAndAHeadShotWaitsForItsDecapitation)
   EXPECT_EQ(head.motion->deaths.size(), 1u);
 }
 
+TEST_F(HealthTest, ContinuousRegenerationWaitsForTheDelayAndPausesWhileStunned) {
+  Body b = Enemy();
+  b.health->InitValues(100, 0.1f, 30.0f, 0.1f, 0.0f);
+  b.health->OnHit(Shot(50, 0));
+  RunFor(2.9f);
+  EXPECT_EQ(b.health->health(), 50);  // the first tick after the 3 s delay
+  RunFor(0.2f);
+  EXPECT_EQ(b.health->health(), 60);
+  b.health->Stun();
+  RunFor(3.0f);
+  EXPECT_EQ(b.health->health(), 60);
+  RunFor(8.0f);
+  EXPECT_EQ(b.health->health(), 100);
+  EXPECT_FALSE(b.health->runningRegen());
+}
+
 TEST_F(HealthTest, EveryHitRecordGoesBackToThePoolOldestFirst) {
   Body corpse = Enemy();
   corpse.health->OnHit(Shot(200, 0));
