@@ -168,6 +168,10 @@ class ItemManager : public engine::Component {
   std::vector<GameItemPtr> GetKeyItemsList() const;
   std::vector<GameItemPtr> GetKeyItems() const { return GetKeyItemsList(); }
   void ClearQuestAndKeys();
+  // A new game phase: the vendor has new stock, and says so on the objective button 55 s
+  // later. What the vendor's stock gains comes with the vendor.
+  void ChangeGamePhase(int phase);
+  static constexpr float NEW_STOCK_MESSAGE_DELAY = 55.0f;
 
   bool newStoreItems() const { return newStoreItems_; }
   void SetNewStoreItems(bool on) { newStoreItems_ = on; }
