@@ -205,8 +205,39 @@ class Manager : public engine::Component {
   // The first restored object with that id; none (with a warning) when there is none.
   static InteractiveBase* GetInteractiveObject(std::string_view id);
   static std::vector<InteractiveBase*> InteractiveObjects();
-  // The lamp of the spawn point the player arrives at; lamps come with the checkpoints.
+  // The first checkpoint of the loaded scenes that stands for that spawn point lights; none
+  // keeps the lamp that is lit.
   static void ActivateCheckPoint(int spawnPointIndex);
+
+  // --- Game phases, warps and the death reload ---
+  // The end of this phase's lead-in ends the game.
+  static constexpr int FINAL_GAME_PHASE = 8;
+  static constexpr float LEAD_IN_START_DELAY = 6.0f;
+  static constexpr float LEAD_IN_SOUND_DELAY = 7.0f;
+  static constexpr float AFTER_LEAD_IN_DELAY = 0.5f;
+  // The phase has risen (the record holds it already): its lead-in, rain, and the enemy areas
+  // of the current area for the new phase.
+  static void ChangeGamePhase(int phase);
+  static void ShowNewPhase(int phase);
+  static void LeadInStart();
+  static void EndLeadIn();
+  // After the final phase's lead-in: the next play-through's record, and the title hub.
+  static void EndGame();
+  // Cleared by a door to another area while it reports its Enter, so a phase raised on the
+  // way out leaves the old area's enemies alone.
+  static bool UpdateEnemiesWithPhaseChange();
+  static void SetUpdateEnemiesWithPhaseChange(bool update);
+  // What the objective chain does once the lead-in of a phase it started has ended; run at
+  // once when no lead-in is coming. Run once.
+  static void SetEndPhaseScreenCallback(std::function<void()> callback);
+  static bool leadInPending();
+  static void WarpToCheckpoint();
+  static void WarpToPawnShop();
+  static void ResetEnemies();
+  // The death reload: the newer of the two slots (the manual one when they are equal, which
+  // then becomes the working set), else the auto slot with the enemies reset, else the
+  // shipped new-game record.
+  static void LoadProgress();
 
   // --- Easing that doesn't depend on the frame rate ---
   static float SpringLerp(float strength, float dTime);

@@ -377,8 +377,6 @@ void Manager::EnableWeather(bool doEnable) {
   s->isOutside = doEnable;
 }
 
-void Manager::ActivateCheckPoint(int /*spawnPointIndex*/) {}
-
 // ---------------------------------------------------------------------------------------------
 // Area state
 

@@ -25,6 +25,7 @@ namespace vorlane {
 
 class AudioManager;
 class CameraManager;
+class CheckPoint;
 class EnemySpawnManager;
 class FXManager;
 class ItemManager;
@@ -79,6 +80,13 @@ class ManagerState : public engine::WorldSystem {
   std::vector<std::function<void()>> onAreaObjectsLoadedComplete;
   std::vector<std::function<void()>> onLoadedDelegates;
   bool showTraces = false;
+
+  // --- Game phases and checkpoints ---
+  bool updateEnemiesWithPhaseChange = true;
+  std::function<void()> endPhaseScreenCallback;
+  // Lead-ins scheduled or showing whose end has not come yet.
+  int leadInsPending = 0;
+  engine::Ref<CheckPoint> activeCheckPoint;
 
   // --- Save slots ---
   // How the slots' files are written; tests give one that fails.

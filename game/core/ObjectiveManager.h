@@ -1,66 +1,139 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/objectives/ObjectiveData.h"
 #include "game/items/GameItem.h"
 #include "game/player/PlayerAction.h"
+#include "game/ui/MessageWindow.h"
 
 namespace vorlane {
 
-// The objective chain, on the player hub's object. So far only what the inventory asks of
-// it: the fetch objectives that held items complete.
+class DialogueTrigger;
+class ObjectiveCompletionTrigger;
+class ObjectiveDatabase;
+class ObjectiveTrigger;
+
+// The story's single ordered chain of objectives, on the player hub's object. It checks every
+// action world objects report against the current objective, completes it when action and
+// target match (or a trigger, the held items or a hand-in complete it), hands out its reward,
+// starts the game phase it names, shows its texts on the objective button and asks for an
+// auto-save. Optional objectives run beside the main one. The whole progress is one short
+// string saved in the player file: the index in two digits, the activation flag and the
+// optional objective's flag ("0710").
 class ObjectiveManager : public engine::Component {
   VORLANE_COMPONENT(ObjectiveManager)
 
  public:
-  struct ObjectiveData {
-    bool fetchObjective = false;
-    std::vector<int> fetchItemIds;
-    bool requireTurnIn = false;
-  };
+  void Read(engine::Fields& f) override;
 
-  // The current objective is a fetch objective and is active.
-  bool activeFetchQuest() const;
-  // Whether the items cover the current fetch objective; completes it unless it must be
-  // handed in at the vendor.
-  bool CheckForQuestItems(const std::vector<GameItemPtr>& items);
-  // Completes the current objective when it fetches exactly this item's base id.
-  void CheckKeyForObjective(const GameItemPtr& item);
+  // --- The database ---
+  // Read from resources on first use; a damaged file leaves the chain empty (and says so),
+  // and the saved progress is then kept as it was read.
+  ObjectiveDatabase* database();
+  void SetDatabase(std::shared_ptr<ObjectiveDatabase> db);
+  // A chain of the given objectives (tests and tools).
+  void SetObjectives(std::vector<ObjectiveData> main, std::vector<ObjectiveData> optional = {});
+  const std::vector<ObjectiveData>& objectives();
+  const std::vector<ObjectiveData>& optionalObjectives();
 
-  // Restores the progress from its saved string: the index in two digits, then the
-  // activation flag and the optional objective's flag ("0710").
+  // --- The progress string ---
   void Init(const std::string& initStr);
-  // The progress string to save.
   std::string state() const;
+  static int ParseObjectiveIndex(const std::string& s);
+  static bool ParseObjectiveActive(const std::string& s);
+  static bool ParseOptionalObjectiveActive(const std::string& s);
+  static std::string GetObjectiveIndexString(int index);
+
+  // --- What the world reports ---
+  // The only road for reported actions (the player hub calls it).
+  void CheckPlayerAction(PlayerAction action, const std::string& targetId);
+  // Binds the objectives' targets and the triggers to the area just loaded.
+  void InitObjectiveTargets();
   // One second after the player is enabled.
   void LateInit();
+  // Whether the items cover the current fetch objective; completes it unless it must be
+  // handed in at the vendor.
+  bool CheckForQuestItems(const std::vector<GameItemPtr>& questItems);
+  // The same with the quest items and keys now held.
+  bool CheckForQuestItems();
+  // Whether the items cover the current fetch objective, without completing it; a hand-in
+  // it needs is then due (told and saved once).
+  bool CheckQuestItems(const std::vector<GameItemPtr>& questItems);
+  bool CheckQuestItems();
+  // Completes the current objective when it fetches exactly this item's base id.
+  void CheckKeyForObjective(const GameItemPtr& item);
+  // The vendor took the fetched items.
+  void AdvanceObjectiveFromFetchTurnIn();
+  // Activates the current objective when `i` is its index and it isn't yet (true when it did).
+  bool ActivateObjective(int i);
+  // Completes the current objective when `i` is its index (true when it did).
+  bool CompleteObjective(int i);
+  void CompleteByTrigger(int index);
+  // Completes the current objective whatever it is.
+  void SetNewObjective();
+  void SetNewObjective(bool popupNewObjective, bool saveGame);
 
-  // The player did something to a target; the chain advances when both match the current
-  // objective. The chain itself comes with the objective database; so far the checks are kept.
-  void CheckPlayerAction(PlayerAction action, const std::string& targetId);
-  // The area's objective targets are looked up when the player is placed.
-  void InitObjectiveTargets() {}
+  // --- Read-outs ---
+  // The running optional objective's text; else the hand-in reminder while one is due; else
+  // the current objective's text.
+  std::string GetShortDescription() const;
+  // The running optional objective's lines, else the current one's.
+  const MessageWindow::DialogueEntry& GetDialogue() const;
+  const ObjectiveData* currentObjective() const;
+  int currentObjectiveIndex() const { return objIndex; }
+  bool isObjectiveActive() const;
+  bool activeFetchQuest() const;
+  // An optional objective is running: its flag is set and one is paired.
+  bool optionalObjectiveRunning() const;
+  const ObjectiveData* optionalObjective() const { return optionalObjective_; }
+  // The main-list index of the first objective with that id; -1 when none has it.
+  int GetObjectiveIndexById(const std::string& id) const;
+  static int GetWordCount(const std::string& text);
+  void UpdateTriggers();
+
+  // The actions reported so far, the last few (tools and tests).
   struct ActionCheck {
     PlayerAction action = PlayerAction::None;
     std::string targetId;
   };
   const std::vector<ActionCheck>& actionChecks() const { return actionChecks_; }
 
-  std::vector<ObjectiveData> objectives;
+  // --- Editor values ---
+  std::string objectiveDatabaseFile = "ObjectiveDatabase.json";
+  float shortMessageDisplayTime = 3.0f;
+  float defaultBaseMessageDisplayTime = 1.5f;
+  std::string awaitingTurnInDialog = "Come back to the <Pawn Shop>.";
+
+  // --- State ---
+  int objIndex = 0;
   bool currentObjectiveActivated = false;
   bool optionalObjectiveActivated = false;
-  int objIndex = 0;
-  bool isObjectiveActive = true;
   bool awaitingFetchTurnIn = false;
-
-  const ObjectiveData* currentObjective() const;
+  // Set by the vendor once it has spoken the current objective's lines; never saved.
+  bool currentObjectiveDialogueShown = false;
+  bool displayObjectiveCompletionText = true;
+  float objectiveDisplayTime = 3.0f;
 
  private:
+  // Pairs the optional objective of the current one; false (and none paired) without one.
+  bool SetOptionalObjective();
+  void SetObjectiveDisplayTime(const ObjectiveData& oData);
+  void CheckForObjectiveReward(const ObjectiveData& oData);
+  // The steps every advance to the next objective shares.
+  void AdvanceIndex();
+
+  std::shared_ptr<ObjectiveDatabase> database_;
+  bool triedLoading_ = false;
+  const ObjectiveData* optionalObjective_ = nullptr;
+  std::vector<engine::Ref<ObjectiveTrigger>> objectiveTriggers_;
+  std::vector<engine::Ref<ObjectiveCompletionTrigger>> completionTriggers_;
+  std::vector<engine::Ref<DialogueTrigger>> dialogTriggers_;
   std::vector<ActionCheck> actionChecks_;
-  bool CheckQuestItems(const std::vector<GameItemPtr>& items);
-  void SetNewObjective();
 };
 
 }  // namespace vorlane

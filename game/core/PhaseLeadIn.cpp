@@ -4,6 +4,6 @@
 
 namespace vorlane {
 
-void PhaseLeadIn::Read(engine::Fields& f) { f.field("title", title).field("leadIn", leadIn); }
+void PhaseLeadIn::Read(engine::Fields& f) { f.field("title", title).field("leadIn", leadIn).field("introSound", introSound); }
 
 }  // namespace vorlane

@@ -9,10 +9,12 @@ class Fields;
 
 namespace vorlane {
 
-// One game phase's chapter title and lead-in pages.
+// One game phase's chapter title, lead-in pages and the sound played as it begins.
 struct PhaseLeadIn {
   std::string title;
   std::vector<std::string> leadIn;
+  // A clip name; empty for silence.
+  std::string introSound;
   void Read(engine::Fields& f);
 };
 

@@ -461,8 +461,13 @@ void PlayerManager::DispatchPlayerActionForObjective(PlayerAction action,
 void PlayerManager::DispatchNewGamePhase(int phase) {
   PlayerData* pd = playerData();
   if (!pd || pd->gamePhase >= phase) return;
-  // Phase changes of the game manager and the vendor's stock come with the phases.
   pd->gamePhase = phase;
+  Manager::ChangeGamePhase(phase);
+  if (ItemManager* items = ItemManager::instance()) items->ChangeGamePhase(phase);
+}
+
+void PlayerManager::Respawn() {
+  Manager::LoadProgress();
 }
 
 // ---------------------------------------------------------------------------------------------

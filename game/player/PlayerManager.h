@@ -143,6 +143,8 @@ class PlayerManager : public engine::Component {
   // Back to the area's spawn point of the record; a missing one is a log line and play goes on.
   static void RespawnAtCurrentCheckpoint();
   static void RespawnAtSpawnpoint(const SpawnPoint& sp);
+  // The death window's respawn: the newest save is loaded again.
+  static void Respawn();
 
   // --- Editor values ---
   std::string playerTemplate = "Player";

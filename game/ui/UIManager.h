@@ -42,6 +42,7 @@ class EnemyInfoHUD;
 class ITargetable;
 class LoadingScreen;
 class LootWindow;
+class ObjectiveButton;
 class PlayerData;
 
 enum class TouchType { Force = 0, Radius = 1, Basic = 2 };
@@ -150,10 +151,14 @@ class UIManager : public engine::Component {
 
   // --- Objective messages ---
   void EnableObjectiveButton(bool doEnable);
+  // The current objective's text on the button (with the start delay when asked).
   void DisplayObjective();
   void DisplayObjective(bool defaultDelay);
+  // DisplayObjective() after `delay` seconds of the game clock.
   void DisplayObjective(float delay);
+  // A line for the button, after what is showing and queued before it.
   void QueueObjectiveMessage(const std::string& str);
+  // A line in place of what is showing.
   void ForceObjectiveMessage(const std::string& str);
   void HideObjective();
   void LoadNewObjectives(const std::vector<std::string>& objDescriptions);
@@ -235,6 +240,11 @@ class UIManager : public engine::Component {
   void InGamePaused(bool doPause);
   void DoInGamePause();
   void DisablePause();
+
+  // --- The objective button ---
+  // The overlay's objective button (on objectiveButtonGO, else the one in the scenes); none,
+  // with one log line, without one.
+  ObjectiveButton* objectiveButton();
 
   // --- Window requests ---
   using OnConfirmDelegate = MessageWindow::OnConfirmDelegate;
@@ -422,6 +432,8 @@ class UIManager : public engine::Component {
   engine::Vec2 defaultNotificationPosition_{0.0f, 0.0f};
   bool followEvent_ = false;
   engine::Ref<engine::Transform> follower_;
+  engine::Ref<ObjectiveButton> objectiveButton_;
+  bool objectiveButtonMissingTold_ = false;
 };
 
 }  // namespace vorlane

@@ -162,25 +162,7 @@ void UIManager::RemoveNotification() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Objective messages: the objective button on the overlay shows them.
-
-void UIManager::EnableObjectiveButton(bool doEnable) {
-  if (objectiveButtonGO) objectiveButtonGO->SetActive(doEnable);
-}
-
-void UIManager::DisplayObjective() {
-  DisplayObjective(false);
-}
-
-void UIManager::DisplayObjective(bool /*defaultDelay*/) {}
-
-void UIManager::DisplayObjective(float delay) {
-  Manager::CallLater(*this, [this] { DisplayObjective(); }, delay);
-}
-
-void UIManager::QueueObjectiveMessage(const std::string& /*str*/) {}
-void UIManager::ForceObjectiveMessage(const std::string& /*str*/) {}
-void UIManager::HideObjective() {}
+// Objective messages: the objective button on the overlay shows them (UIManagerObjectives.cpp).
 
 void UIManager::LoadNewObjectives(const std::vector<std::string>& objDescriptions) {
   std::string text;

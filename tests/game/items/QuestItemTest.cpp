@@ -7,8 +7,11 @@ namespace {
 
 class QuestItemTest : public ItemTestWorld {
  protected:
+  static ObjectiveData Fetch(std::vector<int> ids, bool turnIn = false) {
+    return {.fetchObjective = true, .fetchItemIds = std::move(ids), .requireTurnIn = turnIn};
+  }
   void FetchObjective(std::vector<int> ids, bool turnIn = false) {
-    objectives->objectives = {{true, std::move(ids), turnIn}, {}};
+    objectives->SetObjectives({Fetch(std::move(ids), turnIn), {}});
     objectives->objIndex = 0;
   }
 };
@@ -109,7 +112,7 @@ TEST_F(QuestItemTest, APickupDuringAFetchObjectiveCompletesIt) {
 }
 
 TEST_F(QuestItemTest, APickupOutsideAFetchObjectiveIsOnlyAdded) {
-  objectives->objectives = {{}, {true, {62}, false}};
+  objectives->SetObjectives({{}, Fetch({62}), {}});
   items->AddQuestItem(Item(62));
   EXPECT_EQ(objectives->objIndex, 0);
   EXPECT_EQ(items->questItems().size(), 1u);
@@ -119,7 +122,7 @@ TEST_F(QuestItemTest, APickupOutsideAFetchObjectiveIsOnlyAdded) {
 }
 
 TEST_F(QuestItemTest, AKeyNamedByTheObjectiveCompletesIt) {
-  objectives->objectives = {{false, {61}, false}, {}};
+  objectives->SetObjectives({{.fetchItemIds = {61}}, {}});
   ASSERT_TRUE(items->AddRewardItem(61));  // "Gas Can": a key that is also a quest item
   EXPECT_EQ(objectives->objIndex, 1);
   EXPECT_TRUE(record().HasKey("Gas Can"));
