@@ -4,6 +4,8 @@
 
 #include "engine/base/Vector.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
@@ -62,7 +64,24 @@ Vec3 UiSystem::WorldToUi(const Camera& view, Vec3 worldPoint) const {
   return ViewportToUi(view.WorldToViewportPoint(worldPoint));
 }
 
+GameObject* UiSystem::RaycastWorld(Vec2 screen) const {
+  if (worldPressLayers == 0) return nullptr;
+  Camera* cam = Camera::main(world());
+  if (!cam || !cam->isActiveAndEnabled()) return nullptr;
+  const Ray ray = cam->ScreenPointToRay(Vec3(screen.x, screen.y, 0.0f));
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, hit, worldPressDistance, worldPressLayers,
+                        QueryTriggerInteraction::Collide))
+    return nullptr;
+  return hit.gameObject();
+}
+
 GameObject* UiSystem::Raycast(Vec2 screen) const {
+  GameObject* widget = RaycastWidgets(screen);
+  return widget ? widget : RaycastWorld(screen);
+}
+
+GameObject* UiSystem::RaycastWidgets(Vec2 screen) const {
   Vec3 p3 = ScreenToUi(screen);
   Vec2 p(p3.x, p3.y);
   GameObject* best = nullptr;

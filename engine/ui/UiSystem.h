@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -41,8 +42,16 @@ class UiSystem final : public WorldSystem {
   // Where a world point seen by `view` (the main camera) shows in UI space.
   Vec3 WorldToUi(const Camera& view, Vec3 world) const;
 
-  // The object of the top pressable widget collider at a screen point, or null.
+  // The object of the top pressable widget collider at a screen point, else the first world
+  // collider on worldPressLayers that the main camera's ray through the point meets, or null.
   GameObject* Raycast(Vec2 screen) const;
+  // The world part alone: the main camera's ray against colliders (triggers too) on
+  // worldPressLayers.
+  GameObject* RaycastWorld(Vec2 screen) const;
+
+  // Layers whose world colliders take presses like widgets (none by default).
+  std::uint32_t worldPressLayers = 0;
+  float worldPressDistance = 100.0f;
 
   // The pointer that moved or acted last.
   Vec2 pointerPosition() const { return pointerPosition_; }
@@ -75,6 +84,7 @@ class UiSystem final : public WorldSystem {
   };
   void Process(int id, Vec2 position, bool down, bool held, bool up, bool isMouse);
   void Hover(GameObject* hit);
+  GameObject* RaycastWidgets(Vec2 screen) const;
 
   Ref<Camera> uiCamera_;
   std::map<int, Pointer> pointers_;

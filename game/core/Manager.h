@@ -196,6 +196,8 @@ class Manager : public engine::Component {
   static const AreaAttributes* currentArea();
   static const std::string& areaName();
   static bool loading();
+  static bool UpdateEnemiesWithPhaseChange();
+  static void SetUpdateEnemiesWithPhaseChange(bool value);
   static bool isOutside();
   static void SetOutside(bool outside) { EnableWeather(outside); }
   static const PlayerManager::SpawnPoint* currentSpawnPoint();

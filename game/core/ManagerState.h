@@ -80,6 +80,8 @@ class ManagerState : public engine::WorldSystem {
   std::vector<std::function<void()>> onAreaObjectsLoadedComplete;
   std::vector<std::function<void()>> onLoadedDelegates;
   bool showTraces = false;
+  // A game phase started by a portal's report leaves the enemies of the area being left.
+  bool updateEnemiesWithPhaseChange = true;
 
   // --- Game phases and checkpoints ---
   bool updateEnemiesWithPhaseChange = true;

@@ -185,6 +185,18 @@ bool PlayerData::CanLoad(const engine::SaveFile& file) {
   return ReadValues(file).has_value();
 }
 
+void PlayerData::RefreshWorkingCopies() {
+  if (ItemManager* items = ItemManager::instance()) {
+    hatId = items->hatId();
+    beltId = items->buckleId();
+    shoesId = items->shoesId();
+    gunId = items->gunId();
+    invIds = items->inventoryItemIds();
+    questInvIds = items->questItemIds();
+    newStoreItems = items->newStoreItems();
+  }
+}
+
 engine::SaveFile PlayerData::ToFile(std::string_view fileName) {
   engine::SaveFile file = engine::SaveFile::Create(std::string(fileName));
   file.Set("ts", TimeStamp::Format(TimeStamp::Now()));
@@ -200,15 +212,7 @@ engine::SaveFile PlayerData::ToFile(std::string_view fileName) {
   file.Set("bps", backpackSize);
   file.Set("bi", GetBoughtItems());
 
-  if (ItemManager* items = ItemManager::instance()) {
-    hatId = items->hatId();
-    beltId = items->buckleId();
-    shoesId = items->shoesId();
-    gunId = items->gunId();
-    invIds = items->inventoryItemIds();
-    questInvIds = items->questItemIds();
-    newStoreItems = items->newStoreItems();
-  }
+  RefreshWorkingCopies();
   file.Set("cg", gunId);
   file.Set("ch", hatId);
   file.Set("cb", beltId);

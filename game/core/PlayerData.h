@@ -38,6 +38,9 @@ class PlayerData {
   bool Save(std::string_view fileName);
   // The player file as it would be saved now (the inventory's ids are taken first).
   engine::SaveFile ToFile(std::string_view fileName);
+  // Takes the inventory's, worn items' and quest items' ids from the item manager into the
+  // record, as a save does.
+  void RefreshWorkingCopies();
   // Whether a player file holds a whole record that Load would take; logs what it can't.
   static bool CanLoad(const engine::SaveFile& file);
   // Reads the slot's file: Auto and Manual from the data folder, Default from the shipped

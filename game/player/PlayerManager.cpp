@@ -1,3 +1,4 @@
+#include "game/world/InteractiveButton.h"
 #include "game/player/PlayerManager.h"
 
 #include <fmt/format.h>
@@ -277,6 +278,7 @@ void PlayerManager::SetPlayerAnim(bool playIntro) {
 }
 
 void PlayerManager::PlayerStart() {
+  InteractiveButton::SetSystemActive(true);
   if (PlayerData* pd = playerData()) pd->ResetAmmoUsed();
   if (Health* h = playerHealth()) h->OnPlayerStart();
 }
@@ -579,6 +581,8 @@ void PlayerManager::OnDeath() {
 
 void PlayerManager::OnPlayerDeath() {
   world().log().Info("$N PLAYER DEAD!!");
+  // No action icon is offered until the player starts again.
+  InteractiveButton::SetSystemActive(false);
   Manager::OnDeath();
   if (CameraManager* c = Manager::cam()) c->SetOrbitMode(true);
 }

@@ -1,3 +1,4 @@
+#include "game/world/InteractiveState.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
@@ -122,6 +123,14 @@ void UIManager::Awake() {
   SetActive(betaInfoPanel, false);
   SetActive(enemyToggleSwitch, false);
   SetActive(touchSticks, false);
+  // With touch controls the action icons are touch targets themselves, in the interface's
+  // tints.
+  if (touchSticks) {
+    InteractiveState& icons = world().System<InteractiveState>();
+    icons.usingEnvironmentButtons = Settings::environmentInterface;
+    icons.enabledColor = enabledEnvironmentButtonColor;
+    icons.disabledColor = disabledEnvironmentButtonColor;
+  }
 }
 
 engine::Routine UIManager::ControllerWatch() {

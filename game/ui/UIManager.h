@@ -17,6 +17,7 @@
 #include "game/items/GameItem.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/HUDText.h"
+#include "game/ui/NoteType.h"
 #include "game/ui/NPCWindow.h"
 #include "game/ui/UIPlayerEvent.h"
 
@@ -259,6 +260,9 @@ class UIManager : public engine::Component {
                              OnConfirmDelegate confirm, const FocusParameters& focus);
   void ShowFocusWindowNoZoom(const std::string& message, MessageButtonState bState,
                              OnConfirmDelegate confirm, const FocusParameters& focus);
+  // A note's text on its paper; the cancel callback runs when it is closed.
+  void ShowNote(const std::string& noteText, NoteType noteType, const FocusParameters& focus,
+                OnCancelDelegate cancelDel);
   void ShowFocusConfirmation(const std::string& message, OnConfirmDelegate confirm,
                              OnCancelDelegate cancel, const FocusParameters& focus);
   void ShowConfirmationWindow(const std::string& message, OnConfirmDelegate yesCallback,
