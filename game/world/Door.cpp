@@ -94,7 +94,9 @@ void Door::OnInteract() {
   InteractiveObject::OnInteract();
   if (enableAction() && !locked) {
     OpenDoor(false);
-    if (InteractiveButton* b = iButton.Get()) b->UnHide();
+    // Only a portal stays usable; the icon of a door that went with its opening stays hidden.
+    if (active)
+      if (InteractiveButton* b = iButton.Get()) b->UnHide();
   }
 }
 
@@ -200,7 +202,8 @@ void Door::OpenDoor(bool initializing) {
     }
   } else {
     if (isPortal) {
-      WarpPlayer();
+      // A restored portal moves the player only when it is used.
+      if (!initializing) WarpPlayer();
     } else if (!initializing) {
       state_ = openState;
       if (engine::GameObject* fx = unlockEffect.Get()) fx->SetActive(true);
