@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/physics/LayerMask.h"
 #include "engine/addons/BackgroundBlur.h"
 #include "engine/addons/DeviceServices.h"
 #include "engine/addons/ModalWindow.h"
@@ -130,6 +131,10 @@ void UIManager::Awake() {
     icons.usingEnvironmentButtons = Settings::environmentInterface;
     icons.enabledColor = enabledEnvironmentButtonColor;
     icons.disabledColor = disabledEnvironmentButtonColor;
+    if (icons.usingEnvironmentButtons) {
+      const int layer = engine::LayerMask::NameToLayer("Interactive");
+      if (layer >= 0) world().System<engine::UiSystem>().worldPressLayers |= 1u << layer;
+    }
   }
 }
 
