@@ -38,6 +38,8 @@ class ItemManager : public engine::Component {
 
   // The item manager of the running World; null when there is none.
   static ItemManager* instance();
+  // What a dead enemy leaves behind: enemies drop nothing.
+  void RandomDrop(const std::string& /*lootEntry*/, engine::Vec3 /*position*/) {}
   static ItemManager* Instance() { return instance(); }
 
   // Rebuilds inventory, current gun, worn items and quest items from the player record's

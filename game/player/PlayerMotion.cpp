@@ -642,6 +642,13 @@ void PlayerMotion::SetSoundRange(PlayerAction a, float range) {
   if (soundField) soundField->SetRange(a, range);
 }
 
+void PlayerMotion::OnGrabbed(engine::Vec3 dir) {
+  grabbed_ = true;
+  world().log().Infof("the player is grabbed ({}, {}, {})", dir.x, dir.y, dir.z);
+}
+
+void PlayerMotion::GrabRelease() { grabbed_ = false; }
+
 void PlayerMotion::SetLaying(bool value) {
   if (hash_) SetAnimBool(hash_->LayingId, value);
 }

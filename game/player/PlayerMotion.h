@@ -124,6 +124,10 @@ class PlayerMotion : public engine::Component, public IMotion {
 
   void EmitSound(PlayerAction a, float magnitude = 1.0f);
   void SetSoundRange(PlayerAction a, float range);
+  // An enemy holds the player (pulling along `dir`) until it lets go.
+  void OnGrabbed(engine::Vec3 dir);
+  void GrabRelease();
+  bool grabbed() const { return grabbed_; }
 
   // --- Intro flags ---
   void SetLaying(bool value);
