@@ -215,9 +215,9 @@ ZombieAI* EnemySpawnManager::SpawnEnemy(SpawnEntry& entry, const SpawnPlace& t,
   if (current && current->activationType == Type::Disabled) {
     // An enemy that waits untargetable must not already be attacking.
     ai->Init(mapped == AIState::Attacking ? AIState::Idle : mapped);
-    ai->disabled = true;
+    ai->SetDisabled(true);
   } else {
-    ai->disabled = false;
+    ai->SetDisabled(false);
     ai->Init(spawnAttacking ? AIState::Attacking : mapped);
   }
   log.Infof("$N  Spawned Enemy: {} initialState: {} .. spawnAttacking: {}", ai->id(),
@@ -299,7 +299,7 @@ void EnemySpawnManager::EnableArea() {
   for (const engine::Ref<ZombieAI>& z : activeEnemies_) {
     // A corpse fading out must be left to finish.
     if (!z || z->isDead) continue;
-    z->disabled = false;
+    z->SetDisabled(false);
     z->SetToAttack();
   }
 }

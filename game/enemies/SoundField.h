@@ -3,16 +3,18 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/player/PlayerAction.h"
 
 namespace engine {
 class Fields;
-}
+class SphereCollider;
+}  // namespace engine
 
 namespace vorlane {
 
-// The player's noise sphere: each of the player's actions reaches as far as its row says.
-// So far it takes the events and keeps the reach of the last one.
+// The player's noise sphere: each noisy action swells it to its row's range for a moment;
+// enemies hear the player when the swollen sphere reaches their detection spheres.
 class SoundField : public engine::Component {
   VORLANE_COMPONENT(SoundField)
 
@@ -23,20 +25,31 @@ class SoundField : public engine::Component {
     void Read(engine::Fields& f);
   };
 
+  static constexpr float kRestRadius = 0.3f;
+
   void Read(engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
 
   void OnPlayerEvent(PlayerAction action, float magnitude = 1.0f);
+  // The first row of `action` gets `range`; without one, nothing.
   void SetRange(PlayerAction action, float range);
   // The row's range, 0 for an action without a row.
   float RangeOf(PlayerAction action) const;
+  float radius() const;
 
   std::vector<Row> rows;
+  float soundDuration = 0.2f;
+  engine::Ref<engine::SphereCollider> field;
 
   PlayerAction lastEvent() const { return lastEvent_; }
   float lastReach() const { return lastReach_; }
   int events() const { return events_; }
 
  private:
+  engine::Routine Noise(float radius);
+  void SetRadius(float r);
+
   PlayerAction lastEvent_ = PlayerAction::None;
   float lastReach_ = 0.0f;
   int events_ = 0;

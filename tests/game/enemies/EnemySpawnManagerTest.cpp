@@ -232,13 +232,13 @@ TEST_F(EnemySpawnManagerTest, ADisabledAreasEnemiesWaitWithoutAttackingUntilEnab
   ProbeZombie* attacker = EnemyOf(a->spawnEntries[0]);
   ProbeZombie* dead = EnemyOf(a->spawnEntries[1]);
   ASSERT_NE(attacker, nullptr);
-  EXPECT_TRUE(attacker->disabled);
+  EXPECT_TRUE(attacker->disabled());
   EXPECT_EQ(attacker->state, AIState::Idle);
   dead->isDead = true;
   mgr().EnableArea();
-  EXPECT_FALSE(attacker->disabled);
+  EXPECT_FALSE(attacker->disabled());
   EXPECT_EQ(attacker->state, AIState::Attacking);
-  EXPECT_TRUE(dead->disabled);  // a corpse is left to its fade
+  EXPECT_TRUE(dead->disabled());  // a corpse is left to its fade
 }
 
 TEST_F(EnemySpawnManagerTest, PathingFollowsTheCurrentAreasRouteOrWanders) {

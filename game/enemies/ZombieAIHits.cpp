@@ -1,0 +1,316 @@
+// The enemy brain's hits, stun, falls and death, and its side of the body's health.
+#include "engine/base/Vector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/combat/Health.h"
+#include "game/core/Manager.h"
+#include "game/core/ManagerState.h"
+#include "game/core/Settings.h"
+#include "game/enemies/DetectionRadius.h"
+#include "game/enemies/EnemySpawnManager.h"
+#include "game/enemies/SpawnEntry.h"
+#include "game/enemies/ZombieAI.h"
+#include "game/fx/FXManager.h"
+#include "game/items/ItemManager.h"
+#include "game/player/PlayerManager.h"
+
+namespace vorlane {
+
+using engine::Vec3;
+
+// --- The body's health --------------------------------------------------------------------------
+
+void ZombieAI::HealthCreated() {
+  if (Health* h = gameObject().GetComponent<Health>()) h->motionController = this;
+}
+
+void ZombieAI::HealthStarted() {}
+
+void ZombieAI::HealthCleared() {}
+
+void ZombieAI::OnBodyKnockedDown() {}
+
+void ZombieAI::SetHealthKnockedDown(bool /*on*/) {}
+
+Vec3 ZombieAI::TargetPoint() const { return Position(); }
+
+bool ZombieAI::DecapInjury() const { return false; }
+
+void ZombieAI::SetTargetActive(bool /*on*/) {}
+
+bool ZombieAI::targetable() const { return targetable_; }
+
+void ZombieAI::SetTargetable(bool on) { targetable_ = on; }
+
+void ZombieAI::HitPlayer(float power, Vec3 force, const StatusEffect* effect) {
+  world().log().Infof("enemy[{}] hits the player: {} force {} {}{}", id(), power,
+                      engine::Magnitude(force), effect ? "effect " : "",
+                      effect ? engine::EnumToString(effect->type) : std::string());
+}
+
+bool ZombieAI::Traces() const { return world().System<ManagerState>().showTraces; }
+
+// --- Shots and blows ----------------------------------------------------------------------------
+
+void ZombieAI::OnImpact(Vec3 impact, bool strongAttack, bool /*headshot*/) {
+  if (isDead || disabled_) return;
+  if (!targetable()) SetTargetable(true);
+  int frames = 0;
+  if (attackInProgress_) {
+    if (!vulnerable_ && !strongAttack) {
+      PlayHitSound();
+      SetToAttack();
+      return;
+    }
+    vulnerable_ = false;
+    impactForce_ = engine::Normalize(impact) * Settings::FORCE_INTERUPT;
+    frames = Settings::FRAMES_INTERUPT;
+  } else {
+    if (AIAnim* d = animController_.Get()) d->Impact();
+    impactForce_ = impact;
+    frames = numberOfFramesToApplyImpactForce;
+  }
+  impactFrames_ = invTotalImpactFrames_ = frames;
+  PlayHitSound();
+  SetToAttack();
+}
+
+void ZombieAI::PlayImpactAnimation(int id, float weight) {
+  if (AIAnim* d = animController_.Get()) d->Impact(id, weight);
+}
+
+void ZombieAI::Move(Vec3 direction) {
+  Vec3 v = direction - velocity_;
+  v.x = engine::mathf::Clamp(v.x, -maxForce, maxForce);
+  v.z = engine::mathf::Clamp(v.z, -maxForce, maxForce);
+  heading = steeringForce_ = v;
+}
+
+void ZombieAI::ApplyMeleeImpact(MeleeImpactType type, int dmg, Vec3 force, bool crit) {
+  if (disabled_ || isDead) return;
+  (void)crit;
+  impactForce_ = force;
+  if (Traces())
+    world().log().Infof("$N- APPLY MELEE IMPACT --- {}", engine::EnumToString(type));
+  AIAnim* d = animController_.Get();
+  const bool wasStunned = d && d->stunned();
+  float knockDown = 0.0f;
+  float cooldown = 0.15f;
+  bool endAttack = false;
+  switch (type) {
+    case MeleeImpactType::Light: impactFrames_ = Settings::FRAMES_MELEE_IMPACT; break;
+    case MeleeImpactType::Medium:
+      impactFrames_ = Settings::FRAMES_MELEE_IMPACT_MEDIUM;
+      juiced_ = true;
+      juicedDamage_ = static_cast<int>(static_cast<float>(dmg) * 0.25f);
+      endAttack = true;
+      cooldown = 0.25f;
+      break;
+    case MeleeImpactType::Heavy:
+    case MeleeImpactType::HeavyHook:
+      impactFrames_ = Settings::FRAMES_MELEE_IMPACT_HEAVY;
+      knockDown = wasStunned ? 2.0f : 1.0f;
+      juiced_ = true;
+      juicedDamage_ = static_cast<int>(static_cast<float>(dmg) * 0.5f);
+      endAttack = true;
+      cooldown = 0.33f;
+      if (wasStunned) {
+        hitHard_ = true;
+        RemoveStun();
+      }
+      break;
+  }
+  if (endAttack) {
+    if (attackInProgress_) ForceEndAttack();
+    else OnEndAttack();
+  }
+  invTotalImpactFrames_ = impactFrames_;
+  if (!(d && d->stunned())) {
+    canAttack_ = false;
+    AddToAttackCooldown(cooldown);
+  }
+  MeleeImpactType shown = type;
+  if (type == MeleeImpactType::Medium &&
+      (zombieType == EnemyType::Walker || zombieType == EnemyType::Spitter ||
+       zombieType == EnemyType::FatWalker || zombieType == EnemyType::Burnt)) {
+    if (d && d->stunned()) RemoveStun();
+    shown = MeleeImpactType::Heavy;
+    knockDown = 0.5f;
+  }
+  if (d) d->MeleeImpact(shown, knockDown);
+  SetToAttack();
+}
+
+void ZombieAI::RemoveStun() {
+  if (FXManager* fx = Manager::fx()) fx->CancelStunEvent(*this);
+}
+
+int ZombieAI::stunID() const {
+  const AIAnim* d = animController_.Get();
+  if (crawling_ || (d && d->falling())) return 2;
+  if (vulnerable_) return 3;
+  return 1;
+}
+
+void ZombieAI::ApplyImpactPush() {
+  AIAnim* d = animController_.Get();
+  if (!d || d->isActivated())
+    if (engine::Rigidbody* rb = rigid_.Get()) rb->AddForce(impactForce_, engine::ForceMode::Impulse);
+  if (--impactFrames_ <= 0) {
+    impactFrames_ = 0;
+    hitHard_ = false;
+    juiced_ = false;
+    juicedDamage_ = 0;
+  }
+}
+
+void ZombieAI::SetStunned(bool value) {
+  AIAnim* d = animController_.Get();
+  if (value) {
+    canMove_ = false;
+    SetCanRotate(false);
+    if (d) d->SetStunned(true);
+    StopAllBrainRoutines();
+    if (state == AIState::Attacking && attackInProgress_) ForceEndAttack();
+    velocity_ = engine::vec3::zero;
+    speed_ = 0.0f;
+    if (engine::Rigidbody* rb = rigid_.Get()) {
+      rb->SetVelocity(engine::vec3::zero);
+      rb->SetAngularVelocity(engine::vec3::zero);
+    }
+    if (useStrafe_ && d) d->SetCircling(0.0f);
+    if (FXManager* fx = Manager::fx()) fx->StunEvent(*this);
+    return;
+  }
+  if (!(d && d->knockedDown())) {
+    canRotate_ = true;
+    canMove_ = true;
+  }
+  if (d) d->SetStunned(false);
+  StopAllBrainRoutines();
+  if (d) d->ResetNormalizedTime();
+  if (FXManager* fx = Manager::fx()) fx->CancelStunEvent(*this);
+  SetToAttack();
+  // A fight the stun broke off goes on: the stop above ended whatever cool-down or recovery
+  // was running, so one starts again.
+  if (state == AIState::Attacking && !isDead) {
+    move_ = true;
+    if (!canAttack_) StartAttackCooldown(1.0f, true);
+  }
+}
+
+// --- Falls and crawling -------------------------------------------------------------------------
+
+void ZombieAI::Fall(FallType type) {
+  AIAnim* d = animController_.Get();
+  if (!allowCrawl || type != FallType::CollapseToCrawl || crawling_) {
+    if (d) d->Fall(type);
+    return;
+  }
+  canAttack_ = false;
+  ClearMovementDelegates();
+  StopAllBrainRoutines(false);
+  if (useStrafe_) {
+    useStrafe_ = false;
+    if (d) d->SetCircling(0.0f);
+  }
+  move_ = false;
+  if (d) {
+    d->Fall(FallType::CollapseToCrawl, [this] { MakeCrawler(); }, [this] { FallToCrawlCallback(); });
+  } else {
+    MakeCrawler();
+    FallToCrawlCallback();
+  }
+}
+
+void ZombieAI::MakeCrawler() {
+  SetCrawling(true);
+  state = AIState::Alert;
+}
+
+void ZombieAI::FallToCrawlCallback() {
+  world().log().Info("FFallToCrawlCallback!!!!!!!!!!!!");
+  useSimpleAttack = false;
+  if (!isDead) SetState(AIState::Attacking);
+}
+
+// --- Death --------------------------------------------------------------------------------------
+
+void ZombieAI::OnDeath(FallType type) {
+  if (isDead) return;
+  world().log().Info("$N ON DEATH");
+  if (Attacker == this) Attacker = nullptr;
+  if (FXManager* fx = Manager::fx()) fx->CancelStunEvent(*this);
+  StopAllBrainRoutines(false);
+  attackInProgress_ = false;
+  SetTargetActive(false);
+  if (AIAnim* d = animController_.Get()) d->SetFallType(type);
+  SetState(AIState::Dead);
+}
+
+void ZombieAI::Die() {
+  move_ = false;
+  isDead = true;
+  canMove_ = false;
+  ReleasePath();
+  // An answer to a path asked for in life must not wake the corpse.
+  ClearPathCallback();
+  onPathComplete = nullptr;
+  heading = steeringForce_ = engine::vec3::zero;
+  if (engine::Rigidbody* rb = rigid_.Get()) {
+    if (!rb->isKinematic) {
+      rb->SetVelocity(engine::vec3::zero);
+      rb->SetAngularVelocity(engine::vec3::zero);
+    }
+  }
+  DetectionEnable(false);
+  if (AlertRadius* a = alertRadius_.Get()) a->Enable(false);
+  if (ItemManager* items = Manager::itemManager()) items->RandomDrop(randomLootDrop, Position());
+  if (entry)
+    if (EnemySpawnManager* m = Manager::enemyList()) m->Kill(*this);
+}
+
+void ZombieAI::OnDeathAnimationEnd() {
+  if (state == AIState::Disabled) return;
+  juiced_ = false;
+  canMove_ = false;
+  juicedDamage_ = 0;
+  LeaveDeathMark();
+  SetState(AIState::Disabled);
+}
+
+void ZombieAI::LeaveDeathMark() {
+  FXManager* fx = Manager::fx();
+  if (!fx) return;
+  const Vec3 pos = Position();
+  float bottom = pos.y;
+  if (engine::Collider* c = gameObject().GetComponent<engine::Collider>())
+    bottom = c->ClosestPointOnBounds(pos + engine::vec3::down * 100.0f).y;
+  const Vec3 aim = TargetPoint();
+  fx->SpawnDeathMark(Vec3(aim.x, bottom + 0.1f, aim.z));
+  if (DecapInjury()) {
+    const Vec3 ahead = Vec3(aim.x, bottom + 0.1f, aim.z) + Forward() * 1.5f;
+    fx->SpawnDeathMark(ahead);
+  }
+}
+
+engine::Routine ZombieAI::FadeAndDespawn() {
+  SetTargetable(false);
+  co_await engine::WaitForSeconds{3.0f};
+  for (int c = 1; c <= 20; ++c) {
+    if (c > 1) co_await engine::WaitForSeconds{0.1f};
+    transform().Translate(engine::vec3::down * (0.003f * static_cast<float>(c)), engine::Space::World);
+  }
+  HealthCleared();
+  if (entry && entry->area) {
+    if (EnemySpawnManager* m = Manager::enemyList()) {
+      m->DeSpawnEnemy(this);
+      co_return;
+    }
+  }
+  gameObject().SetActive(false);
+}
+
+}  // namespace vorlane
