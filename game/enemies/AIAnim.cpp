@@ -150,7 +150,8 @@ void AIAnim::Set(AIState state) {
       // Out of the ground for good: a buried enemy's physics comes back with the fight.
       if (!isActive_) ActivatePhysics(true);
       Pulse(H::idleBreak);
-      if (ai) ai->SetCanMove(true);
+      // A body on the ground or stunned gets its movement back at the get-up or the stun's end.
+      if (ai && !knockedDown_ && !stunned_) ai->SetCanMove(true);
       break;
     case AIState::Dead:
       StopAllRoutines();
@@ -281,7 +282,13 @@ void AIAnim::OnAttackHit() {
 
 void AIAnim::EndAttack() {
   if (!queuedAttack_.empty()) return;
-  if (engine::Animator* a = anim_.Get()) a->SetBool(H::attacking, false);
+  engine::Animator* a = anim_.Get();
+  if (a) a->SetBool(H::attacking, false);
+  // An attack that ends inside its window must not leave the enemy open to breaking for good.
+  if (ZombieAI* ai = ai_.Get(); ai && ai->vulnerable()) {
+    ai->SetVulnerable(false);
+    if (a) a->SetBool(H::vulnerable, false);
+  }
   attackPlaying_ = false;
   if (ZombieAI* ai = ai_.Get()) ai->OnEndAttack();
   StopAllRoutines();

@@ -553,11 +553,20 @@ void ZombieAI::OnCollisionStay(const engine::Collision& c) {
 }
 
 void ZombieAI::HandleObstacle(ObstacleType type, Vec3 direction) {
+  if (isDead || disabled_) return;
   if (Traces()) world().log().Info("$N- HANDLE OBSTACLE!");
   if (AIAnim* d = animController_.Get()) d->PerformAction(type);
-  // The volume hands over its way through as a world direction.
-  heading = direction;
+  // The volume hands over its way through as a world direction; the enemy faces it and holds
+  // still until the clip's end gives movement back.
+  Vec3 dir(direction.x, 0.0f, direction.z);
+  if (engine::SqrMagnitude(dir) > 0.0f) {
+    heading = engine::Normalize(dir);
+    const engine::Quat q = engine::LookRotation(heading);
+    transform().SetRotation(q);
+    if (engine::Rigidbody* rb = rigid_.Get()) rb->SetRotation(q);
+  }
   canRotate_ = false;
+  canMove_ = false;
 }
 
 void ZombieAI::PerformActionCallback() {
