@@ -32,6 +32,7 @@ namespace vorlane {
 
 struct SpawnEntry;
 class AlertRadius;
+class Health;
 class DetectionRadius;
 class EnemySpawnManager;
 class PathSection;
@@ -207,6 +208,7 @@ class ZombieAI : public engine::Component, public IMotion {
   std::uint64_t life() const { return life_; }
   std::uint32_t sightMask() const { return sightMask_; }
   std::string saveState() const { return {}; }
+  Health* health() const;
   AIAnim* animController() const { return animController_.Get(); }
   engine::Rigidbody* rigid() const { return rigid_.Get(); }
   engine::Seeker* seeker() const { return seeker_.Get(); }

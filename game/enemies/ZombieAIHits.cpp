@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
+#include "game/combat/InjuryType.h"
 #include "game/core/Manager.h"
 #include "game/core/ManagerState.h"
 #include "game/core/Settings.h"
@@ -22,21 +24,42 @@ using engine::Vec3;
 
 // --- The body's health --------------------------------------------------------------------------
 
+Health* ZombieAI::health() const { return gameObject().GetComponent<Health>(); }
+
 void ZombieAI::HealthCreated() {
-  if (Health* h = gameObject().GetComponent<Health>()) h->motionController = this;
+  if (Health* h = health()) {
+    h->SetupMotion(this);
+    h->InitValues(maxHealth, regenerateSpeed, stunThreshold, composureSpeed, stunResistance);
+  }
 }
 
-void ZombieAI::HealthStarted() {}
+void ZombieAI::HealthStarted() {
+  if (Health* h = health()) h->OnEnemyStart();
+}
 
-void ZombieAI::HealthCleared() {}
+void ZombieAI::HealthCleared() {
+  if (Health* h = health()) h->ClearStatusEffects();
+}
 
-void ZombieAI::OnBodyKnockedDown() {}
+void ZombieAI::OnBodyKnockedDown() {
+  if (Health* h = health()) h->OnKnockedDown();
+}
 
-void ZombieAI::SetHealthKnockedDown(bool /*on*/) {}
+void ZombieAI::SetHealthKnockedDown(bool on) {
+  if (Health* h = health()) h->SetKnockedDown(on);
+}
 
-Vec3 ZombieAI::TargetPoint() const { return Position(); }
+Vec3 ZombieAI::TargetPoint() const {
+  if (Health* h = health())
+    if (ITargetable* t = h->iTarget.Get())
+      if (engine::Transform* aim = t->targetTransform.Get()) return aim->position();
+  return Position();
+}
 
-bool ZombieAI::DecapInjury() const { return false; }
+bool ZombieAI::DecapInjury() const {
+  const Health* h = health();
+  return h && h->injury() == InjuryType::Decap;
+}
 
 void ZombieAI::SetTargetActive(bool /*on*/) {}
 
@@ -45,9 +68,8 @@ bool ZombieAI::targetable() const { return targetable_; }
 void ZombieAI::SetTargetable(bool on) { targetable_ = on; }
 
 void ZombieAI::HitPlayer(float power, Vec3 force, const StatusEffect* effect) {
-  world().log().Infof("enemy[{}] hits the player: {} force {} {}{}", id(), power,
-                      engine::Magnitude(force), effect ? "effect " : "",
-                      effect ? engine::EnumToString(effect->type) : std::string());
+  world().log().Infof("enemy[{}] hits the player: {}", id(), power);
+  if (Health* h = PlayerManager::playerHealth()) h->OnHit(power, force, effect);
 }
 
 bool ZombieAI::Traces() const { return world().System<ManagerState>().showTraces; }
@@ -65,6 +87,7 @@ void ZombieAI::OnImpact(Vec3 impact, bool strongAttack, bool /*headshot*/) {
       return;
     }
     vulnerable_ = false;
+    if (Health* h = health()) h->OnVulnerableHit(impact);
     impactForce_ = engine::Normalize(impact) * Settings::FORCE_INTERUPT;
     frames = Settings::FRAMES_INTERUPT;
   } else {
@@ -90,8 +113,14 @@ void ZombieAI::Move(Vec3 direction) {
 
 void ZombieAI::ApplyMeleeImpact(MeleeImpactType type, int dmg, Vec3 force, bool crit) {
   if (disabled_ || isDead) return;
-  (void)crit;
   impactForce_ = force;
+  if (Health* h = health()) {
+    if (h->ApplyDamage(dmg, false, crit)) {
+      // The death came through the health; only the push is left to give.
+      impactFrames_ = invTotalImpactFrames_ = Settings::FRAMES_MELEE_IMPACT;
+      return;
+    }
+  }
   if (Traces())
     world().log().Infof("$N- APPLY MELEE IMPACT --- {}", engine::EnumToString(type));
   AIAnim* d = animController_.Get();
@@ -144,6 +173,7 @@ void ZombieAI::ApplyMeleeImpact(MeleeImpactType type, int dmg, Vec3 force, bool 
 }
 
 void ZombieAI::RemoveStun() {
+  if (Health* h = health()) h->RemoveStun();
   if (FXManager* fx = Manager::fx()) fx->CancelStunEvent(*this);
 }
 

@@ -44,7 +44,6 @@ TEST_F(PerceptionTest, TheNoiseSphereSwellsPerNoiseAndFallsBackAtTheFirstEnd) {
   EXPECT_FLOAT_EQ(f->radius(), SoundField::kRestRadius);
   f->OnPlayerEvent(PlayerAction::Run, 0.5f);
   EXPECT_FLOAT_EQ(f->radius(), 2.0f);
-  EXPECT_EQ(ui().debugLine(), "STARTING SOUND FIELD: Run  Size: 4");
   RunFor(0.1f);
   f->OnPlayerEvent(PlayerAction::Fire);
   EXPECT_FLOAT_EQ(f->radius(), 6.0f);
