@@ -196,6 +196,8 @@ class Manager : public engine::Component {
   static const AreaAttributes* currentArea();
   static const std::string& areaName();
   static bool loading();
+  // Cleared by a door to another area while it reports its Enter, so a phase raised on the
+  // way out leaves the old area's enemies alone.
   static bool UpdateEnemiesWithPhaseChange();
   static void SetUpdateEnemiesWithPhaseChange(bool value);
   static bool isOutside();
@@ -225,10 +227,6 @@ class Manager : public engine::Component {
   static void EndLeadIn();
   // After the final phase's lead-in: the next play-through's record, and the title hub.
   static void EndGame();
-  // Cleared by a door to another area while it reports its Enter, so a phase raised on the
-  // way out leaves the old area's enemies alone.
-  static bool UpdateEnemiesWithPhaseChange();
-  static void SetUpdateEnemiesWithPhaseChange(bool update);
   // What the objective chain does once the lead-in of a phase it started has ended; run at
   // once when no lead-in is coming. Run once.
   static void SetEndPhaseScreenCallback(std::function<void()> callback);

@@ -391,14 +391,6 @@ const std::string& Manager::areaName() {
   return s ? s->currentAreaName : none;
 }
 
-bool Manager::UpdateEnemiesWithPhaseChange() {
-  return !S() || S()->updateEnemiesWithPhaseChange;
-}
-
-void Manager::SetUpdateEnemiesWithPhaseChange(bool value) {
-  if (ManagerState* s = S()) s->updateEnemiesWithPhaseChange = value;
-}
-
 bool Manager::loading() {
   return S() && S()->loading;
 }

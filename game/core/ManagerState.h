@@ -84,7 +84,6 @@ class ManagerState : public engine::WorldSystem {
   bool updateEnemiesWithPhaseChange = true;
 
   // --- Game phases and checkpoints ---
-  bool updateEnemiesWithPhaseChange = true;
   std::function<void()> endPhaseScreenCallback;
   // Lead-ins scheduled or showing whose end has not come yet.
   int leadInsPending = 0;
