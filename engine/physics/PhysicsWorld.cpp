@@ -15,6 +15,7 @@
 #include "engine/base/Vector.h"
 #include "engine/data/Paths.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
@@ -162,6 +163,12 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
   dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
+  // The player's capsule meets the ground's boxes on every step: nearest points in closed form.
+  capsuleBox_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+  dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           capsuleBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                           capsuleBox_.get());
   filter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Process-wide hooks; shapes that are not ours always meet.

@@ -16,6 +16,7 @@
 #include "engine/scene/WorldSystem.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 struct btBroadphasePair;
 struct btDispatcherInfo;
 class btCollisionConfiguration;
@@ -184,6 +185,7 @@ class PhysicsWorld : public WorldSystem {
 
   PhysicsSettings settings_;
   std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
