@@ -13,7 +13,7 @@ VORLANE_REGISTER_COMPONENT(EnemyObstacle)
 VORLANE_REGISTER_COMPONENT(AIEnable)
 VORLANE_REGISTER_COMPONENT(EnemyTrigger)
 
-void EnemyObstacle::Read(engine::Fields& f) { f.field("type", type); }
+void EnemyObstacle::Read(engine::Fields& f) { f.field("obstacleType", type); }
 
 void EnemyObstacle::Start() {
   // The volume's orientation as a heading: its forward direction on the ground.

@@ -417,7 +417,8 @@ void ZombieAI::InitAttackState() {
 }
 
 void ZombieAI::OnAlert() {
-  if (disabled_ || isDead) return;
+  // An enemy placed in a scene that the spawn manager never started does not think.
+  if (disabled_ || isDead || life_ == 0) return;
   CheckPathForAttack();
 }
 

@@ -77,7 +77,7 @@ bool ZombieAI::Traces() const { return world().System<ManagerState>().showTraces
 // --- Shots and blows ----------------------------------------------------------------------------
 
 void ZombieAI::OnImpact(Vec3 impact, bool strongAttack, bool /*headshot*/) {
-  if (isDead || disabled_) return;
+  if (isDead || disabled_ || life_ == 0) return;
   if (!targetable()) SetTargetable(true);
   int frames = 0;
   if (attackInProgress_) {
@@ -112,7 +112,7 @@ void ZombieAI::Move(Vec3 direction) {
 }
 
 void ZombieAI::ApplyMeleeImpact(MeleeImpactType type, int dmg, Vec3 force, bool crit) {
-  if (disabled_ || isDead) return;
+  if (disabled_ || isDead || life_ == 0) return;
   impactForce_ = force;
   if (Health* h = health()) {
     if (h->ApplyDamage(dmg, false, crit)) {

@@ -507,7 +507,7 @@ engine::Routine ZombieAI::RunSimpleSeek(Vec3 destination, float overshootAmount,
 // Contacts and obstacles
 
 void ZombieAI::OnCollisionEnter(const engine::Collision& c) {
-  if (disabled_ || isDead) return;
+  if (disabled_ || isDead || life_ == 0) return;
   engine::GameObject* other = c.gameObject();
   if (!other) return;
   if (other->CompareTag("Player")) {
@@ -531,7 +531,7 @@ void ZombieAI::OnCollisionEnter(const engine::Collision& c) {
 }
 
 void ZombieAI::OnCollisionStay(const engine::Collision& c) {
-  if (disabled_ || isDead || c.contactCount() == 0) return;
+  if (disabled_ || isDead || life_ == 0 || c.contactCount() == 0) return;
   engine::GameObject* other = c.gameObject();
   if (!other || other->layer() == 11) return;
   if (DriverStunned() || attackInProgress_) return;
