@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
+#include "engine/scene/Message.h"
 #include "game/core/Manager.h"
 #include "game/fx/AudioManager.h"
 
@@ -31,6 +32,13 @@ void SpecializedAudioSource::OnSpawned() {
 engine::AudioSource* SpecializedAudioSource::audioSource() {
   if (!source) source = GetComponent<engine::AudioSource>();
   return source.Get();
+}
+
+bool SpecializedAudioSource::ReceiveMessage(std::string_view name, const engine::MessageArg& arg) {
+  static const auto table = engine::MessageTable<SpecializedAudioSource>()
+                                .On("Play", &SpecializedAudioSource::Play)
+                                .On("Stop", &SpecializedAudioSource::Stop);
+  return table.Dispatch(*this, name, arg);
 }
 
 void SpecializedAudioSource::Play() {

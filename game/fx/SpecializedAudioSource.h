@@ -21,8 +21,10 @@ class SpecializedAudioSource : public engine::Component {
   void Awake() override;
   // The pool handed the object out again.
   void OnSpawned() override;
+  bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   // Starts it at the user volume of its kind (silent while the service holds that kind).
+  // Signals reach it by name ("Play", "Stop").
   void Play();
   void Stop();
 

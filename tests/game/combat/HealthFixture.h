@@ -41,10 +41,26 @@ class ProbeMotion : public engine::Component, public IMotion {
   bool isCrawling = false;
 };
 
+// Counts the signals it is sent.
+class SignalCounter : public engine::Component {
+  VORLANE_COMPONENT(SignalCounter)
+
+ public:
+  bool ReceiveMessage(std::string_view name, const engine::MessageArg& /*arg*/) override {
+    if (name != "OnSignal") return false;
+    ++count;
+    return true;
+  }
+  int count = 0;
+};
+
 // The sample game's root scene with bodies made to order.
 class HealthFixture : public ManagerFixture {
  protected:
-  void SetUp() override { LoadMain(); }
+  void SetUp() override {
+    LoadMain();
+    Manager::LoadSharedAssets();
+  }
 
   struct Body {
     Health* health;

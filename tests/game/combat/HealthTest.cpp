@@ -76,6 +76,28 @@ TEST_F(HealthTest, ContinuousRegenerationWaitsForTheDelayAndPausesWhileStunned) 
   EXPECT_FALSE(b.health->runningRegen());
 }
 
+TEST_F(HealthTest, DeathSignalsGoOutOnceAfterTheirDelay) {
+  Body b = Enemy();
+  auto* counter = MakeWith<testing::SignalCounter>("Receiver");
+  SignalSender::ReceiverItem later, nobody;
+  later.receiver = &counter->gameObject();
+  later.delay = 0.5f;
+  b.health->dieSignals.receivers = {later, nobody};
+  b.health->OnHit(Shot(150, 0));
+  b.health->ApplyDamage(10, false, false);
+  EXPECT_TRUE(Logged("No receiver of signal \"OnSignal\" on object Walker (Health)"));
+  RunFor(0.4f);
+  EXPECT_EQ(counter->count, 0);
+  RunFor(0.2f);
+  EXPECT_EQ(counter->count, 1);
+  // Once only, when set so, also across lives.
+  b.health->dieSignals.onlyOnce = true;
+  b.health->OnEnemyStart();
+  b.health->OnHit(Shot(150, 0));
+  RunFor(1.0f);
+  EXPECT_EQ(counter->count, 1);
+}
+
 TEST_F(HealthTest, EveryHitRecordGoesBackToThePoolOldestFirst) {
   Body corpse = Enemy();
   corpse.health->OnHit(Shot(200, 0));
@@ -287,6 +309,144 @@ TEST_F(StatusEffectTest, ABodyWithoutAMotionControllerTakesEveryKindOfHit) {
   EXPECT_TRUE(b.health->statusEffects().empty());
   b.health->OnHit(Shot(100, 0));
   EXPECT_TRUE(b.health->dead());
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+using engine::Vec3;
+using testing::HealthFixture;
+using I = InjuryType;
+
+class InjuryTest : public HealthFixture {
+ protected:
+  // An enemy with the six bones, each with its own scale.
+  Body Maimable() {
+    Body b = Enemy();
+    engine::GameObject& go = b.health->gameObject();
+    auto bone = [&](const char* name, float s) {
+      engine::GameObject* child = Make(name);
+      child->transform().SetParent(&go.transform(), false);
+      child->transform().SetLocalScale(Vec3(s));
+      return engine::Ref<engine::Transform>(&child->transform());
+    };
+    Health& h = *b.health;
+    h.neckBone = bone("Neck", 1.1f);
+    h.headBone = bone("Head", 1.2f);
+    h.lUpperArmBone = bone("UpperArm", 1.3f);
+    h.lLowerArmBone = bone("LowerArm", 1.4f);
+    h.lUpperLegBone = bone("LegL", 1.5f);
+    h.rUpperLegBone = bone("LegR", 1.6f);
+    h.Awake();  // the default scales are taken at creation
+    return b;
+  }
+};
+
+TEST_F(InjuryTest, ArmsGoOneAtATimeAndAnArmAlreadyLostIsRefused) {
+  Body b = Maimable();
+  Health& h = *b.health;
+  h.Injure(I::LowerArm, nullptr);
+  EXPECT_TRUE(h.injuryInProgress());
+  h.Injure(I::Arm, nullptr);  // refused while one runs
+  RunFor(0.6f);
+  EXPECT_EQ(h.injury(), I::LowerArm);
+  EXPECT_EQ(h.lLowerArmBone->localScale(), Health::SCALED_DOWN);
+  EXPECT_EQ(h.lUpperArmBone->localScale(), Vec3(1.3f));
+  EXPECT_FALSE(h.injuryInProgress());
+  std::vector<engine::Transform*> blood;
+  h.Injure(I::Arm, [&](engine::Transform* t) { blood.push_back(t); });
+  RunFor(0.6f);
+  EXPECT_EQ(h.injury(), I::Arm);
+  EXPECT_EQ(h.lUpperArmBone->localScale(), Health::SCALED_DOWN);
+  EXPECT_EQ(blood.size(), 1u);
+  EXPECT_EQ(b.motion->impactAnimations, (std::vector<int>{4, 4}));
+  // A second Arm and a LowerArm after it change nothing and leave the body open to more.
+  for (I again : {I::Arm, I::LowerArm}) {
+    h.Injure(again, nullptr);
+    RunFor(0.6f);
+    EXPECT_EQ(h.injury(), I::Arm);
+    EXPECT_FALSE(h.injuryInProgress());
+  }
+}
+
+TEST_F(InjuryTest, TwoLegsMakeBothLegsAndLegInjuriesWaitForTheKnockDown) {
+  Body b = Maimable();
+  Health& h = *b.health;
+  h.Injure(I::LeftLeg, nullptr);
+  RunFor(1.2f);
+  EXPECT_EQ(h.legInjury(), I::LeftLeg);
+  EXPECT_TRUE(h.injuryInProgress());
+  h.Injure(I::RightLeg, nullptr);  // refused until the body is down
+  EXPECT_EQ(h.legInjury(), I::LeftLeg);
+  h.gameObject().SendMessage("OnKnockedDown");
+  EXPECT_FALSE(h.injuryInProgress());
+  h.Injure(I::RightLeg, nullptr);
+  EXPECT_EQ(h.legInjury(), I::BothLegs);
+  EXPECT_EQ(h.rUpperLegBone->localScale(), Health::SCALED_DOWN);  // at once
+  EXPECT_EQ(b.motion->falls.size(), 2u);
+  // The next life gets every bone back as it was made, however many were lost.
+  const std::pair<engine::Ref<engine::Transform>*, float> bones[] = {
+      {&h.neckBone, 1.1f}, {&h.headBone, 1.2f}, {&h.lUpperArmBone, 1.3f},
+      {&h.lLowerArmBone, 1.4f}, {&h.lUpperLegBone, 1.5f}, {&h.rUpperLegBone, 1.6f}};
+  for (const auto& [bone, s] : bones) (*bone)->SetLocalScale(Health::SCALED_DOWN);
+  h.OnEnemyStart();
+  EXPECT_EQ(h.legInjury(), I::None);
+  EXPECT_EQ(h.injury(), I::None);
+  for (const auto& [bone, s] : bones) EXPECT_EQ((*bone)->localScale(), Vec3(s));
+}
+
+TEST_F(InjuryTest, AKillingHeadShotTakesTheHeadAndItsBloodGoesWithTheEffect) {
+  Body b = Maimable();
+  Health& h = *b.health;
+  h.OnHit(Shot(150, 0, true));
+  RunFor(0.15f);
+  EXPECT_EQ(h.injury(), I::Decap);
+  EXPECT_EQ(h.headBone->localScale(), Health::DECAP_HEAD_SCALE);
+  RunFor(0.5f);
+  EXPECT_EQ(b.motion->deaths, std::vector<FallType>{FallType::Decap});
+  // The fountain on the neck belongs to the death effect, still held after it fired.
+  const StatusEffect* death = h.GetStatusEffect(StatusEffectType::Death);
+  ASSERT_NE(death, nullptr);
+  ASSERT_EQ(death->effects().size(), 1u);
+  engine::Transform* fountain = death->effect();
+  ASSERT_NE(fountain, nullptr);
+  EXPECT_EQ(fountain->parent(), h.neckBone.Get());
+  // Clearing the effects returns it to the pool.
+  h.ClearStatusEffects();
+  EXPECT_FALSE(fountain->gameObject().activeSelf());
+}
+
+TEST_F(HealthTest, ComposureEmptiesIntoAStunThatEndsFull) {
+  Body b = Enemy();
+  Health::SetTargetHealth(b.health);
+  // 30 composure: two shots of 12 leave it at 6, the third stuns.
+  b.health->OnHit(Shot(1, 12));
+  b.health->OnHit(Shot(1, 12));
+  EXPECT_FLOAT_EQ(b.health->composure(), 0.2f);
+  EXPECT_FALSE(b.health->stunned());
+  b.health->OnHit(Shot(1, 12));
+  EXPECT_TRUE(b.health->stunned());
+  EXPECT_TRUE(b.motion->stunned);
+  RunFor(7.5f);
+  EXPECT_TRUE(b.health->stunned());  // composure does not come back while stunned
+  RunFor(0.7f);
+  EXPECT_FALSE(b.health->stunned());
+  EXPECT_FALSE(b.motion->stunned);
+  EXPECT_FLOAT_EQ(b.health->composure(), 1.0f);
+  // Between hits composure comes back at its speed.
+  b.health->OnHit(Shot(1, 12));
+  EXPECT_FLOAT_EQ(b.health->composure(), 0.6f);
+  RunFor(0.5f);
+  EXPECT_FLOAT_EQ(b.health->composure(), 0.9f);
+  RunFor(0.5f);
+  EXPECT_FLOAT_EQ(b.health->composure(), 1.0f);
+  EXPECT_FALSE(b.health->resistingStun());
+  Health::SetTargetHealth(nullptr);
+  b.health->OnHit(Shot(1, 12));  // no panel: nothing to update, nothing breaks
+  EXPECT_EQ(b.health->health(), 95);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/data/SaveFile.h"
 #include "engine/pool/SpawnPool.h"
 #include "game/combat/Health.h"
@@ -81,7 +82,16 @@ TEST_F(PlayerHealthTest, AKillingHitKillsThePlayerOnce) {
   Health& h = health();
   record().damageReduction = 0.0f;
   const int large = Spawned("FxSplatterLarge");
+  // Each hit sounds the pain signal, the death its sting.
+  auto playing = [&](const char* child) {
+    engine::Transform* t = player().Find(child);
+    return t && t->gameObject().GetComponent<engine::AudioSource>()->isPlaying();
+  };
+  h.OnHit(10, Vec3(0, 0, -3));
+  EXPECT_TRUE(playing("PainSfx"));
+  EXPECT_FALSE(playing("DeathSting"));
   h.OnHit(static_cast<float>(h.health()) + 5.0f, Vec3(0, 0, -3));
+  EXPECT_TRUE(playing("DeathSting"));
   EXPECT_TRUE(h.dead());
   EXPECT_EQ(h.health(), 0);
   EXPECT_TRUE(motion().dead());
