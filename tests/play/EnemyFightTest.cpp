@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/testing/TestWorld.h"
+#include "game/combat/Health.h"
+#include "game/core/Manager.h"
+#include "game/enemies/EnemyArea.h"
+#include "game/enemies/EnemySpawnManager.h"
+#include "game/enemies/ZombieAI.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PlayerMotion.h"
+
+namespace vorlane {
+namespace {
+
+using EnemyFightTest = engine::testing::TestWorld;
+
+ZombieAI* Enemy(const char* kind) {
+  for (const auto& z : Manager::enemyList()->activeEnemies())
+    if (z && z->name() == kind) return z.Get();
+  return nullptr;
+}
+
+// After the demo's walk, the player steps onto the gas-station forecourt: the pathing walker
+// and the idle screamer spawn, the screamer notices the player and rages, its scream wakes
+// the walker, both close in and strike; shot down, they die, sink and leave the area, and the
+// walker's death queues its respawn.
+TEST_F(EnemyFightTest, TheGasStationPairFightsThePlayerAndDies) {
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(RunScript(*source));
+  PlayerMotion* motion = PlayerManager::motion();
+  Health* health = PlayerManager::playerHealth();
+  ASSERT_NE(motion, nullptr);
+  ASSERT_NE(health, nullptr);
+  health->invincible = true;  // the fight must outlast its blows
+  motion->Warp(engine::Vec3(27.0f, 0.0f, 8.0f), engine::kIdentity);
+  engine::Physics::SyncTransforms();
+  RunFor(1.5f);
+  ZombieAI* walker = Enemy("Walker");
+  ZombieAI* screamer = Enemy("Screamer");
+  ASSERT_NE(walker, nullptr);
+  ASSERT_NE(screamer, nullptr);
+  EXPECT_EQ(walker->state, AIState::Pathing);
+
+  RunFor(8.0f);
+  EXPECT_TRUE(Logged("Init Attack State Immediately!!") || Logged("$N- starting seeking attackk!"));
+  EXPECT_EQ(screamer->state, AIState::Attacking);
+  EXPECT_EQ(walker->state, AIState::Attacking);
+  RunFor(10.0f);
+  EXPECT_TRUE(Logged("hits the player"));
+
+  EnemyArea* gas = walker->entry ? walker->entry->area : nullptr;
+  ASSERT_NE(gas, nullptr);
+  for (ZombieAI* z : {walker, screamer}) {
+    Health* h = z->health();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->ApplyDamage(1000, false, false));
+    EXPECT_EQ(z->state, AIState::Dead);
+  }
+  RunFor(8.0f);
+  EXPECT_EQ(Enemy("Walker"), nullptr);
+  EXPECT_EQ(Enemy("Screamer"), nullptr);
+  ASSERT_TRUE(gas->activeReSpawnEntries.has_value());
+  ASSERT_EQ(gas->activeReSpawnEntries->size(), 1u);
+  EXPECT_EQ(gas->activeReSpawnEntries->front()->id, "9");
+}
+
+}  // namespace
+}  // namespace vorlane
