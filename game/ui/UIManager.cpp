@@ -26,6 +26,7 @@
 #include "game/core/Settings.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/EnemyInfoHUD.h"
+#include "game/ui/CooldownButton.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LootWindow.h"
 
@@ -90,6 +91,42 @@ void UIManager::Read(engine::Fields& f) {
       .ref("deathWindow", deathWindow)
       .ref("respawnButton", respawnButton)
       .ref("touchSticks", touchSticks)
+      .ref("moveStickObject", moveStickObject)
+      .ref("fireStickObject", fireStickObject)
+      .ref("overlayPanel", overlayPanel)
+      .ref("meleeButton", meleeButton)
+      .field("meleeSprite", meleeSprite)
+      .field("specialMeleeSprite", specialMeleeSprite)
+      .field("pushAwaySprite", pushAwaySprite)
+      .ref("reloadButton", reloadButton)
+      .ref("reloadProgressSprite", reloadProgressSprite)
+      .ref("healthbar", healthbar)
+      .ref("healthPreviewBar", healthPreviewBar)
+      .ref("healthBGBar", healthBGBar)
+      .field("healthTransition", healthTransition)
+      .field("decreaseColor", decreaseColor)
+      .field("increaseColor", increaseColor)
+      .field("ammoTypeIcons", ammoTypeIcons)
+      .ref("ammoIcon", ammoIcon)
+      .ref("ammoLabel", ammoLabel)
+      .ref("totalAmmoLabel", totalAmmoLabel)
+      .ref("notificationGO", notificationGO)
+      .ref("notificationLabel", notificationLabel)
+      .field("notificationTime", notificationTime)
+      .ref("objectiveButtonGO", objectiveButtonGO)
+      .ref("hudObjectivesDisplay", hudObjectivesDisplay)
+      .field("objectivesDisplayDuration", objectivesDisplayDuration)
+      .field("objectivesFadeDuration", objectivesFadeDuration)
+      .field("cursorTemplate", cursorTemplate)
+      .field("cursorColorEnd", cursorColorEnd)
+      .field("cursorDistanceFromPlayer", cursorDistanceFromPlayer)
+      .field("cursorScale", cursorScale)
+      .ref("movementDebugLabel", movementDebugLabel)
+      .ref("moveDebugLabel", moveDebugLabel)
+      .ref("fireDebugLabel", fireDebugLabel)
+      .field("enabledButtonColor", enabledButtonColor)
+      .field("disabledButtonColor", disabledButtonColor)
+      .field("alphaRange", alphaRange)
       .field("keyWordFontColor", keyWordFontColor)
       .field("messageColor", messageColor)
       .field("enabledEnvironmentButtonColor", enabledEnvironmentButtonColor)
@@ -109,7 +146,13 @@ bool UIManager::ReceiveMessage(std::string_view name, const engine::MessageArg& 
                                 .On("OnTextButton1", &UIManager::OnTextButton1)
                                 .On("OnTextButton2", &UIManager::OnTextButton2)
                                 .On("CloseMessageWindow", &UIManager::CloseMessageWindow)
-                                .On("OnPause", &UIManager::OnPause);
+                                .On("OnPause", &UIManager::OnPause)
+                                .On("RespawnPlayer", &UIManager::RespawnPlayer)
+                                .On("OnPushBack", &UIManager::OnPushBack)
+                                .On("OnMelee", &UIManager::OnMelee)
+                                .On("OnSpecialMelee", &UIManager::OnSpecialMelee)
+                                .On("DisableReloadProgressSprite",
+                                    &UIManager::DisableReloadProgressSprite);
   return table.Dispatch(*this, name, arg);
 }
 
@@ -136,6 +179,12 @@ void UIManager::Awake() {
       if (layer >= 0) world().System<engine::UiSystem>().worldPressLayers |= 1u << layer;
     }
   }
+  if (notificationGO) {
+    const engine::Vec3 p = notificationGO->transform().localPosition();
+    defaultNotificationPosition_ = engine::Vec2(p.x, p.y);
+    notificationGO->SetActive(false);
+  }
+  SetupCursor();
 }
 
 engine::Routine UIManager::ControllerWatch() {
@@ -188,24 +237,8 @@ void UIManager::ApplySettings() {
 
 void UIManager::OnLoad() {
   gameplayEnabled = false;
+  playerDead_ = false;
   SetActive(deathWindow, false);
-}
-
-void UIManager::EnableGUI(bool enable) {
-  if (enable && playingIntro) enable = false;
-  guiEnabled_ = enable;
-  EnableSticks(enable && gameplayEnabled);
-}
-
-void UIManager::ShowHUD(float /*duration*/) {
-  guiEnabled_ = true;
-}
-
-void UIManager::EnableSticks(bool enable) {
-  if (enable && playingIntro) enable = false;
-  sticksEnabled_ = enable;
-  controlsEnabled = enable;
-  ShowTouchSticks();
 }
 
 void UIManager::ShowTouchSticks() {

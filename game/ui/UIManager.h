@@ -32,6 +32,8 @@ class Sprite;
 class TouchStick;
 class Transform;
 class Widget;
+class Tween;
+class TweenGroup;
 template <typename T>
 class ValueTween;
 }  // namespace engine
@@ -362,6 +364,7 @@ class UIManager : public engine::Component {
   // The on-screen move and fire sticks: shown while the sticks are enabled on a touch screen
   // without a controller.
   engine::Ref<engine::GameObject> touchSticks;
+  engine::Ref<engine::GameObject> moveStickObject, fireStickObject;
   engine::Color keyWordFontColor = engine::Color::white;
   engine::Color messageColor = engine::Color::white;
   engine::Color enabledEnvironmentButtonColor{1.0f, 0.92f, 0.016f, 1.0f};
@@ -433,6 +436,23 @@ class UIManager : public engine::Component {
   MainMenuState mainMenuState_ = MainMenuState::Home;
   std::optional<Manager::SaveInfo> hubAutoSave_;
   std::optional<Manager::SaveInfo> hubManualSave_;
+  enum class MeleeRole { None, Melee, PushBack, SpecialMelee };
+  static constexpr const char* OVERLAY_TWEEN_GROUP = "Overlay";
+  engine::TweenGroup& OverlayTweens();
+  void FadeOverlay(float to, float duration);
+  void CheckForQueuedObjectiveMessage();
+  void SetMeleeAction(MeleeRole role, const std::string& spr, std::function<void()> cb, float cd,
+                      bool startEnabled);
+  engine::Routine StunWatch();
+  engine::Sprite* ReloadRing();
+  engine::Routine RunReloadRing(float start, float reloadTime);
+  engine::Routine QuadrantChange(HealthQuadrant newQ);
+  void ShowRespawnButton(int request);
+
+  MeleeRole meleeRole_ = MeleeRole::None;
+  std::shared_ptr<engine::Tween> healthTween_;
+  bool playerDead_ = false;
+  int deathRequest_ = 0;
   engine::Vec2 defaultNotificationPosition_{0.0f, 0.0f};
   bool followEvent_ = false;
   engine::Ref<engine::Transform> follower_;
