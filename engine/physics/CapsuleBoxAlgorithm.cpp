@@ -91,11 +91,10 @@ void CapsuleBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
 
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                            const btCollisionObjectWrapper* body1,
-                                           const btDispatcherInfo& info,
-                                           btManifoldResult* result) {
+                                           const btDispatcherInfo& info, btManifoldResult* result) {
   if (!manifold_) {
-    manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(),
-                                             body1->getCollisionObject());
+    manifold_ =
+        m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
     ownManifold_ = true;
   }
   result->setPersistentManifold(manifold_);

@@ -75,6 +75,22 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+bool IsTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Triggers sleep like the other static objects, so Bullet doesn't refresh their bounds on
+// every step (they are placed whenever they move); a pair with one is looked at even when
+// both sides sleep, so that a sleeping body inside keeps counting.
+struct Dispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (IsTriggerObject(a) || IsTriggerObject(b))
+      return a->checkCollideWith(b) && b->checkCollideWith(a);
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 btTransform ShapePose(const Collider& c, Vec3 scale) {
   const Transform& t = c.transform();
   return bt::Pose(t.position(), t.rotation()) * bt::Pose(c.center * scale, c.ShapeRotation());
@@ -157,7 +173,7 @@ bool SameKey(const Collider::ShapeKey& a, const Collider::ShapeKey& b) {
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -260,9 +276,8 @@ bool PhysicsWorld::TestTriggerPair(btBroadphasePair& pair, btCollisionDispatcher
       continue;
     const auto& part =
         *static_cast<const btConvexShape*>(compound ? compound->getChildShape(i) : otherShape);
-    const btTransform pose = compound
-                                 ? other->getWorldTransform() * compound->getChildTransform(i)
-                                 : other->getWorldTransform();
+    const btTransform pose = compound ? other->getWorldTransform() * compound->getChildTransform(i)
+                                      : other->getWorldTransform();
     if (BoxTouches(box, boxPose, part, pose)) touches_.push_back({boxCollider, partCollider});
   }
   return true;
@@ -507,8 +522,7 @@ void PhysicsWorld::AddOwnObject(Collider& c) {
   const int layer = c.builtLayer_;
   dynamics_->addCollisionObject(c.object_.get(), FilterBits(1u << layer),
                                 FilterBits(settings_.CollisionMask(layer)));
-  // Triggers stay awake so that sleeping bodies inside them keep counting; static solids sleep.
-  c.object_->forceActivationState(c.isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  c.object_->forceActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::PlaceOwnObject(Collider& c) {

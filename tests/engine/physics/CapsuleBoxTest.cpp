@@ -35,8 +35,8 @@ TEST_F(CapsuleBoxTest, SegmentAndBoxNearestPoints) {
     SCOPED_TRACE(c.what);
     for (bool reversed : {false, true}) {
       btVector3 onSegment, onBox;
-      const btScalar d2 = SegmentBoxNearest(reversed ? c.b : c.a, reversed ? c.a : c.b, half,
-                                            onSegment, onBox);
+      const btScalar d2 =
+          SegmentBoxNearest(reversed ? c.b : c.a, reversed ? c.a : c.b, half, onSegment, onBox);
       EXPECT_NEAR(btSqrt(d2), c.distance, 1e-5f);
       EXPECT_NEAR((onSegment - onBox).length(), c.distance, 1e-5f);
       // The points lie on their shapes: on the segment's line within its ends, in the box.
@@ -87,9 +87,9 @@ std::optional<Contact> StepContact(bool closedForm, const btTransform& boxPose,
       const btManifoldPoint& p = m->getContactPoint(0);
       // Seen from the box, whichever body Bullet made first.
       const bool boxIsFirst = m->getBody0() == &box;
-      out = Contact{boxIsFirst ? -p.m_normalWorldOnB : p.m_normalWorldOnB,
-                    boxIsFirst ? p.getPositionWorldOnA() : p.getPositionWorldOnB(),
-                    p.getDistance()};
+      out =
+          Contact{boxIsFirst ? -p.m_normalWorldOnB : p.m_normalWorldOnB,
+                  boxIsFirst ? p.getPositionWorldOnA() : p.getPositionWorldOnB(), p.getDistance()};
     }
   }
   world.removeCollisionObject(&capsule);

@@ -214,17 +214,17 @@ TEST_F(TriggerTest, BoxTriggerOverlapIsTheShapesNotTheirBounds) {
     bool touches;
   };
   const Case cases[] = {
-      {{0.5f, 0.0f, 0.0f}, 0.0f, true},     // wholly inside
-      {{2.4f, 0.0f, 0.0f}, 0.0f, true},     // across a face
-      {{2.6f, 0.0f, 0.0f}, 0.0f, false},    // just beyond a face
-      {{2.3f, 2.3f, 0.0f}, 0.0f, true},     // across an edge
-      {{2.4f, 2.4f, 0.0f}, 0.0f, false},    // off the edge, bounds overlapping
-      {{2.6f, 0.0f, 0.0f}, 45.0f, true},    // a turned zone's edge reaches out
-      {{2.0f, 0.0f, 2.0f}, 45.0f, false},   // beside a turned zone's face, bounds overlapping
+      {{0.5f, 0.0f, 0.0f}, 0.0f, true},    // wholly inside
+      {{2.4f, 0.0f, 0.0f}, 0.0f, true},    // across a face
+      {{2.6f, 0.0f, 0.0f}, 0.0f, false},   // just beyond a face
+      {{2.3f, 2.3f, 0.0f}, 0.0f, true},    // across an edge
+      {{2.4f, 2.4f, 0.0f}, 0.0f, false},   // off the edge, bounds overlapping
+      {{2.6f, 0.0f, 0.0f}, 45.0f, true},   // a turned zone's edge reaches out
+      {{2.0f, 0.0f, 2.0f}, 45.0f, false},  // beside a turned zone's face, bounds overlapping
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "at " << c.at.x << "," << c.at.y << "," << c.at.z
-                                    << " turned " << c.zoneTurn);
+    SCOPED_TRACE(::testing::Message()
+                 << "at " << c.at.x << "," << c.at.y << "," << c.at.z << " turned " << c.zoneTurn);
     BoxCollider* zone = Zone();
     zone->transform().SetRotation(Euler(Vec3(0.0f, c.zoneTurn, 0.0f)));
     Rigidbody* walker = Walker(c.at);
@@ -253,6 +253,34 @@ TEST_F(TriggerTest, BoxTriggerTellsABodysPartsApart) {
   }
   FixedSteps(1);
   EXPECT_EQ(zoneRec->events, std::vector<std::string>{"TriggerEnter:In"});
+}
+
+// Triggers sleep as static objects do; a body asleep inside one still counts as inside.
+TEST_F(TriggerTest, SleepingBodyInsideATriggerStaysInside) {
+  for (bool box : {true, false}) {
+    SCOPED_TRACE(box ? "box trigger" : "sphere trigger");
+    GameObject* zone = Make("Zone");
+    if (box) {
+      zone->AddComponent<BoxCollider>()->size = Vec3(4.0f);
+    } else {
+      zone->AddComponent<SphereCollider>()->radius = 2.0f;
+    }
+    zone->GetComponent<Collider>()->isTrigger = true;
+    auto* rec = zone->AddComponent<PhysicsRecorder>();
+    GameObject* rock = Make("Rock", Vec3(0.5f, 0.0f, 0.0f));
+    rock->AddComponent<SphereCollider>()->radius = 0.25f;
+    auto* body = rock->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    FixedSteps(1);
+    body->Sleep();
+    FixedSteps(3);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_EQ(rec->Count("TriggerEnter:Rock"), 1);
+    EXPECT_EQ(rec->Count("TriggerStay:Rock"), 3);
+    EXPECT_EQ(rec->Count("TriggerExit:Rock"), 0);
+    world().DestroyImmediate(zone);
+    world().DestroyImmediate(rock);
+  }
 }
 
 TEST_F(TriggerTest, DebugViewListsTheTouchingPairs) {
