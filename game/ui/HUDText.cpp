@@ -29,6 +29,8 @@ class HUDTextPool final : public engine::WorldSystem {
  public:
   using WorldSystem::WorldSystem;
   std::vector<HUDText::Entry> unused;
+  // The texts' jitter draws from its own stream, so showing them never shifts the game's.
+  engine::Random random{0x48554454u};
 };
 
 std::string Upper(std::string s) {
@@ -126,7 +128,7 @@ void HUDText::SetWorldToView(engine::Label& label, engine::Vec3 worldPos, float 
 }
 
 HUDText::Entry& HUDText::Create(EntryType type, engine::Transform* parent) {
-  engine::Random& rnd = world().random();
+  engine::Random& rnd = world().System<HUDTextPool>().random;
   const float r = rnd.value();
   const float offset = std::round(r * xVariation - xVariation * 0.5f);
   float tilt = r * angleVariation;

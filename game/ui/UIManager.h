@@ -7,6 +7,7 @@
 
 #include "game/ui/PauseMenuState.h"
 #include "engine/base/Color.h"
+#include "engine/base/Random.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -452,6 +453,8 @@ class UIManager : public engine::Component {
   MeleeRole meleeRole_ = MeleeRole::None;
   std::shared_ptr<engine::Tween> healthTween_;
   bool playerDead_ = false;
+  // Names draw from their own stream, so naming an enemy never shifts the game's draws.
+  engine::Random namesRandom_{0x4e414d45u};
   int deathRequest_ = 0;
   engine::Vec2 defaultNotificationPosition_{0.0f, 0.0f};
   bool followEvent_ = false;

@@ -53,7 +53,7 @@ void UIManager::SelectEnemy(ITargetable* enemy) {
   if (!brain || !brain->entry) return;
   SpawnEntry& entry = *brain->entry;
   if (entry.enemyName.empty()) {
-    engine::Random& rnd = world().random();
+    engine::Random& rnd = namesRandom_;
     if (brain->gender == ZombieAI::Gender::Female || brain->zombieType == EnemyType::Screamer)
       entry.enemyName = RandomNames::GrabGirlName(rnd);
     else if (brain->gender == ZombieAI::Gender::Male)
