@@ -8,13 +8,7 @@ namespace vorlane {
 VORLANE_REGISTER_COMPONENT(FOWLightRevealer)
 
 void FOWLightRevealer::Read(engine::Fields& f) {
-  FogRevealer::Read(f);
-  f.ref("lightSource", lightSource);
-}
-
-void FOWLightRevealer::ChangeSightRange(float outer) {
-  range.y = outer;
-  // Followed at the next late pass; the record drops its buffer when its range changes.
+  f.field("range", range).field("isActive", isActive).ref("lightSource", lightSource);
 }
 
 }  // namespace vorlane

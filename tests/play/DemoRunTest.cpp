@@ -42,11 +42,12 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   ExpectInOrder(
       log(), {"$N- Switch Game State to: MainMenu  Last state: None", "SHOW MAIN MENU",
               "$N- On New Game. del save: False", "HIDE MAIN MENU", "$N- load player data: Default",
+              "init objective - objIndex: 0 active: False",
               "$N- New Game.... Starting Area: Area1", "$N- Loading Area:  ; New Game: True",
               "LOADING FILE: Area1InteractiveObjects.bytes",
               "Initialized Interactive Objects - COUNT: ", "Enemy area auto-save exists: False",
               "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
-              "ShowStory", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
+              "ShowStory", "$N- Checkpoint MakeActive()...active checkpoint: null", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
   // The new game came from the hub's slot screen, reached by tapping Play.
   EXPECT_EQ(Manager::ui()->mainMenuState(), MainMenuState::PlayGame);
@@ -60,7 +61,8 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
       engine::SaveFile::Load(paths, Settings::playerDataAutoSaveFile);
   ASSERT_TRUE(pd);
   EXPECT_EQ(pd->Get<std::string>("ca").value, "Area1");
-  EXPECT_EQ(pd->Get<int>("spi").value, 0);
+  // The way out passed the shop's lamp, which made the pawn shop the respawn point.
+  EXPECT_EQ(pd->Get<int>("spi").value, 1);
   EXPECT_EQ(pd->Get<int>("gp").value, 1);
   EXPECT_EQ(pd->Get<int>("cr").value, 450);
   EXPECT_EQ(pd->Get<std::vector<std::string>>("in").value,
@@ -78,7 +80,7 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   // The hub of the next start offers the slot it wrote.
   std::optional<Manager::SaveInfo> info = Manager::GetSaveInfo(Manager::SaveType::Auto);
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->spawnPointName, "Back Room");
+  EXPECT_EQ(info->spawnPointName, "Pawn Shop");
   EXPECT_EQ(info->chapterName, "Chapter 1 - Closing Time");
 }
 

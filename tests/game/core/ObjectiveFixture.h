@@ -9,14 +9,15 @@
 
 namespace vorlane::testing {
 
-// The sample's root scene with the shipped new-game record, an objective button on screen,
-// and the chain the test gives.
+// The sample's root scene with the shipped new-game record, its objective button, and the
+// chain the test gives.
 class ObjectiveFixture : public ManagerFixture {
  protected:
   void SetUp() override {
     LoadMain();
     ASSERT_TRUE(hub().record.Load(PlayerData::Slot::Default));
-    button = MakeWith<ObjectiveButton>("ObjectiveButton");
+    button = ui().objectiveButton();
+    ASSERT_NE(button, nullptr);
     Step();
   }
   ObjectiveManager& om() { return *PlayerManager::objectives(); }

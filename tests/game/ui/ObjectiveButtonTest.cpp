@@ -12,12 +12,8 @@ class ObjectiveButtonTest : public testing::ObjectiveFixture {
  protected:
   void SetUp() override {
     ObjectiveFixture::SetUp();
-    engine::GameObject* go = Make("Objective");
-    go->AddComponent<engine::Button>();
-    objective = go->AddComponent<ObjectiveButton>();
-    objective->label = Make("Text")->AddComponent<engine::Label>();
-    objective->signalImage = Make("Signal")->AddComponent<engine::Sprite>();
-    ui().objectiveButtonGO = go;
+    objective = button;
+    ASSERT_TRUE(objective->label);
     ObjectiveData first = Goal("Talk", PlayerAction::Speak, {}, "Talk to him.");
     ObjectiveData hidden = Goal("Ladder", PlayerAction::Enter, {}, "Find the ladder.");
     hidden.startImmediately = false;
@@ -41,13 +37,14 @@ class ObjectiveButtonTest : public testing::ObjectiveFixture {
 };
 
 TEST_F(ObjectiveButtonTest, TappingShowsTheObjectiveAndTappingAgainTakesItAway) {
-  ASSERT_TRUE(objective->GetComponent<engine::Button>()->Click());
+  // The button's own press (the overlay's group may be faded out in a test).
+  objective->OnClick();
   // No start delay: the signal blinks (1.25 s) and the text shows.
   const float t = UntilShown();
   EXPECT_NEAR(t, 1.25f, 0.1f);
   EXPECT_EQ(Shown(), "Talk to him.");
   EXPECT_TRUE(objective->displaying);
-  objective->GetComponent<engine::Button>()->Click();
+  objective->OnClick();
   EXPECT_FALSE(objective->displaying);
   EXPECT_EQ(Shown(), "");
   // It stays away.
