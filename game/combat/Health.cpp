@@ -208,6 +208,9 @@ void Health::OnEnemyStart() {
     m->SetMovementPenalty(0.0f);
     m->SetStunned(false);
   }
+  // An injury of the last life still under way would maim the new one.
+  if (injuryRoutine_) StopRoutine(injuryRoutine_);
+  injuryRoutine_ = {};
   ResetInjury();
   health_ = std::trunc(maxHealth_);
   ShowHealth();

@@ -98,6 +98,24 @@ TEST_F(HealthTest, DeathSignalsGoOutOnceAfterTheirDelay) {
   EXPECT_EQ(counter->count, 1);
 }
 
+TEST_F(HealthTest, TheSelectedEnemysNumbersGoToThePanelAndOthersOverTheirHeads) {
+  Body selected = Enemy("Selected");
+  Body other = Enemy("Other");
+  other.health->headBone = &other.health->transform();
+  Health::SetTargetHealth(selected.health);
+  selected.health->ApplyDamage(30, false, true);
+  EXPECT_FLOAT_EQ(ui().enemyHealth, 0.7f);
+  EXPECT_FALSE(Logged("ADDING FLOATING TEXT (30)"));  // on the panel, not over a head
+  other.health->ApplyDamage(20, false, false);
+  EXPECT_FLOAT_EQ(ui().enemyHealth, 0.7f);  // the panel keeps its own enemy
+  EXPECT_TRUE(Logged("ADDING FLOATING TEXT (20) AT Other"));
+  // The panel lets go of its enemy at any time; hits go over the head from then on.
+  Health::SetTargetHealth(nullptr);
+  selected.health->ApplyDamage(10, false, false);
+  EXPECT_TRUE(Logged("ADDING FLOATING TEXT (10) AT null"));
+  EXPECT_EQ(selected.health->health(), 60);
+}
+
 TEST_F(HealthTest, EveryHitRecordGoesBackToThePoolOldestFirst) {
   Body corpse = Enemy();
   corpse.health->OnHit(Shot(200, 0));
@@ -392,7 +410,10 @@ TEST_F(InjuryTest, TwoLegsMakeBothLegsAndLegInjuriesWaitForTheKnockDown) {
       {&h.neckBone, 1.1f}, {&h.headBone, 1.2f}, {&h.lUpperArmBone, 1.3f},
       {&h.lLowerArmBone, 1.4f}, {&h.lUpperLegBone, 1.5f}, {&h.rUpperLegBone, 1.6f}};
   for (const auto& [bone, s] : bones) (*bone)->SetLocalScale(Health::SCALED_DOWN);
+  h.OnKnockedDown();
+  h.Injure(I::Arm, nullptr);  // still under way when the body comes back
   h.OnEnemyStart();
+  RunFor(0.6f);
   EXPECT_EQ(h.legInjury(), I::None);
   EXPECT_EQ(h.injury(), I::None);
   for (const auto& [bone, s] : bones) EXPECT_EQ((*bone)->localScale(), Vec3(s));

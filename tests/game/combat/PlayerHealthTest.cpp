@@ -130,6 +130,21 @@ TEST_F(PlayerHealthTest, SteppedRegenerationStopsAtTheNextStep) {
   EXPECT_EQ(h.health(), 50);
 }
 
+TEST_F(PlayerHealthTest, WithoutAStepSizeRegenerationGoesToTheMaximum) {
+  Health& h = health();
+  h.regenerationIncrement = 0.0f;
+  h.SetMaxHealth(100);
+  h.Add(100);
+  h.regenerateSpeed = 0.1f;
+  h.SecondsToStartRegen = 0.0f;
+  h.Add(-35);
+  EXPECT_FLOAT_EQ(h.maxRegen(), 100.0f);
+  h.SetMaxHealth(100);
+  RunFor(8.0f);
+  EXPECT_EQ(h.health(), 100);
+  EXPECT_FALSE(h.runningRegen());
+}
+
 TEST_F(PlayerHealthTest, FallingBelowOneStepShowsTheDyingScreenUntilRegenerationReachesIt) {
   Health& h = health();
   record().damageReduction = 0.0f;
