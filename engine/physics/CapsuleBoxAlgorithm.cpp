@@ -79,7 +79,7 @@ btScalar SegmentBoxNearest(const btVector3& a, const btVector3& b, const btVecto
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                          const btCollisionObjectWrapper* body0,
                                          const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(ci, body0, body1) {}
+    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold) {}
 
 CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
   if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);

@@ -40,6 +40,7 @@ class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
   };
 
  private:
+  // A body's compound shares one manifold among its parts' algorithms; alone, one is made.
   btPersistentManifold* manifold_ = nullptr;
   bool ownManifold_ = false;
 };
