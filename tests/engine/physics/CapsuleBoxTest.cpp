@@ -136,6 +136,63 @@ TEST_F(CapsuleBoxTest, ContactsMatchBulletsGjk) {
   }
 }
 
+// A capsule that is one part of a body's compound: its contact is made, named after its part
+// and kept in manifolds as Bullet's own algorithm keeps it.
+TEST_F(CapsuleBoxTest, ACompoundsCapsulePartMakesItsContactAsBulletDoes) {
+  struct Seen {
+    int manifolds = 0;
+    float distance[2] = {1, 1};  // per part
+  };
+  auto run = [](bool closedForm) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox;
+    if (closedForm) {
+      dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &capsuleBox);
+      dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                             &capsuleBox);
+    }
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    btBoxShape floorShape(btVector3(5, 0.5f, 5));
+    btCapsuleShape capsuleShape(0.3f, 1.2f);
+    btSphereShape sphereShape(0.25f);
+    btCompoundShape body;
+    // A capsule standing on the floor and a ball beside it, sunk 1 and 2 cm.
+    body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.89f, 0)),
+                       &capsuleShape);
+    body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(1, 0.23f, 0)),
+                       &sphereShape);
+    btCollisionObject floor, walker;
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    walker.setCollisionShape(&body);
+    world.addCollisionObject(&floor);
+    world.addCollisionObject(&walker);
+    world.performDiscreteCollisionDetection();
+    Seen seen;
+    seen.manifolds = dispatcher.getNumManifolds();
+    for (int k = 0; k < seen.manifolds; ++k) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(k);
+      for (int i = 0; i < m->getNumContacts(); ++i) {
+        const btManifoldPoint& p = m->getContactPoint(i);
+        const int part = m->getBody0() == &walker ? p.m_index0 : p.m_index1;
+        if (part == 0 || part == 1) seen.distance[part] = p.getDistance();
+      }
+    }
+    world.removeCollisionObject(&walker);
+    world.removeCollisionObject(&floor);
+    return seen;
+  };
+  const Seen gjk = run(false), closed = run(true);
+  EXPECT_EQ(closed.manifolds, gjk.manifolds);
+  EXPECT_NEAR(gjk.distance[0], -0.01f, 1e-4f);
+  EXPECT_NEAR(gjk.distance[1], -0.02f, 1e-4f);
+  EXPECT_NEAR(closed.distance[0], gjk.distance[0], 1e-5f);
+  EXPECT_NEAR(closed.distance[1], gjk.distance[1], 1e-5f);
+}
+
 // Apart by more than the contact threshold: no contact from either.
 TEST_F(CapsuleBoxTest, FarApartMakesNoContact) {
   const btTransform boxPose = btTransform::getIdentity();
