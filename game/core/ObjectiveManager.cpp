@@ -253,10 +253,12 @@ void ObjectiveManager::CheckPlayerAction(PlayerAction action, const std::string&
     Log().Info("current objective doesn't start immediately and not activated!");
     return;
   }
+  // Speak counts on any target; any other action needs the objective's target in this area,
+  // so an objective without one waits for an area that has it.
   if (action == obj->action) {
     if (action == PlayerAction::Speak) {
       SetNewObjective(false, true);
-    } else if (targetId == obj->targetObjectId) {
+    } else if (!obj->targetObjectId.empty() && targetId == obj->targetObjectId) {
       SetNewObjective(true, action != PlayerAction::Enter);
     }
     return;
@@ -264,7 +266,8 @@ void ObjectiveManager::CheckPlayerAction(PlayerAction action, const std::string&
   if (optionalObjectiveRunning() && action == optionalObjective_->action) {
     Log().Infof("Checking target id: {} against optionalObjective.targetObjectId: {}", targetId,
                 optionalObjective_->targetObjectId);
-    if (targetId != optionalObjective_->targetObjectId) return;
+    if (optionalObjective_->targetObjectId.empty() || targetId != optionalObjective_->targetObjectId)
+      return;
     // Done: no reward, phase or save follows an optional objective.
     optionalObjectiveActivated = false;
     SetObjectiveDisplayTime(*optionalObjective_);

@@ -14,7 +14,8 @@ class ObjectiveChainTest : public testing::ObjectiveFixture {};
 TEST_F(ObjectiveChainTest, TheChainAdvancesOnlyOnTheActionAndTargetItWaitsFor) {
   om().SetObjectives({Goal("Look", PlayerAction::Inspect, "Tape"),
                       Goal("Start", PlayerAction::Activate, "Motor"),
-                      Goal("Refuel", PlayerAction::Unlock, "Tank"), Goal("Next", PlayerAction::None)});
+                      Goal("Refuel", PlayerAction::Unlock, "Tank"),
+                      Goal("Elsewhere", PlayerAction::Activate), Goal("Next", PlayerAction::None)});
   struct Report {
     PlayerAction action;
     const char* target;
@@ -29,6 +30,8 @@ TEST_F(ObjectiveChainTest, TheChainAdvancesOnlyOnTheActionAndTargetItWaitsFor) {
       {PlayerAction::Unlock, "Tank", 1},   // a later objective's action waits its turn
       {PlayerAction::Activate, "Motor", 2},
       {PlayerAction::Unlock, "Tank", 3},
+      // no target in this area: a report without one doesn't count either
+      {PlayerAction::Activate, "", 3},
   };
   for (const Report& r : reports) {
     PlayerManager::DispatchPlayerActionForObjective(r.action, r.target);
