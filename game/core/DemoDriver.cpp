@@ -5,13 +5,14 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/core/Manager.h"
+#include "game/world/InteractiveButton.h"
 
 namespace vorlane {
 
 VORLANE_REGISTER_COMPONENT(DemoDriver)
 
 void DemoDriver::Read(engine::Fields& f) {
-  f.field("autoSaveButton", autoSaveButton);
+  f.field("autoSaveButton", autoSaveButton).field("useButton", useButton);
 }
 
 void DemoDriver::Update() {
@@ -19,6 +20,10 @@ void DemoDriver::Update() {
   if (!autoSaveButton.empty() && input.OnScreenButton(autoSaveButton).down() &&
       Manager::state() == GameState::Play && !Manager::loading()) {
     Manager::AutoSave(false);
+  }
+  if (!useButton.empty() && input.OnScreenButton(useButton).down() &&
+      Manager::state() == GameState::Play) {
+    if (InteractiveButton* icon = InteractiveButton::ActiveButton()) icon->OnPress();
   }
 }
 

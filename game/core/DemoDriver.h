@@ -19,6 +19,9 @@ class DemoDriver : public engine::Component {
 
   // Pressed in play: an auto-save of the player file and the current area.
   std::string autoSaveButton = "AutoSave";
+  // Pressed in play: a press of the active action icon, as the overlay's action button
+  // forwards it.
+  std::string useButton = "Use";
 };
 
 }  // namespace vorlane

@@ -35,7 +35,8 @@ constexpr float FOG_REFRESH_RANGE = 4.0f;
 
 void Door::Read(engine::Fields& f) {
   InteractiveObject::Read(f);
-  f.field("type", type)
+  // "type" names the component in scene files.
+  f.field("openStyle", type)
       .field("isPortal", isPortal)
       .field("isFire", isFire)
       .field("opensFromOneSide", opensFromOneSide)

@@ -13,18 +13,18 @@
 #include "game/fx/GameDecal.h"
 #include "game/fx/GameDecalTarget.h"
 #include "game/player/PlayerManager.h"
+#include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
 namespace {
 
-using AreaEffectsTest = engine::testing::TestWorld;
+using AreaEffectsTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-// After the demo's walk onto Main Street, a shot from the player at the nearest marked wall
+// After the walk down Main Street, a shot from the player at the nearest marked wall
 // of the town leaves its hole on that wall and its impact in the shared pool.
 TEST_F(AreaEffectsTest, AShotAtATownWallLeavesItsMarkOnThatWall) {
-  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
-  ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source));
+  StartOnMainStreet();
+  WalkDownMainStreet();
 
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);

@@ -44,8 +44,8 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
               "$N- On New Game. del save: False", "HIDE MAIN MENU", "$N- load player data: Default",
               "init objective - objIndex: 0 active: False",
               "$N- New Game.... Starting Area: Area1", "$N- Loading Area:  ; New Game: True",
-              "LOADING FILE: Area1InteractiveObjects.bytes",
-              "Initialized Interactive Objects - COUNT: ", "Enemy area auto-save exists: False",
+              "LOADING FILE: Area1InteractiveObjects.bytes", "Enemy area auto-save exists: False",
+              "Initialized Interactive Objects - COUNT: ",
               "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
               "ShowStory", "$N- Checkpoint MakeActive()...active checkpoint: null", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
@@ -71,10 +71,15 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   std::optional<engine::SaveFile> enemies =
       engine::SaveFile::Load(paths, "Auto/Area1EnemySave.txt");
   ASSERT_TRUE(enemies);
-  // The walk down Main Street has been through the street's area.
-  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "1@1*2*3&");
+  // The bolted front door kept the player out of the street's area.
+  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "0@1*2*3&");
   EXPECT_EQ(enemies->Tags().size(), 8u);
-  EXPECT_TRUE(engine::SaveFile::Exists(paths, "Auto/Area1Save.txt"));
+  // The back room's door was opened and the front door tried.
+  std::optional<engine::SaveFile> objects = engine::SaveFile::Load(paths, "Auto/Area1Save.txt");
+  ASSERT_TRUE(objects);
+  EXPECT_EQ(objects->Get<std::string>("A1BackRoomDoorstate").value, "01@1^");
+  EXPECT_EQ(objects->Get<std::string>("A1ShopFrontDoorstate").value, "11Shop Bolt@0^");
+  EXPECT_EQ(objects->Get<std::string>("A1MotelRoom1Doorstate").value, "10Motel Master Key@0^");
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));
 
   // The hub of the next start offers the slot it wrote.

@@ -9,15 +9,24 @@
 #include "game/player/CameraManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
+#include "engine/physics/Collider.h"
+#include "game/world/Door.h"
+#include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
 namespace {
 
-using DemoWalkTest = engine::testing::TestWorld;
+using DemoWalkTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-// The demo's walk: after the intro the player runs from the back room through the shop and
-// out onto Main Street, and the camera follows it out from under the roofs.
-TEST_F(DemoWalkTest, TheDemoWalksThePlayerFromTheBackRoomDownMainStreet) {
+Door* FindDoor(engine::World& w, const char* name) {
+  engine::GameObject* go = w.Find(std::string("InteractiveObjects/") + name);
+  return go ? go->GetComponent<Door>() : nullptr;
+}
+
+// The demo's walk: after the intro the player opens the back room's door, crosses the shop to
+// its front door and finds it bolted; the camera follows it out from under the back room's
+// roof.
+TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorAndFindsTheFrontDoorBolted) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
 
@@ -38,6 +47,39 @@ TEST_F(DemoWalkTest, TheDemoWalksThePlayerFromTheBackRoomDownMainStreet) {
   ASSERT_TRUE(source->stopped());
   EXPECT_TRUE(Logged("GET UP!!!!!!!!!"));
 
+  Door* backRoom = FindDoor(world(), "A1BackRoomDoor");
+  Door* front = FindDoor(world(), "A1ShopFrontDoor");
+  ASSERT_NE(backRoom, nullptr);
+  ASSERT_NE(front, nullptr);
+  EXPECT_TRUE(backRoom->isOpen());
+  EXPECT_FALSE(backRoom->doorCollider->enabled());
+  EXPECT_TRUE(front->locked);
+  EXPECT_FALSE(front->isOpen());
+  EXPECT_TRUE(front->doorCollider->enabled());
+  EXPECT_TRUE(Logged("$N DISPATCHED PLAYER ACTION: OpenDoorIn id: A1BackRoomDoor"));
+  EXPECT_TRUE(Logged("checking for key: Shop Bolt"));
+  EXPECT_TRUE(Logged("Check Player Action: TryLock on target: A1ShopFrontDoor"));
+
+  engine::Transform* player = PlayerManager::playerTransform();
+  ASSERT_NE(player, nullptr);
+  const engine::Vec3 end = player->position();
+  // At the shop's front door, on the inside.
+  EXPECT_NEAR(end.x, -8.0f, 0.3f);
+  EXPECT_GT(end.z, 5.0f);
+  EXPECT_LT(end.z, 5.6f);
+  EXPECT_NEAR(end.y, 0.0f, 0.05f);
+  EXPECT_LT(PlayerManager::PlayerSpeed(), 0.1f);
+  EXPECT_TRUE(indoorsInTheBackRoom);
+  EXPECT_TRUE(backRoomRoofFaded);
+}
+
+// From the Main Street spawn point the player walks onto the road and down it, and the camera
+// follows it in the open.
+TEST_F(DemoWalkTest, APlayerOnMainStreetWalksDownTheRoad) {
+  StartOnMainStreet();
+  EXPECT_TRUE(Logged("$N  SPAWN PT: Main Street"));
+  WalkDownMainStreet();
+
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);
   const engine::Vec3 end = player->position();
@@ -48,9 +90,6 @@ TEST_F(DemoWalkTest, TheDemoWalksThePlayerFromTheBackRoomDownMainStreet) {
   EXPECT_LT(end.z, 1.5f);
   EXPECT_NEAR(end.y, 0.0f, 0.05f);
   EXPECT_LT(PlayerManager::PlayerSpeed(), 0.1f);
-
-  EXPECT_TRUE(indoorsInTheBackRoom);
-  EXPECT_TRUE(backRoomRoofFaded);
   EXPECT_TRUE(Manager::cam()->isOutside());
   EXPECT_TRUE(Manager::isOutside());
   EXPECT_LT(glm::distance(Manager::cam()->camRoot()->position(), end), 0.5f);

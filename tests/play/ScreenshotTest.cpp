@@ -42,6 +42,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/PlayerManager.h"
+#include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
 namespace {
@@ -54,7 +55,7 @@ struct Rgb {
 };
 
 // Draws the World in a window on a display of the test's own and reads the picture back.
-class ScreenshotTest : public engine::testing::TestWorld {
+class ScreenshotTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
   void SetUp() override {
     display_ = std::make_unique<engine::testing::VirtualDisplay>(kWidth, kHeight);
@@ -136,12 +137,11 @@ TEST_F(ScreenshotTest, TheTitleHubShowsItsButtonsInTheirSpriteColours) {
   }
 }
 
-// After the demo's walk the player stands on Main Street in the sun: its jacket shows at the
+// After the walk down Main Street the player stands in the sun: its jacket shows at the
 // middle of the screen and the road around it is lit as the scene's light says.
 TEST_F(ScreenshotTest, AreaOneShowsThePlayerAndTheLitStreet) {
-  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
-  ASSERT_NE(source, nullptr);
-  RunScript(*source);
+  StartOnMainStreet();
+  WalkDownMainStreet();
   ASSERT_NE(PlayerManager::playerTransform(), nullptr);
   Shoot("area1");
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/input/ManualInputSource.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Manager.h"
+#include "game/core/PlayerData.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PlayerMotion.h"
+#include "game/ui/UIManager.h"
+
+namespace vorlane::testing {
+
+// A new game started on Main Street (the town's spawn point 3, facing east) without the
+// intro, in play with the controls on; and the walk from there north onto the road and east
+// along it, past the pawn shop's front.
+template <typename Base>
+class MainStreetScenario : public Base {
+ protected:
+  static constexpr int MAIN_STREET = 3;
+
+  void StartOnMainStreet() {
+    ASSERT_TRUE(this->world().scenes().LoadScene("Main"));
+    this->Step();
+    ASSERT_NE(Manager::instance(), nullptr);
+    Manager::instance()->skipIntro = true;
+    Manager::OnNewGame(false);
+    ASSERT_NE(PlayerManager::playerData(), nullptr);
+    PlayerManager::playerData()->spawnPointIndex = MAIN_STREET;
+    for (int i = 0; i < 60 && !InPlay(); ++i) this->RunFor(0.5f);
+    ASSERT_TRUE(InPlay());
+    ASSERT_EQ(Manager::areaName(), "Area1");
+  }
+
+  void WalkDownMainStreet() {
+    this->input().SetStick("moveStick", {0.0f, 1.0f});
+    this->RunFor(1.6f);
+    this->input().SetStick("moveStick", {1.0f, 0.0f});
+    this->RunFor(5.5f);
+    this->input().ReleaseStick("moveStick");
+    this->RunFor(1.5f);
+  }
+
+  static bool InPlay() {
+    PlayerMotion* m = PlayerManager::motion();
+    UIManager* u = Manager::ui();
+    return Manager::state() == GameState::Play && !Manager::loading() && m && m->allowInput &&
+           u && u->gameplayEnabled;
+  }
+};
+
+}  // namespace vorlane::testing
