@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/SceneManager.h"
@@ -30,7 +31,8 @@ TEST_F(AreaEffectsTest, AShotAtATownWallLeavesItsMarkOnThatWall) {
   ASSERT_NE(player, nullptr);
   const engine::Vec3 eye = player->position() + engine::Vec3(0, 1.4f, 0);
 
-  // The nearest marked wall in plain sight of the player.
+  // The nearest marked wall in plain sight of the player (the street's enemies may be at it).
+  const std::uint32_t walls = engine::LayerMask::GetMask("Walls");
   engine::RaycastHit hit;
   GameDecalTarget* wall = nullptr;
   float best = 1e9f;
@@ -38,7 +40,7 @@ TEST_F(AreaEffectsTest, AShotAtATownWallLeavesItsMarkOnThatWall) {
     const engine::Vec3 to = t->transform().position() - eye;
     const float d = glm::length(to);
     engine::RaycastHit h;
-    if (d < 1e-3f || d >= best || !engine::Physics::Raycast(eye, to / d, h, 60.0f)) continue;
+    if (d < 1e-3f || d >= best || !engine::Physics::Raycast(eye, to / d, h, 60.0f, walls)) continue;
     if (!h.gameObject() || !h.gameObject()->GetComponentInParent<GameDecalTarget>()) continue;
     wall = h.gameObject()->GetComponentInParent<GameDecalTarget>();
     hit = h;

@@ -10,11 +10,12 @@
 #include "game/enemies/ZombieAI.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
+#include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
 namespace {
 
-using EnemyFightTest = engine::testing::TestWorld;
+using EnemyFightTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
 ZombieAI* Enemy(const char* kind) {
   for (const auto& z : Manager::enemyList()->activeEnemies())
@@ -22,14 +23,12 @@ ZombieAI* Enemy(const char* kind) {
   return nullptr;
 }
 
-// After the demo's walk, the player steps onto the gas-station forecourt: the pathing walker
+// From Main Street the player steps onto the gas-station forecourt: the pathing walker
 // and the idle screamer spawn, the screamer notices the player and rages, its scream wakes
 // the walker, both close in and strike; shot down, they die, sink and leave the area, and the
 // walker's death queues its respawn.
 TEST_F(EnemyFightTest, TheGasStationPairFightsThePlayerAndDies) {
-  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
-  ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source));
+  StartOnMainStreet();
   PlayerMotion* motion = PlayerManager::motion();
   Health* health = PlayerManager::playerHealth();
   ASSERT_NE(motion, nullptr);

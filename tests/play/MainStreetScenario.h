@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/ManualInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/Manager.h"
@@ -33,13 +35,20 @@ class MainStreetScenario : public Base {
     ASSERT_EQ(Manager::areaName(), "Area1");
   }
 
-  void WalkDownMainStreet() {
+  // `eachFrame` runs after every frame of the walk.
+  void WalkDownMainStreet(const std::function<void()>& eachFrame = {}) {
+    auto run = [&](float seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 30.0f + 0.5f); ++i) {
+        this->Step();
+        if (eachFrame) eachFrame();
+      }
+    };
     this->input().SetStick("moveStick", {0.0f, 1.0f});
-    this->RunFor(1.6f);
+    run(1.6f);
     this->input().SetStick("moveStick", {1.0f, 0.0f});
-    this->RunFor(5.5f);
+    run(5.5f);
     this->input().ReleaseStick("moveStick");
-    this->RunFor(1.5f);
+    run(1.5f);
   }
 
   static bool InPlay() {

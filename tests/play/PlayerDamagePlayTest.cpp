@@ -6,25 +6,23 @@
 #include "game/core/Manager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/HUDText.h"
+#include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
 namespace {
 
-using PlayerDamagePlayTest = engine::testing::TestWorld;
+using PlayerDamagePlayTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-// On Main Street the demo's walk meets an enemy whose blows land on the player's body: health
+// On Main Street the walk down the road meets an enemy whose blows land on the player's body: health
 // goes down in whole points after the armour, the regeneration delay starts again at each
 // blow, the player's own floating numbers show them, and the player lives on.
 TEST_F(PlayerDamagePlayTest, TheDemosEnemyBlowsLandOnThePlayersBody) {
-  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
-  ASSERT_NE(source, nullptr);
+  StartOnMainStreet();
   int numbersShown = 0;
-  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) {
-    Step();
+  WalkDownMainStreet([&] {
     if (Health* h = PlayerManager::playerHealth(); h && h->hudText)
       numbersShown = std::max(numbersShown, static_cast<int>(h->hudText->mList.size()));
-  }
-  ASSERT_TRUE(source->stopped());
+  });
   Health* h = PlayerManager::playerHealth();
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(h->isPlayer());
