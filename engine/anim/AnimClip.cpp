@@ -161,7 +161,10 @@ void AnimClip::CrossedEvents(const std::vector<AnimationEvent>& events, WrapMode
     size_t index;
     const AnimationEvent* e;
   };
-  std::vector<Hit> hits;
+  // Reused: events are crossed every few frames by every animator, and must not cost a
+  // heap allocation each time.
+  static thread_local std::vector<Hit> hits;
+  hits.clear();
   auto consider = [&](double p, size_t i) {
     bool in = forward ? ((includeStart ? p >= from : p > from) && p <= to)
                       : ((includeStart ? p <= from : p < from) && p >= to);
@@ -184,10 +187,14 @@ void AnimClip::CrossedEvents(const std::vector<AnimationEvent>& events, WrapMode
       consider(e, i);
     }
   }
-  std::stable_sort(hits.begin(), hits.end(), [forward](const Hit& a, const Hit& b) {
+  // A handful at most: an insertion sort, which keeps equal times in event order and, unlike
+  // std::stable_sort, never asks for a buffer.
+  const auto before = [forward](const Hit& a, const Hit& b) {
     if (a.at != b.at) return forward ? a.at < b.at : a.at > b.at;
     return forward ? a.index < b.index : a.index > b.index;
-  });
+  };
+  for (size_t i = 1; i < hits.size(); ++i)
+    for (size_t j = i; j > 0 && before(hits[j], hits[j - 1]); --j) std::swap(hits[j], hits[j - 1]);
   for (const Hit& h : hits) out.push_back(h.e);
 }
 

@@ -490,12 +490,15 @@ void Animator::EvaluateTransitions(int li) {
 bool Animator::FireEvents(int li, int state, double from, double to, bool includeStart) {
   const AnimClip& clip = *controller_->layers[li].states[state].clip;
   if (clip.events.empty()) return true;
-  std::vector<const AnimationEvent*> crossed;
+  // The list is kept between passes so that crossing an event allocates nothing.
+  std::vector<const AnimationEvent*>& crossed = crossedEvents_;
+  crossed.clear();
   AnimClip::CrossedEvents(clip.events, clip.looping() ? WrapMode::Loop : WrapMode::Once, from, to,
                           includeStart, crossed);
   if (crossed.empty()) return true;
   Ref<Animator> self(this);
   const std::uint64_t gen = generation_;
+  // A handler never advances this animator, so the list stays as it is while it is walked.
   for (const AnimationEvent* e : crossed) {
     gameObject().SendMessage(e->function, e->arg, false);
     // A handler may switch the animator off, reset it or destroy it.

@@ -187,6 +187,7 @@ class Animator : public Component {
   bool wasDisabled_ = false;
   std::uint64_t generation_ = 0;  // bumped when the controller or the state is reset
   mutable std::set<std::pair<int, int>> warned_;
+  std::vector<const AnimationEvent*> crossedEvents_;
 };
 
 }  // namespace engine

@@ -86,7 +86,7 @@ void AlertRadius::OnTriggerEnter(engine::Collider& other) {
   // Heads and hit surfaces carry the tag too: only a collider that belongs to a brain counts.
   ZombieAI* z = BrainOf(other);
   if (!z) return;
-  if (z->gameObject().GetComponentInChildren<AlertRadius>(true) == this) return;
+  if (z->alertRadius() == this) return;
   z->OnAlert();
 }
 

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemySpawnManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/base/Quaternion.h"
 #include "engine/data/ComponentRegistry.h"
@@ -346,6 +347,12 @@ engine::Routine EnemySpawnManager::SteppingLoop(std::uint64_t generation) {
 }
 
 void EnemySpawnManager::StepEnemies() {
+  const auto start = std::chrono::steady_clock::now();
+  StepEach();
+  steppingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void EnemySpawnManager::StepEach() {
   for (size_t i = 0; i < activeEnemies_.size(); ++i) {
     ZombieAI* z = activeEnemies_[i].Get();
     if (!z || z->isDead) continue;

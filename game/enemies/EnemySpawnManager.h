@@ -77,6 +77,11 @@ class EnemySpawnManager : public engine::Component {
     return areasWithRespawnTimers_;
   }
   bool applyingForces() const { return _applyingForces; }
+  // What the stepping loop has cost so far (read by the benchmarks).
+  double steppingSeconds() const { return steppingSeconds_; }
+  // Sight lines cast and paths asked for by the enemies so far.
+  long long sightChecks = 0;
+  long long pathRequests = 0;
   bool runningRespawnTimer() const { return _runningRespawnTimer; }
 
  private:
@@ -85,6 +90,7 @@ class EnemySpawnManager : public engine::Component {
   void StartSteppingLoop();
   void StartRespawnTicker();
   void StepEnemies();
+  void StepEach();
   engine::Routine SteppingLoop(std::uint64_t generation);
   engine::Routine RespawnTicker(std::uint64_t generation);
   engine::Routine ActivateArea(engine::Ref<EnemyArea> area, bool flag);
@@ -99,6 +105,7 @@ class EnemySpawnManager : public engine::Component {
   // new generation and an older loop ends when it sees it.
   std::uint64_t loopGeneration_ = 0;
   std::uint64_t tickerGeneration_ = 0;
+  double steppingSeconds_ = 0.0;
   float strafeTimer_ = 0.0f;
   float strafeLimit_ = 1.0f;
 };

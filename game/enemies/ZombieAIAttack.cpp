@@ -28,6 +28,7 @@ bool ZombieAI::CanSeeTarget() {
   const Vec3 tp = t->position();
   const Vec3 to(tp.x, from.y, tp.z);
   engine::RaycastHit hit;
+  if (EnemySpawnManager* m = Manager::enemyList()) ++m->sightChecks;
   // Triggers never block the line: the player's own noise and vision spheres sit on it.
   if (!engine::Physics::Linecast(from, to, hit, sightMask_,
                                  engine::QueryTriggerInteraction::Ignore))

@@ -16,6 +16,7 @@
 #include "game/core/Manager.h"
 #include "game/enemies/DetectionRadius.h"
 #include "game/enemies/EnemyArea.h"
+#include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/PathSection.h"
 #include "game/enemies/SpawnEntry.h"
 #include "game/enemies/ZombieAI.h"
@@ -277,6 +278,7 @@ void ZombieAI::RequestPath(Vec3 dest,
   // Each request brings its own callback: the agent has one field, and a request made for
   // another purpose must not take over an answer meant for this one.
   const std::uint64_t life = life_;
+  if (EnemySpawnManager* m = Manager::enemyList()) ++m->pathRequests;
   s->StartPath(Position(), dest, [this, life, callback](const std::shared_ptr<engine::Path>& p) {
     if (life != life_ || isDead) return;
     (this->*callback)(p);
