@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/Resources.h"
 #include "tests/game/combat/HealthFixture.h"
 
 namespace vorlane {
@@ -438,6 +439,31 @@ TEST_F(InjuryTest, AKillingHeadShotTakesTheHeadAndItsBloodGoesWithTheEffect) {
   // Clearing the effects returns it to the pool.
   h.ClearStatusEffects();
   EXPECT_FALSE(fountain->gameObject().activeSelf());
+}
+
+TEST_F(InjuryTest, EveryEnemyKindCarriesItsSixBonesAndLosesAnArmToABleed) {
+  for (const char* kind :
+       {"Walker", "Circler", "Screamer", "Spitter", "Beast", "Ghoul", "FatWalker", "Burnt"}) {
+    SCOPED_TRACE(kind);
+    const engine::Template* t = world().resources().LoadTemplate(kind);
+    ASSERT_NE(t, nullptr);
+    engine::GameObject* go = world().Instantiate(*t, Vec3(0, 0, 5), engine::kIdentity);
+    ASSERT_NE(go, nullptr);
+    Health* h = go->GetComponent<Health>();
+    ASSERT_NE(h, nullptr);
+    for (const auto* bone : {&h->neckBone, &h->headBone, &h->lUpperArmBone, &h->lLowerArmBone,
+                             &h->lUpperLegBone, &h->rUpperLegBone})
+      ASSERT_NE(bone->Get(), nullptr);
+    EXPECT_TRUE(h->allowInjury);
+    h->OnEnemyStart();
+    h->AddStatusEffect(StatusEffect::Make(StatusEffectType::Bleeding, 0, 10, 15));
+    RunFor(0.6f);
+    EXPECT_EQ(h->injury(), I::Arm);
+    EXPECT_EQ(h->lUpperArmBone->localScale(), Health::SCALED_DOWN);
+    h->OnEnemyStart();
+    EXPECT_EQ(h->lUpperArmBone->localScale(), Vec3(1.0f));
+    world().DestroyImmediate(go);
+  }
 }
 
 TEST_F(HealthTest, ComposureEmptiesIntoAStunThatEndsFull) {
