@@ -297,10 +297,22 @@ std::optional<std::vector<GameObject*>> SceneBuilder::BuildScene(World& world, c
     return std::nullopt;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() != "objects" && it.key() != "comment") {
+    if (it.key() != "objects" && it.key() != "comment" && it.key() != "lightmaps") {
       world.log().Errorf("{}: unknown key '{}'", file, it.key());
       return std::nullopt;
     }
+  }
+  if (doc.contains("lightmaps")) {
+    const Json& maps = doc["lightmaps"];
+    std::vector<std::string> names;
+    for (const Json& m : maps.is_array() ? maps : Json::array({nullptr})) {
+      if (!m.is_string()) {
+        world.log().Errorf("{}: 'lightmaps' must be an array of texture names", file);
+        return std::nullopt;
+      }
+      names.push_back(m.get<std::string>());
+    }
+    scene.SetLightmaps(std::move(names));
   }
   auto ids = std::make_shared<IdMap>();
   for (const Json& entry : doc["objects"]) b.Build(entry, ids, nullptr);

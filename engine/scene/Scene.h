@@ -17,6 +17,10 @@ class Scene {
   int handle() const { return handle_; }
   bool isLoaded() const { return loaded_; }
   std::vector<GameObject*> GetRootGameObjects() const;
+  // The colour maps of the scene's baked lightmaps, by texture name, in lightmap order; a
+  // set replaced as a whole keeps the count the scene was baked with.
+  const std::vector<std::string>& lightmaps() const { return lightmaps_; }
+  void SetLightmaps(std::vector<std::string> colorMaps) { lightmaps_ = std::move(colorMaps); }
 
  private:
   friend class SceneManager;
@@ -24,6 +28,7 @@ class Scene {
   std::string name_;
   int handle_;
   bool loaded_ = true;
+  std::vector<std::string> lightmaps_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "game/core/Manager.h"
 #include "game/core/Settings.h"
@@ -494,6 +495,16 @@ void ObjectiveManager::InitObjectiveTargets() {
     dialogTriggers_.emplace_back(t);
   }
   UpdateTriggers();
+}
+
+bool ObjectiveManager::LoadLightmaps(const std::vector<std::string>& textures) {
+  engine::Scene* scene = world().activeScene();
+  if (!scene || textures.size() != scene->lightmaps().size()) {
+    Log().Warning("Incorrect number of lightmaps!");
+    return false;
+  }
+  scene->SetLightmaps(textures);
+  return true;
 }
 
 void ObjectiveManager::LateInit() {

@@ -95,6 +95,9 @@ class ObjectiveManager : public engine::Component {
   int GetObjectiveIndexById(const std::string& id) const;
   static int GetWordCount(const std::string& text);
   void UpdateTriggers();
+  // The loaded area's lightmaps take these colour maps, one for one; a set of another size
+  // than the area's is a warning and changes nothing (false).
+  bool LoadLightmaps(const std::vector<std::string>& textures);
 
   // The actions reported so far, the last few (tools and tests).
   struct ActionCheck {

@@ -3,6 +3,8 @@
 #include "engine/data/SaveFile.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/testing/TestWorld.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/Manager.h"
@@ -86,6 +88,10 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   Report(PlayerAction::Unlock, "A1Generator");
   EXPECT_EQ(om.objIndex, 5);
   ASSERT_TRUE(AreaActive("A1EaGas"));
+  // Main Street's power brings the town's two lit lightmaps: Area1 is baked with two.
+  ASSERT_EQ(world().activeScene()->lightmaps().size(), 2u);
+  EXPECT_TRUE(om.LoadLightmaps({"A1LightmapLit0", "A1LightmapLit1"}));
+  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
   Report(PlayerAction::Activate, "A1GeneratorMotor");
   EXPECT_EQ(om.objIndex, 6);
   EXPECT_TRUE(Logged("CHANGE GAME PHASE: 2"));

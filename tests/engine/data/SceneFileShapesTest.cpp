@@ -104,6 +104,12 @@ TEST_F(SceneFileShapesTest, BadFilesAreRefusedWithALineNamingThem) {
        {{"scenes/Bad.json", R"({"objects": [{"name": "Broken", "id": 1e300}]})"}}, "'id' must be a whole number"},
       {"a layer beyond int", {{"scenes/Bad.json", R"({"objects": [{"name": "Broken", "layer": 4294967296}]})"}},
        "unknown layer 4294967296"},
+      {"lightmaps that are no texture names",
+       {{"scenes/Bad.json", R"({"objects": [{"name": "Broken"}], "lightmaps": ["A", 3]})"}},
+       "'lightmaps' must be an array of texture names"},
+      {"lightmaps that are no array",
+       {{"scenes/Bad.json", R"({"objects": [{"name": "Broken"}], "lightmaps": "A"})"}},
+       "'lightmaps' must be an array of texture names"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +119,16 @@ TEST_F(SceneFileShapesTest, BadFilesAreRefusedWithALineNamingThem) {
     EXPECT_TRUE(Logged("scene 'Bad' failed to load"));
     EXPECT_EQ(world().FindIncludingInactive("Broken"), nullptr);
   }
+}
+
+TEST_F(SceneFileShapesTest, AScenesLightmapsAreItsOwnInTheirOrder) {
+  UseFiles({{"scenes/Lit.json", R"({"objects": [], "lightmaps": ["LitNorth", "LitSouth"]})"},
+            {"scenes/Plain.json", R"({"objects": []})"}});
+  ASSERT_TRUE(world().scenes().LoadScene("Lit"));
+  ASSERT_NE(world().activeScene(), nullptr);
+  EXPECT_EQ(world().activeScene()->lightmaps(), (std::vector<std::string>{"LitNorth", "LitSouth"}));
+  ASSERT_TRUE(world().scenes().LoadScene("Plain"));
+  EXPECT_TRUE(world().activeScene()->lightmaps().empty());
 }
 
 TEST_F(SceneFileShapesTest, InstantiatingFromAwakeStopsAtTheDepthBound) {

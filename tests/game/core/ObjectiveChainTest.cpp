@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/SaveFile.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "game/core/Settings.h"
 #include "game/core/objectives/ObjectiveDatabase.h"
 #include "game/items/ItemManager.h"
@@ -278,6 +280,17 @@ TEST_F(ObjectiveChainTest, LongerTextsShowLonger) {
     om().Init("0000");
     EXPECT_FLOAT_EQ(om().objectiveDisplayTime, c.seconds) << '"' << c.text << '"';
   }
+}
+
+TEST_F(ObjectiveChainTest, PoweredLightmapsReplaceTheAreasOnlyOneForOne) {
+  engine::Scene* area = world().activeScene();
+  ASSERT_NE(area, nullptr);
+  area->SetLightmaps({"Dark0", "Dark1"});
+  EXPECT_FALSE(om().LoadLightmaps({"Lit0", "Lit1", "Lit2"}));
+  EXPECT_TRUE(Logged("Incorrect number of lightmaps!"));
+  EXPECT_EQ(area->lightmaps(), (std::vector<std::string>{"Dark0", "Dark1"}));
+  EXPECT_TRUE(om().LoadLightmaps({"Lit0", "Lit1"}));
+  EXPECT_EQ(area->lightmaps(), (std::vector<std::string>{"Lit0", "Lit1"}));
 }
 
 }  // namespace
