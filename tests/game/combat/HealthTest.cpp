@@ -28,6 +28,15 @@ TEST_F(HealthTest, StunnedBodyTakesTheStunBonusRoundedToEven) {
   Body plain = Enemy();
   plain.health->ApplyDamage(10, false, false);
   EXPECT_EQ(plain.health->health(), 90);
+  // A forced stun lasts 4.5 s and leaves composure full.
+  plain.health->Stun();
+  EXPECT_FLOAT_EQ(plain.health->composure(), 0.0f);
+  RunFor(4.3f);
+  EXPECT_TRUE(plain.health->stunned());
+  RunFor(0.4f);
+  EXPECT_FALSE(plain.health->stunned());
+  EXPECT_FALSE(plain.motion->stunned);
+  EXPECT_FLOAT_EQ(plain.health->composure(), 1.0f);
 }
 
 TEST_F(HealthTest, BodyKilledByAShotDiesOnceAndAHeadShotWaitsForItsDecapitation) {
