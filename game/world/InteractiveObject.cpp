@@ -95,6 +95,10 @@ std::string InteractiveObject::GetObservationEntriesFromState(std::string_view s
 }
 
 std::string InteractiveObject::state() const {
+  return ComposeState(state_);
+}
+
+std::string InteractiveObject::ComposeState(const std::string& stored) const {
   std::string entries;
   for (size_t i = 0; i < observationEntries_.size(); ++i) {
     if (i) entries += entrySeparator;
@@ -109,11 +113,11 @@ std::string InteractiveObject::state() const {
   out += hasInspected ? '1' : '0';
   out += keyName;
   out += lockedStateSeparator;
-  out += state_;
+  out += stored;
   out += stateSeparator;
   out += entries;
   Log().Infof("$N {} state: {}{}{} @ {} ^ {}", gameObject().name(), locked ? '1' : '0',
-              hasInspected ? '1' : '0', keyName, state_, entries);
+              hasInspected ? '1' : '0', keyName, stored, entries);
   return out;
 }
 

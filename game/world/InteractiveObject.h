@@ -186,6 +186,8 @@ class InteractiveObject : public InteractiveBase, public IInteractiveObject {
 
  protected:
   void Dispatch(PlayerAction a);
+  // The whole string with `stored` as the object's own part.
+  std::string ComposeState(const std::string& stored) const;
 
   std::vector<ObservationEntry> observationEntries_;
   int entryIndex_ = 0;

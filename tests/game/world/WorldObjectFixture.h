@@ -48,7 +48,7 @@ class WorldObjectFixture : public PlayerFixture {
   }
 
   // What the area load does: the state, then the completion once every object has its own.
-  static void Restore(InteractiveObject& obj, const std::string& state) {
+  static void Restore(InteractiveBase& obj, const std::string& state) {
     obj.Init(state);
     obj.OnAreaLoadedComplete();
   }
