@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
@@ -50,13 +51,18 @@ void RenderSystem::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
   std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
   // Each camera's pose, shake and planes are read once for the whole pass.
-  struct View {
-    Camera* camera;
-    Camera::Frustum frustum;
-  };
-  std::vector<View> live;
+  views_.clear();
   for (auto& c : cameras_)
-    if (c->isActiveAndEnabled()) live.push_back({c.Get(), c->ViewFrustum()});
+    if (c->isActiveAndEnabled()) views_.push_back({c.Get(), c->cullingMask, c->ViewFrustum()});
+  const auto same = [](const View& a, const View& b) {
+    return a.camera == b.camera && a.cullingMask == b.cullingMask &&
+           std::memcmp(&a.frustum, &b.frustum, sizeof(Camera::Frustum)) == 0;
+  };
+  if (!std::equal(views_.begin(), views_.end(), lastViews_.begin(), lastViews_.end(), same)) {
+    ++viewsGeneration_;
+    std::swap(views_, lastViews_);
+  }
+  const std::vector<View>& live = lastViews_;
 
   // Notices may create or destroy renderers: walk by index, re-reading each entry; the ones
   // made during the walk wait for the next pass.
@@ -68,13 +74,24 @@ void RenderSystem::UpdateVisibility() {
     if (r->forced_) {
       now = *r->forced_;
     } else if (r->isActiveAndEnabled()) {
-      Bounds b = r->bounds();
-      int layer = r->gameObject().layer();
-      for (const View& v : live)
-        if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
-          now = true;
-          break;
-        }
+      const std::uint32_t version = r->transform().version();
+      const int layer = r->gameObject().layer();
+      if (r->seenGeneration_ == viewsGeneration_ && r->seenVersion_ == version &&
+          r->seenLayer_ == layer && r->seenFrom_ == r->localBounds) {
+        now = r->seen_;  // nothing it depends on changed
+      } else {
+        const Bounds b = r->bounds();
+        for (const View& v : live)
+          if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
+            now = true;
+            break;
+          }
+        r->seenGeneration_ = viewsGeneration_;
+        r->seenVersion_ = version;
+        r->seenLayer_ = layer;
+        r->seenFrom_ = r->localBounds;
+        r->seen_ = now;
+      }
     }
     if (now == r->visible_) continue;
     r->visible_ = now;

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
-class Camera;
 class Material;
 class Renderer;
 
@@ -57,6 +58,16 @@ class RenderSystem final : public WorldSystem {
 
   std::vector<Ref<Renderer>> renderers_;
   std::vector<Ref<Camera>> cameras_;
+  // The live cameras' views as a pass saw them. A still view keeps its generation, and a
+  // renderer whose box has not changed since a pass of this generation keeps that answer.
+  struct View {
+    Camera* camera;
+    int cullingMask;
+    Camera::Frustum frustum;
+  };
+  std::vector<View> views_;
+  std::vector<View> lastViews_;
+  std::uint64_t viewsGeneration_ = 1;
   std::vector<BlitRecord> blits_;
   std::string currentCamera_;
   int temporaryCount_ = 0;

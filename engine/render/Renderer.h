@@ -58,6 +58,13 @@ class Renderer : public Component {
   mutable std::uint32_t boundsVersion_ = 0;
   mutable Bounds boundsFrom_;
   mutable Bounds worldBounds_;
+  // The visibility pass's last answer and what it came from: the views' generation, the
+  // transform's version, the local box and the layer.
+  std::uint64_t seenGeneration_ = 0;
+  std::uint32_t seenVersion_ = 0;
+  Bounds seenFrom_;
+  int seenLayer_ = 0;
+  bool seen_ = false;
 };
 
 }  // namespace engine

@@ -123,3 +123,48 @@ TEST_F(VisibilityTest, ATurnedCameraSeesWhatIsInFrontOfIt) {
     EXPECT_EQ(cam->SeesBounds(thing->bounds()), c.seen);
   }
 }
+
+// The pass keeps a renderer's last answer while neither its box nor any view changed: each
+// thing the answer depends on, changed alone with the rest still, must be seen.
+TEST_F(VisibilityTest, AnyOneChangeWithTheRestStillIsSeen) {
+  struct Case {
+    const char* what;
+    void (*change)(Camera& cam, Renderer& thing);
+  };
+  const Case cases[] = {
+      {"the camera turns away",
+       [](Camera& cam, Renderer&) { cam.transform().SetRotation(engine::Euler({0, 180, 0})); }},
+      {"the camera's far plane comes in", [](Camera& cam, Renderer&) { cam.farClipPlane = 5.0f; }},
+      {"the camera's mask drops the layer",
+       [](Camera& cam, Renderer&) { cam.cullingMask = ~1; }},
+      {"the camera is switched off", [](Camera& cam, Renderer&) { cam.SetEnabled(false); }},
+      {"the thing moves to a layer the camera leaves out",
+       [](Camera&, Renderer& thing) { thing.gameObject().SetLayer(6); }},
+      {"the thing's parent moves", [](Camera&, Renderer& thing) {
+         thing.transform().parent()->SetPosition({0, 0, -20});
+       }},
+  };
+  Camera* cam = Camera::main(world());
+  ASSERT_NE(cam, nullptr);
+  const int mask = ~(1 << 6);
+  cam->cullingMask = mask;
+  engine::Transform& parent = Make("Stack")->transform();
+  thing->transform().SetParent(&parent);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Step(2);
+    ASSERT_TRUE(thing->isVisible());
+    c.change(*cam, *thing);
+    Step();
+    EXPECT_FALSE(thing->isVisible());
+    // Back as it was: seen again.
+    cam->transform().SetRotation(engine::kIdentity);
+    cam->farClipPlane = 100.0f;
+    cam->cullingMask = mask;
+    cam->SetEnabled(true);
+    thing->gameObject().SetLayer(0);
+    parent.SetPosition({0, 0, 0});
+    Step();
+    EXPECT_TRUE(thing->isVisible());
+  }
+}
