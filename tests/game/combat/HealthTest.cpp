@@ -153,6 +153,7 @@ TEST_F(HealthTest, EveryHitRecordGoesBackToThePoolOldestFirst) {
   EXPECT_FALSE(again->headShot);
   EXPECT_EQ(again->gunType, GunType::None);
   EXPECT_TRUE(again->statusEffects.empty());
+  EXPECT_GE(again->statusEffects.capacity(), 1u);  // its list is reused, not made again
   EXPECT_EQ(Health::CreateHitEffectInfo().get(), second);
   EXPECT_NE(Health::CreateHitEffectInfo(), nullptr);  // an empty pool makes a new one
 }
