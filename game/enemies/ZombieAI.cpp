@@ -5,6 +5,7 @@
 #include "engine/base/Vector.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
+#include "engine/nav/NavGraph.h"
 #include "engine/nav/Seeker.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -237,6 +238,11 @@ void ZombieAI::Init(AIState initState) {
   }
   startingState = initState;
   maxSpeed_ = randomizedMaxWalkSpeed_;
+  if (engine::NavGraph* g = engine::NavGraph::Active(world())) {
+    if (rescanGraph_ && rescanListener_) rescanGraph_->OnPostScan.Remove(rescanListener_);
+    rescanGraph_ = g;
+    rescanListener_ = g->OnPostScan.Add([this](engine::NavGraph&) { OnRescan(); }, this);
+  }
   AIAnim* d = animController_.Get();
   if (initState == AIState::Attacking || initState == AIState::Idle) {
     if (defaultIdle == IdleState::OnStomach) {
@@ -431,8 +437,13 @@ void ZombieAI::Disable() {
   ReleasePath();
   onPathComplete = nullptr;
   if (Attacker == this) Attacker = nullptr;
+  if (rescanGraph_ && rescanListener_) rescanGraph_->OnPostScan.Remove(rescanListener_);
+  rescanGraph_ = nullptr;
+  rescanListener_ = 0;
   SetTargetActive(false);
 }
+
+void ZombieAI::OnRescan() { world().log().Warning("On Rescan"); }
 
 // ---------------------------------------------------------------------------------------------
 // Movement behaviours

@@ -21,6 +21,7 @@
 namespace engine {
 class Animator;
 class Collision;
+class NavGraph;
 class Path;
 class Renderer;
 class Rigidbody;
@@ -112,6 +113,8 @@ class ZombieAI : public engine::Component, public IMotion {
   void SimpleSeek(engine::Vec3 pos, Action callback) { SimpleSeek(pos, 1.0f, std::move(callback)); }
   void HandleObstacle(ObstacleType type, engine::Vec3 direction);
   void PerformActionCallback();
+  // A scan of the navigation graph while the enemy lives: its paths may have changed.
+  void OnRescan();
   engine::Vec3 DirectionJitter(engine::Vec3 dir, engine::Vec3& noise, float amount, float dist);
   engine::Vec3 PathingJitter(engine::Vec3 dir, float m, engine::Vec3& noise);
 
@@ -476,6 +479,8 @@ class ZombieAI : public engine::Component, public IMotion {
   bool pathClaimed_ = false;
   int currentWaypoint_ = 0;
   std::uint64_t life_ = 0;
+  engine::Ref<engine::NavGraph> rescanGraph_;
+  int rescanListener_ = 0;
 };
 
 }  // namespace vorlane

@@ -195,6 +195,19 @@ TEST_F(ZombieAITest, APatrolWalksLegAfterLegWithAPauseBetween) {
   EXPECT_EQ(z->state, AIState::Pathing);
 }
 
+TEST_F(ZombieAITest, ALiveEnemyHearsOfEachRescanOfTheGraphOnlyOnce) {
+  engine::NavGraph* g = MakeGraph();
+  ZombieAI* z = Spawn("Walker", Vec3(0.0f));
+  z->Init(AIState::Idle);  // a second start of the same life listens once
+  engine::NavGeometry floor;
+  floor.AddBox(engine::Bounds::FromMinMax({-20, -0.2f, -20}, {20, 0, 20}));
+  ASSERT_TRUE(g->ScanTriangles(floor));
+  EXPECT_EQ(world().log().Count("On Rescan"), 1);
+  mgr().DeSpawnEnemy(z);
+  ASSERT_TRUE(g->ScanTriangles(floor));
+  EXPECT_EQ(world().log().Count("On Rescan"), 1);
+}
+
 TEST_F(ZombieAITest, EnemiesNeverPathThroughAClosedDoor) {
   engine::NavGeometry level;
   // A wall across the floor at z = 0 with one doorway at x = 0, tagged as a closed door.
