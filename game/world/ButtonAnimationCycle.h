@@ -29,8 +29,6 @@ class ButtonAnimationCycle : public ButtonReceiver {
   void Init(const std::string& objState) override;
   void OnActivate(InteractiveSwitch* btn) override;
   using ButtonReceiver::OnActivate;
-  // Its state is a clip index, not a switch's on flag.
-  bool TakesSwitchPosition() const override { return false; }
 
   void AddStatusUpdateCallback(std::function<void()> callback) {
     statusUpdateCallback = std::move(callback);

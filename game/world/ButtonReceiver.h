@@ -24,9 +24,6 @@ class ButtonReceiver : public InteractiveBase {
   void OnActivate() override;
   // Fired by a switch (null: a power event).
   virtual void OnActivate(InteractiveSwitch* btn);
-  // Whether the saved state is the switch's on flag, so a switch may set it from its own
-  // position at the area's completion.
-  virtual bool TakesSwitchPosition() const { return true; }
   void OnAreaLoadedComplete() override;
   void OnActivationComplete();
   void OnActivationComplete(const std::string& /*finishedClip*/) { OnActivationComplete(); }

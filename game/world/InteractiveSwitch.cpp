@@ -80,11 +80,9 @@ void InteractiveSwitch::InitReceiver() {
   receiver.Reset(found);
   if (!found) return;
   if (auto* r = dynamic_cast<ButtonReceiver*>(found)) {
-    // Only a receiver whose state is an on flag takes the switch's position; any other (a
-    // cycle's clip index) keeps the state it restored.
-    if (!r->TakesSwitchPosition()) return;
+    // The receiver keeps the state it restored itself (a cycle's clip index, a pump running
+    // while its control is off); it learns its switch, which a running one completes.
     r->button.Reset(this);
-    r->Init(on ? activatedState : deactivatedState);
     r->OnAreaLoadedComplete();
   } else if (auto* o = dynamic_cast<InteractiveObject*>(found)) {
     o->SetSleeping(!on);

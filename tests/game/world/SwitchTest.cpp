@@ -62,6 +62,7 @@ TEST_F(SwitchTest, ASwitchStateSavesItsPositionAndReceiverAndFindsItAtTheAreasCo
     r.animationName = "run";
     a.AddClip(Clip("run", 0.5f, engine::WrapMode::Once), "run");
   });
+  Restore(*motor, "0");
   Register(motor);
   struct Case {
     const char* state;
@@ -90,8 +91,8 @@ TEST_F(SwitchTest, ASwitchStateSavesItsPositionAndReceiverAndFindsItAtTheAreasCo
     EXPECT_EQ(sw->action, PlayerAction::Press);
     EXPECT_EQ(sw->state(), c.saved);
     if (c.found) {
-      // The receiver takes the switch's position.
-      EXPECT_EQ(motor->state(), c.on ? "1" : "0");
+      // The receiver keeps its own state and learns its switch.
+      EXPECT_EQ(motor->state(), "0");
       EXPECT_EQ(motor->button.Get(), sw);
     }
   }
@@ -197,7 +198,7 @@ TEST_F(SwitchTest, ACycleStepsThroughItsClipsInARingWithItsSoundAtTheFirst) {
   });
   Restore(*lights, "-1");
   Register(lights);
-  // A switch's position never replaces a cycle's index.
+  // A switch's position never replaces the receiver's own state.
   ButtonContainer* spin = Button("Spin", nullptr);
   spin->initReceiver = true;
   Restore(*spin, "00@1Lights^");
