@@ -23,12 +23,14 @@ ZombieAI* Enemy(const char* kind) {
   return nullptr;
 }
 
-// From Main Street the player steps onto the gas-station forecourt: the pathing walker
+// After the walk down Main Street, the player steps onto the gas-station forecourt: the pathing walker
 // and the idle screamer spawn, the screamer notices the player and rages, its scream wakes
 // the walker, both close in and strike; shot down, they die, sink and leave the area, and the
 // walker's death queues its respawn.
 TEST_F(EnemyFightTest, TheGasStationPairFightsThePlayerAndDies) {
+  // The street's enemies take the player on first, so the forecourt's start in combat.
   StartOnMainStreet();
+  WalkDownMainStreet();
   PlayerMotion* motion = PlayerManager::motion();
   Health* health = PlayerManager::playerHealth();
   ASSERT_NE(motion, nullptr);
@@ -43,7 +45,7 @@ TEST_F(EnemyFightTest, TheGasStationPairFightsThePlayerAndDies) {
   ASSERT_NE(screamer, nullptr);
   EXPECT_EQ(walker->state, AIState::Pathing);
 
-  RunFor(8.0f);
+  for (int i = 0; i < 40 && walker->state != AIState::Attacking; ++i) RunFor(0.5f);
   EXPECT_TRUE(Logged("Init Attack State Immediately!!") || Logged("$N- starting seeking attackk!"));
   EXPECT_EQ(screamer->state, AIState::Attacking);
   EXPECT_EQ(walker->state, AIState::Attacking);

@@ -20,16 +20,20 @@ namespace vorlane::testing {
 template <typename Base>
 class MainStreetScenario : public Base {
  protected:
+  static constexpr int STORM_DRAIN = 2;
   static constexpr int MAIN_STREET = 3;
 
-  void StartOnMainStreet() {
+  void StartOnMainStreet() { StartAtSpawnPoint(MAIN_STREET); }
+
+  // The same at another of the town's spawn points.
+  void StartAtSpawnPoint(int index) {
     ASSERT_TRUE(this->world().scenes().LoadScene("Main"));
     this->Step();
     ASSERT_NE(Manager::instance(), nullptr);
     Manager::instance()->skipIntro = true;
     Manager::OnNewGame(false);
     ASSERT_NE(PlayerManager::playerData(), nullptr);
-    PlayerManager::playerData()->spawnPointIndex = MAIN_STREET;
+    PlayerManager::playerData()->spawnPointIndex = index;
     for (int i = 0; i < 60 && !InPlay(); ++i) this->RunFor(0.5f);
     ASSERT_TRUE(InPlay());
     ASSERT_EQ(Manager::areaName(), "Area1");
