@@ -23,6 +23,7 @@
 #include "game/player/PlayerMotion.h"
 #include "game/ui/CooldownButton.h"
 #include "game/ui/EnemyInfoHUD.h"
+#include "game/ui/ObjectiveButton.h"
 #include "game/ui/UIManager.h"
 
 namespace vorlane {
@@ -73,6 +74,7 @@ void UIManager::EnableGUI(bool enable) {
   if (engine::WidgetGroup* g = GroupOf(overlayPanel)) g->interactable = enable;
   FadeOverlay(enable ? 1.0f : 0.0f, enable ? 0.75f : 0.05f);
   if (engine::WidgetGroup* g = GroupOf(overlayPanel)) g->blocksRaycasts = enable;
+  if (ObjectiveButton* b = objectiveButton()) b->PauseMessages(!enable);
   EnableSticks(enable && gameplayEnabled);
   if (!enable) {
     HideObjective();
@@ -81,7 +83,9 @@ void UIManager::EnableGUI(bool enable) {
   }
 }
 
-void UIManager::CheckForQueuedObjectiveMessage() {}
+void UIManager::CheckForQueuedObjectiveMessage() {
+  if (ObjectiveButton* b = objectiveButton()) b->CheckForQueuedMessage();
+}
 
 void UIManager::ShowHUD(float duration) {
   guiEnabled_ = true;
@@ -432,7 +436,7 @@ void UIManager::RespawnPlayer() {
   if (deathWindow) deathWindow->SetActive(false);
   playerDead_ = false;
   PlayUI(UISoundType::OnSpawn);
-  PlayerManager::RespawnAtCurrentCheckpoint();
+  PlayerManager::Respawn();
 }
 
 }  // namespace vorlane
