@@ -15,6 +15,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldSystem.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/WidgetGroup.h"
 #include "game/core/Manager.h"
 #include "game/player/CameraManager.h"
 
@@ -29,6 +31,8 @@ class HUDTextPool final : public engine::WorldSystem {
  public:
   using WorldSystem::WorldSystem;
   std::vector<HUDText::Entry> unused;
+  // The first layer's UI root: layers on bodies in the 3D world place their texts under it.
+  engine::Ref<engine::Transform> uiRoot;
   // The texts' jitter draws from its own stream, so showing them never shifts the game's.
   engine::Random random{0x48554454u};
 };
@@ -99,7 +103,25 @@ void HUDText::Awake() {
   world().System<HUDTextPool>();
 }
 
-void HUDText::Start() {}
+engine::Transform* HUDText::Root() const {
+  if (uiRoot) return uiRoot.Get();
+  return world().System<HUDTextPool>().uiRoot.Get();
+}
+
+void HUDText::Start() {
+  HUDTextPool& pool = world().System<HUDTextPool>();
+  if (uiRoot && !pool.uiRoot) pool.uiRoot = uiRoot.Get();
+  // A layer outside the interface's widgets (on a body's effect node) is a world layer.
+  worldLayer_ = true;
+  for (engine::Transform* t = &transform(); t; t = t->parent()) {
+    const engine::GameObject& go = t->gameObject();
+    if (go.GetComponent<engine::Widget>() || go.GetComponent<engine::Panel>() ||
+        go.GetComponent<engine::WidgetGroup>() || t == uiRoot.Get()) {
+      worldLayer_ = false;
+      break;
+    }
+  }
+}
 
 size_t HUDText::pooled() const {
   return world().System<HUDTextPool>().unused.size();
@@ -165,12 +187,15 @@ HUDText::Entry& HUDText::Create(EntryType type, engine::Transform* parent) {
   label.effect = style.effect;
 
   engine::Transform& lt = label.transform();
-  if (OwnAnchor(parent)) {
+  engine::Transform* root = Root();
+  if (OwnAnchor(parent) && (!worldLayer_ || !root)) {
     lt.SetParent(&transform(), false);
     lt.SetLocalPosition(engine::Vec3(offset, 0.0f, 0.0f));
   } else {
-    lt.SetParent(uiRoot ? uiRoot.Get() : &transform(), false);
-    SetWorldToView(label, parent->position() + engine::Vec3(0.0f, WORLD_TEXT_HEIGHT, 0.0f), offset);
+    // Over a body: where the camera sees a point above it, on the interface.
+    engine::Transform* anchor = OwnAnchor(parent) ? &transform() : parent;
+    lt.SetParent(root ? root : &transform(), false);
+    SetWorldToView(label, anchor->position() + engine::Vec3(0.0f, WORLD_TEXT_HEIGHT, 0.0f), offset);
   }
   ent.baseY = lt.localPosition().y;
   lt.SetLocalRotation(engine::Euler(0.0f, 0.0f, tilt));
@@ -289,7 +314,7 @@ void HUDText::AddStatusEffect(StatusEffectType type, float duration, engine::Tra
 }
 
 void HUDText::ReleaseEntries() {
-  engine::Transform* root = uiRoot ? uiRoot.Get() : nullptr;
+  engine::Transform* root = Root();
   if (!root) return;
   for (Entry& e : mList) {
     if (!e.label) continue;

@@ -106,6 +106,8 @@ class HUDText : public engine::Component {
   std::vector<Entry> mList;
   int counter = 0;
   engine::Transform& xform() const { return transform(); }
+  // On a body in the 3D world rather than on the interface: its texts go up over it.
+  bool worldLayer() const { return worldLayer_; }
   // Labels this layer has made (reused ones not counted).
   int labelsMade() const { return counter; }
   // Released entries waiting in the World's shared pool.
@@ -118,6 +120,8 @@ class HUDText : public engine::Component {
   void SetWorldToView(engine::Label& label, engine::Vec3 worldPos, float xOffset);
   void Sort();
   Entry* FindMerge(float number, bool anyType, engine::Transform* parent);
+  engine::Transform* Root() const;
+  bool worldLayer_ = false;
   bool OwnAnchor(const engine::Transform* parent) const {
     return parent == nullptr || parent == &transform();
   }

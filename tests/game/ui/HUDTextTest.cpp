@@ -14,6 +14,7 @@ class HUDTextTest : public engine::testing::TestWorld {
   void SetUp() override {
     root_ = Make("UIRoot");
     layer_ = MakeWith<HUDText>("Layer", engine::Vec3(0.0f));
+    layer_->transform().SetParent(&root_->transform(), false);
     layer_->uiRoot = &root_->transform();
     layer_->damageStyle.fontSize = 20;
     layer_->criticalDamageStyle.fontSize = 30;
@@ -128,6 +129,7 @@ TEST_F(HUDTextTest, ATextRestsRisesFadesAndItsLabelGoesBackToThePool) {
 
   // The next add takes that label again: no new one is made, from this layer or another.
   HUDText* other = MakeWith<HUDText>("Other");
+  other->transform().SetParent(&root_->transform(), false);
   Step();
   other->Add(8, HUDText::EntryType::Damage, 0.1f);
   EXPECT_EQ(other->mList.front().label.Get(), label.Get());
@@ -144,6 +146,18 @@ TEST_F(HUDTextTest, PausedTimeNeitherMovesNorAgesEntries) {
   world().time().SetTimeScale(1.0f);
   Step();
   EXPECT_EQ(layer().mList.size(), 1u);
+}
+
+TEST_F(HUDTextTest, ALayerOnABodyPutsItsTextsOnTheInterface) {
+  HUDText* body = MakeWith<HUDText>("EffectNode", engine::Vec3(4.0f, 1.0f, 9.0f));
+  Step();
+  ASSERT_TRUE(body->worldLayer());
+  EXPECT_FALSE(layer().worldLayer());
+  body->Add(12, engine::Color::red, 0.1f, &body->xform());
+  body->Add(3, engine::Color::red, 0.1f, &body->xform());  // still merges at its own anchor
+  ASSERT_EQ(body->mList.size(), 1u);
+  EXPECT_EQ(body->mList.front().label->text(), "15");
+  EXPECT_EQ(body->mList.front().label->transform().parent(), &root_->transform());
 }
 
 TEST_F(HUDTextTest, ReleasedTextsKeepTheirPlaceAndLaterOnesFollowTheLayer) {
