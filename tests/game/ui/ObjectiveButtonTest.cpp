@@ -21,6 +21,10 @@ class ObjectiveButtonTest : public testing::ObjectiveFixture {
     om().SetObjectives({Goal("Wake", PlayerAction::None), first, hidden});
     om().Init("0100");
     Step();
+    // In play: the overlay is up (and has looked for queued messages), so its messages
+    // are not held.
+    ui().EnableGUI(true);
+    RunFor(1.1f);
   }
   std::string Shown() { return objective->label->text(); }
   // Seconds until the label shows something (or `limit` passes).
