@@ -80,6 +80,9 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   EXPECT_EQ(objects->Get<std::string>("A1BackRoomDoorstate").value, "01@1^");
   EXPECT_EQ(objects->Get<std::string>("A1ShopFrontDoorstate").value, "11Shop Bolt@0^");
   EXPECT_EQ(objects->Get<std::string>("A1MotelRoom1Doorstate").value, "10Motel Master Key@0^");
+  // The radio set is on and its mast running.
+  EXPECT_EQ(objects->Get<std::string>("A1ShopRadioSetstate").value, "01@1A1RadioMast^");
+  EXPECT_EQ(objects->Get<std::string>("A1RadioMaststate").value, "1");
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));
 
   // The hub of the next start offers the slot it wrote.

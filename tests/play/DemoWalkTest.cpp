@@ -24,9 +24,9 @@ Door* FindDoor(engine::World& w, const char* name) {
 }
 
 // The demo's walk: after the intro the player opens the back room's door, crosses the shop to
-// its front door and finds it bolted; the camera follows it out from under the back room's
-// roof.
-TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorAndFindsTheFrontDoorBolted) {
+// its front door and finds it bolted, then switches on the radio set, whose mast on the roof
+// blinks and reports; the camera follows it out from under the back room's roof.
+TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorFindsTheFrontDoorBoltedAndStartsTheRadio) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
 
@@ -60,13 +60,19 @@ TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorAndFindsTheFrontDoorBolted) {
   EXPECT_TRUE(Logged("checking for key: Shop Bolt"));
   EXPECT_TRUE(Logged("Check Player Action: TryLock on target: A1ShopFrontDoor"));
 
+  // The radio set fired its mast once, which reported.
+  EXPECT_EQ(log().Count("InteractiveSwitch(A1ShopRadioSet) ActivationCall() ... ButtonReceiver: "
+                        "A1RadioMast"),
+            1);
+  EXPECT_TRUE(Logged("Check Player Action: Activate on target: A1RadioMast"));
+  EXPECT_TRUE(Logged("activation complete!"));
+
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);
   const engine::Vec3 end = player->position();
-  // At the shop's front door, on the inside.
-  EXPECT_NEAR(end.x, -8.0f, 0.3f);
-  EXPECT_GT(end.z, 5.0f);
-  EXPECT_LT(end.z, 5.6f);
+  // At the radio set, by the shop's west wall.
+  EXPECT_NEAR(end.x, -12.3f, 0.3f);
+  EXPECT_NEAR(end.z, 9.0f, 0.3f);
   EXPECT_NEAR(end.y, 0.0f, 0.05f);
   EXPECT_LT(PlayerManager::PlayerSpeed(), 0.1f);
   EXPECT_TRUE(indoorsInTheBackRoom);
