@@ -9,7 +9,9 @@
 #include "game/enemies/ZombieAI.h"
 #include "game/fx/FXManager.h"
 #include "game/ui/CooldownButton.h"
+#include "game/core/ManagerState.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/PauseButton.h"
 #include "tests/game/fx/FxFixture.h"
 
 namespace vorlane {
@@ -272,6 +274,21 @@ TEST_F(OverlayTest, ASecondNotificationGoesWhenTheFirstOnesTimeIsUp) {
   RunFor(5.1f);
   EXPECT_FALSE(ui().notificationGO->activeSelf());
   EXPECT_FALSE(ui().showingNotification);
+}
+
+TEST_F(OverlayTest, LettingGoOfThePauseButtonPausesAMomentLater) {
+  Manager::SwitchTo(GameState::Play);
+  Step();
+  auto* button = world().Find("Manager/UI/Overlay/PauseButton")->GetComponent<PauseButton>();
+  ASSERT_NE(button, nullptr);
+  button->OnPress(true);
+  RunFor(0.5f);
+  EXPECT_EQ(Manager::state(), GameState::Play);  // a press alone does nothing
+  button->OnPress(false);
+  RunFor(0.2f);
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  RunFor(0.1f);
+  EXPECT_EQ(Manager::state(), GameState::PauseMenu);
 }
 
 }  // namespace
