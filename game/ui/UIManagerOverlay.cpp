@@ -197,9 +197,8 @@ void UIManager::ShowSpecialMeleeButton(bool show) {
   // Only a change of role sets the action: setting it every frame would restart its fades.
   if (show) {
     if (meleeRole_ != MeleeRole::SpecialMelee) EnableSpecialMelee();
-  } else if (meleeRole_ == MeleeRole::SpecialMelee || !meleeButton ||
-             !meleeButton->actionReady()) {
-    if (meleeRole_ != MeleeRole::Melee || !reloading) EnableMeleeImmediately();
+  } else if (meleeRole_ != MeleeRole::Melee) {
+    EnableMeleeImmediately();
   }
 }
 
