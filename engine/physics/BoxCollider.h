@@ -15,6 +15,7 @@ class BoxCollider : public Collider {
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
   ShapeKey Key() const override;
+  bool KeyIs(const ShapeKey& key) const override;
   Bounds LocalBounds(Vec3 scale) const override;
   float Volume(Vec3 scale) const override;
 };

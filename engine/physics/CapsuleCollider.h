@@ -19,6 +19,7 @@ class CapsuleCollider : public Collider {
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
   Quat ShapeRotation() const override;
   ShapeKey Key() const override;
+  bool KeyIs(const ShapeKey& key) const override;
   Bounds LocalBounds(Vec3 scale) const override;
   Vec3 LocalClosestPoint(Vec3 localPoint, Vec3 scale) const override;
   float Volume(Vec3 scale) const override;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/base/Bounds.h"
@@ -57,6 +58,12 @@ class Collider : public Component {
   // Parameters that require a new shape when they change.
   using ShapeKey = std::array<float, 8>;
   virtual ShapeKey Key() const = 0;
+  // Whether Key() would give `key`, bit for bit (a NaN field equals itself); kinds override it
+  // to compare their fields in place, since the physics step asks it of every collider.
+  virtual bool KeyIs(const ShapeKey& key) const {
+    const ShapeKey k = Key();
+    return std::memcmp(k.data(), key.data(), sizeof(ShapeKey)) == 0;
+  }
   // Bounds of the shape in the transform's local space (scale applied).
   virtual Bounds LocalBounds(Vec3 scale) const = 0;
   // Nearest point in the transform's local (scaled) space; kinds without a closed form use

@@ -163,11 +163,6 @@ bool BoxTouches(const btBoxShape& box, const btTransform& tb, const btConvexShap
   return inside || ConvexShapesTouch(box, tb, other, to);
 }
 
-// Bit for bit: one wide compare, and a NaN field compares equal to itself rather than
-// rebuilding its shape on every step.
-bool SameKey(const Collider::ShapeKey& a, const Collider::ShapeKey& b) {
-  return std::memcmp(a.data(), b.data(), sizeof(Collider::ShapeKey)) == 0;
-}
 
 }  // namespace
 
@@ -433,7 +428,14 @@ void PhysicsWorld::Sync() {
     appliedGravity_ = settings_.gravity;
     for (Rigidbody* b : bodies_) b->appliedMass_ = -1.0f;  // re-apply per-body gravity
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider& c = *colliders_[i];
+    // Most colliders neither moved nor changed since the last step: a few compares and on.
+    if (c.built_ && c.transform().version() == c.poseVersion_ && c.isTrigger == c.builtTrigger_ &&
+        c.layer() == c.builtLayer_ && c.KeyIs(c.builtKey_))
+      continue;
+    SyncCollider(c);
+  }
   for (Rigidbody* b : bodies_) SyncBody(*b);
   dirty_ = false;
 }
@@ -441,10 +443,6 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::SyncCollider(Collider& c) {
   Transform& t = c.transform();
   const bool moved = t.version() != c.poseVersion_;
-  // Most colliders neither moved nor changed since the last step: a few compares and out.
-  if (!moved && c.built_ && c.isTrigger == c.builtTrigger_ && c.layer() == c.builtLayer_ &&
-      SameKey(c.Key(), c.builtKey_))
-    return;
   if (moved && c.built_) {
     // A re-parented collider may belong to another body now.
     Rigidbody* b = FindBody(c);
@@ -460,7 +458,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   }
   const Vec3 scale = moved || !c.built_ ? AbsScale(t) : c.builtScale_;
   c.poseVersion_ = t.version();
-  if (!c.built_ || !SameKey(c.Key(), c.builtKey_) || scale != c.builtScale_ ||
+  if (!c.built_ || !c.KeyIs(c.builtKey_) || scale != c.builtScale_ ||
       c.isTrigger != c.builtTrigger_) {
     BuildCollider(c, scale);
     return;

@@ -211,6 +211,57 @@ TEST_F(ColliderQueryTest, MovedStaticColliderIsFoundWhereItNowIs) {
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
+// A still collider's shape fields written between steps take effect at the next step: a ray
+// along x from x = 10 meets the new surface.
+TEST_F(ColliderQueryTest, ShapeFieldsOfAStillColliderTakeEffectAtTheNextStep) {
+  struct Case {
+    const char* what;
+    Collider* (*make)(GameObject& go);
+    void (*change)(Collider& c);
+    float before, after;  // hit distances
+  };
+  const Case cases[] = {
+      {"box size", [](GameObject& go) -> Collider* { return go.AddComponent<BoxCollider>(); },
+       [](Collider& c) { static_cast<BoxCollider&>(c).size = Vec3(4.0f, 1.0f, 1.0f); }, 9.5f,
+       8.0f},
+      {"box centre", [](GameObject& go) -> Collider* { return go.AddComponent<BoxCollider>(); },
+       [](Collider& c) { c.center = Vec3(1.0f, 0.0f, 0.0f); }, 9.5f, 8.5f},
+      {"capsule radius",
+       [](GameObject& go) -> Collider* { return go.AddComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 0.75f; }, 9.5f, 9.25f},
+      {"capsule axis",
+       [](GameObject& go) -> Collider* { return go.AddComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }, 9.5f, 9.0f},
+      {"capsule height along x",
+       [](GameObject& go) -> Collider* {
+         auto* capsule = go.AddComponent<CapsuleCollider>();
+         capsule->direction = 0;
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 4.0f; }, 9.0f, 8.0f},
+      {"sphere radius",
+       [](GameObject& go) -> Collider* { return go.AddComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.0f; }, 9.5f, 9.0f},
+      {"sphere centre",
+       [](GameObject& go) -> Collider* { return go.AddComponent<SphereCollider>(); },
+       [](Collider& c) { c.center = Vec3(-1.0f, 0.0f, 0.0f); }, 9.5f, 10.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* go = Make("Shape");
+    Collider* collider = c.make(*go);
+    Step(2, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(10.0f, 0.0f, 0.0f), -vec3::right, hit));
+    EXPECT_NEAR(hit.distance, c.before, 0.01f);  // Bullet's ray against a capsule: within 1 cm
+    c.change(*collider);
+    Step(1, 0.02f);
+    ASSERT_TRUE(Physics::Raycast(Vec3(10.0f, 0.0f, 0.0f), -vec3::right, hit));
+    EXPECT_NEAR(hit.distance, c.after, 0.01f);
+    world().DestroyImmediate(go);
+  }
+}
+
 TEST_F(ColliderQueryTest, BoundsAndClosestPointFollowTheShape) {
   BoxCollider* box = Box("Box", Vec3(1.0f, 2.0f, 3.0f), Vec3(2.0f, 2.0f, 2.0f));
   box->transform().SetRotation(AngleAxis(45.0f, vec3::up));
