@@ -549,7 +549,13 @@ void ZombieAI::StopAllBrainRoutines(bool restartSoundCooldown) {
   runningAttackCooldown_ = false;
   delayingSeek_ = false;
   playingRandomSounds = false;
-  if (restartSoundCooldown && !canPlaySound && !isDead) StartSoundCooldown();
+  if (!restartSoundCooldown || isDead || !gameObject().activeInHierarchy()) return;
+  if (!canPlaySound) StartSoundCooldown();
+  // The random sounds of the state go on (a buried enemy makes none).
+  const bool sounding = state == AIState::Pathing || state == AIState::Wandering ||
+                        state == AIState::Attacking ||
+                        (state == AIState::Idle && defaultIdle != IdleState::InGround);
+  if (sounding) StartRandomSounds();
 }
 
 void ZombieAI::OnFootstep() {

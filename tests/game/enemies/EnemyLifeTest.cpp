@@ -37,6 +37,7 @@ TEST_F(EnemyLifeTest, AStunStopsTheFightAndItsEndLetsTheEnemyAttackAgain) {
   EXPECT_FALSE(z->attackInProgress());
   z->SetStunned(false);
   EXPECT_TRUE(z->canMove());
+  EXPECT_TRUE(z->playingRandomSounds);  // the fight's rage sounds go on too
   RunFor(8.0f);
   EXPECT_GT(Blows(), before);
 }
