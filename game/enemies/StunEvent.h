@@ -24,9 +24,10 @@ class StunEvent : public engine::Component {
   engine::Transform* xform() const { return xform_.Get(); }
   ZombieAI* ai() const { return ai_.Get(); }
   void SetAi(ZombieAI* ai) { ai_ = ai; }
-  // True while it is the player's special-melee target.
+  // True while it is the player's special-melee target. A change tells the marked enemy's
+  // body that it is targeted or no longer.
   bool activated() const { return activated_; }
-  void SetActivated(bool on) { activated_ = on; }
+  void SetActivated(bool on);
 
  private:
   engine::Ref<engine::Transform> xform_;

@@ -98,6 +98,9 @@ class ZombieAI : public engine::Component, public IMotion {
   void AddCircularForce();
   void AlterPhase();
   void OnTargeted();
+  // The player picked (or let go of) this enemy through its stun marker.
+  void OnMarkerTargeted(bool on);
+  bool fleeing() const { return fleeing_; }
   void OnUnTargeted();
   void EnableFlee();
   void WanderUpdate();

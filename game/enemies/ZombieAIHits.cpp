@@ -63,6 +63,13 @@ bool ZombieAI::DecapInjury() const {
 
 void ZombieAI::SetTargetActive(bool /*on*/) {}
 
+void ZombieAI::OnMarkerTargeted(bool on) {
+  // What the body's targeted and untargeted callbacks do: a Ghoul flees the player's pick.
+  if (zombieType != EnemyType::Ghoul) return;
+  if (on) OnTargeted();
+  else OnUnTargeted();
+}
+
 bool ZombieAI::targetable() const { return targetable_; }
 
 void ZombieAI::SetTargetable(bool on) { targetable_ = on; }

@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "game/enemies/EnemyVolumes.h"
 #include "game/enemies/SoundField.h"
+#include "game/enemies/StunEvent.h"
+#include "game/fx/FXManager.h"
 #include "tests/game/enemies/BrainFixture.h"
 
 namespace vorlane::testing {
@@ -116,6 +118,26 @@ TEST_F(PerceptionTest, AnObstacleVolumeTurnsEnemiesThroughAndIgnoresBrainlessOne
   RunFor(1.2f);
   EXPECT_TRUE(z->canMove());
   EXPECT_TRUE(z->canRotate());
+}
+
+TEST_F(PerceptionTest, AStunMarkerTellsItsEnemyOfThePicksChangesAndLetsGoWhenDespawned) {
+  MakeGraph();
+  ZombieAI* ghoul = Spawn("Ghoul", Vec3(0.0f), SS::Attacking);
+  FXManager& fx = *Manager::fx();
+  fx.StunEvent(*ghoul);
+  ASSERT_EQ(fx.stunEvents().size(), 1u);
+  StunEvent* marker = fx.stunEvents()[0];
+  EXPECT_EQ(marker->ai(), ghoul);
+  marker->SetActivated(true);
+  marker->SetActivated(true);
+  EXPECT_TRUE(ghoul->fleeing());  // a Ghoul picked by the player flees
+  marker->SetActivated(false);
+  EXPECT_FALSE(ghoul->fleeing());
+  marker->SetActivated(true);
+  fx.CancelStunEvent(*ghoul);  // back to the pool while picked
+  EXPECT_FALSE(marker->activated());
+  EXPECT_EQ(marker->ai(), nullptr);
+  EXPECT_FALSE(ghoul->fleeing());
 }
 
 TEST_F(PerceptionTest, AProximitySwitchKeepsItsEnemyOffUntilThePlayerIsNear) {
