@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Vector.h"
 #include "engine/nav/Seeker.h"
 #include "game/enemies/EnemyArea.h"
@@ -140,6 +143,51 @@ TEST_F(ZombieAITest, AFightingEnemyTurnsToThePlayerFastEnoughOnItsBody) {
   const Vec3 to = engine::Normalize(Vec3(0.0f, 0.0f, -3.0f) - z->xform().position());
   EXPECT_LT(engine::Angle(z->xform().forward(), to), 20.0f);
   EXPECT_TRUE(z->facingDirection());
+}
+
+TEST_F(ZombieAITest, AChaseNeverGoesFasterThanTheTopSpeedOnEitherAxis) {
+  MakeGraph();
+  ZombieAI* z = Spawn("Walker", Vec3(0.0f, 0.0f, -8.0f));
+  z->specialAttacks.clear();
+  PlacePlayer(Vec3(5.0f, 0.0f, 4.0f));
+  z->Init(AIState::Attacking);
+  const float top = z->maxSpeed();
+  ASSERT_GT(top, 0.0f);
+  float fastest = 0.0f;
+  for (int i = 0; i < 30 * 6; ++i) {
+    Step();
+    const Vec3 v = z->rigid()->velocity();
+    fastest = std::max({fastest, std::fabs(v.x), std::fabs(v.z)});
+  }
+  EXPECT_GT(fastest, 0.5f * top);  // it did run
+  EXPECT_LE(fastest, top * 1.02f);
+}
+
+TEST_F(ZombieAITest, ScreamersAlwaysRageCrawlersNeverWhenTurningFromIdle) {
+  MakeGraph();
+  struct Case {
+    const char* kind;
+    IdleState idle;
+    bool rages;
+  };
+  for (const Case& c : {Case{"Screamer", IdleState::Upright, true},
+                        Case{"Walker", IdleState::OnStomach, false}}) {
+    for (int run = 0; run < 4; ++run) {
+      SCOPED_TRACE(::testing::Message() << c.kind << " run " << run);
+      ZombieAI* z = Spawn(c.kind, Vec3(0.0f), SS::Idle, c.idle);
+      ASSERT_EQ(z->state, AIState::Idle);
+      RunFor(0.5f);  // settled in its idle pose
+      z->SetToAttack(false);
+      EXPECT_EQ(z->state, AIState::Alert);
+      RunFor(2.0f);  // the idle end, then the rage or the reaction delay
+      auto* alert = z->alertRadius()->alertCollider.Get();
+      ASSERT_NE(alert, nullptr);
+      EXPECT_EQ(alert->enabled(), c.rages);
+      RunFor(3.0f);
+      EXPECT_EQ(z->state, AIState::Attacking);
+      mgr().DeSpawnEnemy(z);
+    }
+  }
 }
 
 TEST_F(ZombieAITest, SightNeedsAClearLineToThePlayersBodyWithinRange) {
