@@ -4,7 +4,9 @@
 #include "game/items/ItemManager.h"
 #include "game/world/AreaLoadingDoor.h"
 #include "game/world/AreaLoadingZone.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/world/Door.h"
+#include "game/world/TriggerEvents.h"
 #include "tests/game/world/WorldObjectFixture.h"
 
 namespace vorlane {
@@ -279,6 +281,44 @@ TEST_F(DoorTest, AnAreaDoorLoadsAtTheRecordsSpawnPointAndItsCallbackOutlivesNoth
   // The gate went with its scene; its loaded callback is dropped.
   EXPECT_FALSE(ref);
   EXPECT_EQ(log().Count("OPEN area Loading DOOR!"), opened);
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// A volume's bindings run for the player's body only: entering calls the area door's report,
+// leaving closes it; another body passes unheard.
+TEST_F(DoorTest, TriggerVolumesCallTheirBindingsForThePlayersBodyOnly) {
+  auto* gate = Usable<AreaLoadingDoor>("Gate", Vec3(20.0f, 0.0f, 20.0f), [](AreaLoadingDoor& g) {
+    g.closeSound = "SndClick";
+  });
+  Restore(*gate, "00@1^");
+  engine::GameObject* volume = Make("EnteredTrigger", Vec3(0.0f, 1.0f, 8.0f));
+  volume->SetLayer(engine::LayerMask::NameToLayer("WorldTriggers"));
+  auto* box = volume->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  box->size = Vec3(3.0f, 2.0f, 3.0f);
+  auto* events = volume->AddComponent<TriggerEvents>();
+  events->onEnter.push_back({engine::Ref<engine::GameObject>(&gate->gameObject()), "OnAreaEntered"});
+  events->onExit.push_back({engine::Ref<engine::GameObject>(&gate->gameObject()), "OnDoorwayExited"});
+
+  engine::GameObject* crate = Make("Crate", Vec3(0.0f, 1.0f, 8.0f));
+  crate->AddComponent<engine::BoxCollider>()->size = Vec3(0.5f);
+  crate->AddComponent<engine::Rigidbody>();
+  const char* entered = "DISPATCHED PLAYER ACTION: Enter id: Gate";
+  RunFor(0.3f);
+  EXPECT_EQ(log().Count(entered), 0);
+
+  Stand(Vec3(0.0f, 0.0f, 8.0f), Vec3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(log().Count(entered), 1);
+  EXPECT_EQ(Played("SndClick"), 0);
+  RunFor(2.0f);  // the player's entering turn
+  Stand(Vec3(0.0f, 0.0f, 14.0f), Vec3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(Played("SndClick"), 1);  // the gate closes behind the player
+  EXPECT_EQ(log().Count(entered), 1);
 }
 
 }  // namespace
