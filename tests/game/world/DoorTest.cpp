@@ -297,7 +297,7 @@ TEST_F(DoorTest, TriggerVolumesCallTheirBindingsForThePlayersBodyOnly) {
   });
   Restore(*gate, "00@1^");
   engine::GameObject* volume = Make("EnteredTrigger", Vec3(0.0f, 1.0f, 8.0f));
-  volume->SetLayer(engine::LayerMask::NameToLayer("WorldTriggers"));
+  // On a layer that meets every body, so the filter is what keeps the crate out.
   auto* box = volume->AddComponent<engine::BoxCollider>();
   box->isTrigger = true;
   box->size = Vec3(3.0f, 2.0f, 3.0f);
