@@ -104,7 +104,8 @@ class Builder {
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (!kObjectKeys.count(it.key())) Fail("template instance '" + name + "': unknown key '" + it.key() + "'");
     }
-    merged.erase("id");
+    // The root keeps the template's own id: the template's references to its root resolve in
+    // its own id map, as they do when the template is spawned.
     auto inner = std::make_shared<IdMap>();
     templates_.push_back(name);
     GameObject* go = BuildPlain(merged, inner, parent);

@@ -121,6 +121,23 @@ TEST_F(SceneFileShapesTest, BadFilesAreRefusedWithALineNamingThem) {
   }
 }
 
+TEST_F(SceneFileShapesTest, AnInstancesTemplateRefersToItsOwnRootAndTheSceneToTheInstance) {
+  UseFiles({{"templates/Pair.json",
+             R"({"id": 5, "name": "Pair", "components": [{"type": "Probe", "other": {"ref": 5}}],
+                 "children": [{"name": "Kid", "components": [{"type": "Probe", "other": {"ref": 5}}]}]})"},
+            {"scenes/Two.json",
+             R"({"objects": [{"id": 1, "template": "Pair", "name": "A"},
+                             {"id": 5, "name": "Other", "components": [{"type": "Probe", "other": {"ref": 1}}]}]})"}});
+  ASSERT_TRUE(world().scenes().LoadScene("Two"));
+  GameObject* a = world().Find("A");
+  GameObject* other = world().Find("Other");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(a->GetComponent<enginetest::Probe>()->other.Get(), a);
+  EXPECT_EQ(world().Find("A/Kid")->GetComponent<enginetest::Probe>()->other.Get(), a);
+  EXPECT_EQ(other->GetComponent<enginetest::Probe>()->other.Get(), a);
+}
+
 TEST_F(SceneFileShapesTest, AScenesLightmapsAreItsOwnInTheirOrder) {
   UseFiles({{"scenes/Lit.json", R"({"objects": [], "lightmaps": ["LitNorth", "LitSouth"]})"},
             {"scenes/Plain.json", R"({"objects": []})"}});

@@ -3,6 +3,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
 #include "game/enemies/EnemyHashIDs.h"
 #include "game/enemies/EnemyVolumes.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -48,6 +49,12 @@ TEST_F(EnemySampleDataTest, EveryEnemyKindIsABodyWithABrainItsDriverAndBothSpher
     engine::Transform* head = t->Find("Head");
     ASSERT_NE(head, nullptr);
     EXPECT_TRUE(head->gameObject().CompareTag("enemy"));
+    // The body's targetable side aims at the head and knows its health.
+    Health* h = z->health();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(h->iTarget.Get(), nullptr);
+    EXPECT_EQ(h->iTarget->targetTransform.Get(), head);
+    EXPECT_EQ(h->iTarget->health.Get(), h);
     Manager::Despawn(t);
   }
 }
@@ -86,6 +93,7 @@ TEST_F(EnemySampleDataTest, AreaScenesHoldTheHashesTheObstaclesAndTheCryptCorpse
   EXPECT_EQ(corpse.layer(), engine::LayerMask::NameToLayer("Decor"));
   ASSERT_NE(corpse.GetComponent<Health>(), nullptr);
   EXPECT_TRUE(corpse.GetComponent<Health>()->invincible);
+  EXPECT_NE(corpse.GetComponent<Health>()->iTarget.Get(), nullptr);
 }
 
 }  // namespace
