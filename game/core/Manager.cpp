@@ -70,6 +70,7 @@ void Manager::Read(engine::Fields& f) {
       .field("rainStartPhase", rainStartPhase)
       .field("rainEndPhase", rainEndPhase)
       .field("introSoundDelay", introSoundDelay)
+      .field("phaseCutAudioClip", phaseCutAudioClip)
       .field("introLeadIn", introLeadIn)
       .field("phaseLeadIns", phaseLeadIns)
       .field("skipIntro", skipIntro)

@@ -261,6 +261,8 @@ class Manager : public engine::Component {
   int rainStartPhase = 4;
   int rainEndPhase = 7;
   float introSoundDelay = 1.0f;
+  // Only whether it is set counts: the intro then plays the interface's start sound.
+  std::string phaseCutAudioClip;
   std::vector<std::string> introLeadIn;
   std::vector<PhaseLeadIn> phaseLeadIns;
   bool skipIntro = false;

@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyArea.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/UISoundType.h"
 #include "game/items/ItemManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/PlayerManager.h"
@@ -360,9 +361,11 @@ void Manager::StartGame() {
 }
 
 void Manager::PlayIntroSound() {
+  Manager* m = instance();
   if (AudioManager* a = audioManager()) {
     a->MuteSound(false);
     a->PauseSounds(AudioSourceType::Ambience, true);
+    if (m && !m->phaseCutAudioClip.empty()) a->PlayUISound(UISoundType::Start);
   }
 }
 
