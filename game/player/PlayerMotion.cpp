@@ -19,7 +19,10 @@
 #include "game/core/PlayerData.h"
 #include "game/core/Settings.h"
 #include "game/enemies/SoundField.h"
+#include "game/enemies/ZombieAI.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/FXManager.h"
+#include "game/fx/FootstepHandler.h"
 #include "game/player/PlayerHashIDs.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
@@ -50,11 +53,14 @@ void PlayerMotion::Read(engine::Fields& f) {
       .ref("headBone", headBone)
       .ref("forwardTarget", forwardTarget)
       .ref("soundField", soundField)
+      .ref("stepHandler", stepHandler)
       .field("useFixedUpdate", useFixedUpdate)
       .field("runOverridesAim", runOverridesAim)
       .field("idleTime", idleTime)
       .field("randomIdleTime", randomIdleTime)
-      .field("exhaustionTime", exhaustionTime);
+      .field("exhaustionTime", exhaustionTime)
+      .field("sneakThreshold", sneakThreshold);
+  ReadMelee(f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -66,10 +72,12 @@ void PlayerMotion::Awake() {
   rigid_ = GetComponent<engine::Rigidbody>();
   collider_ = GetComponent<engine::Collider>();
   if (!soundField) soundField = GetComponentInChildren<SoundField>(true);
+  if (!stepHandler) stepHandler = GetComponent<FootstepHandler>();
   MinSpeedAllowed = Settings::MIN_MOVEMENT_SPEED;
   backwardsMovementRatio = Settings::BACKWARDS_MOVEMENT_RATIO;
   sidewaysMovementRatio = Settings::SIDEWAYS_MOVEMENT_RATIO;
   if (rigid_) rigid_->sleepThreshold = 0.0f;
+  InitMelee();
   lastPosition_ = transform().position();
   hasLastPosition_ = true;
 
@@ -107,6 +115,8 @@ void PlayerMotion::Init() {
   grabbed_ = false;
   injured_ = false;
   swinging_ = false;
+  isKnockback_ = false;
+  meleeTarget_.Reset();
   reloading = false;
   SetMovementPenalty(0.0f);
   if (hash_) SetAnimBool(hash_->DeadId, false);
@@ -630,7 +640,11 @@ bool PlayerMotion::ReceiveMessage(std::string_view name, const engine::MessageAr
                                 .On("OnKickDoorCallback", &PlayerMotion::OnKickDoorCallback)
                                 .On("OnEnterAreaCallback", &PlayerMotion::OnEnterAreaCallback)
                                 .On("OnActionEnd", &PlayerMotion::OnActionEnd)
-                                .On("OnImpactCallback", &PlayerMotion::OnImpactCallback);
+                                .On("OnImpactCallback", &PlayerMotion::OnImpactCallback)
+                                .On("OnDeathCallback", &PlayerMotion::OnDeathCallback)
+                                .On("OnFootstep", &PlayerMotion::OnFootstep)
+                                .On("StartAttack", &PlayerMotion::StartAttack)
+                                .On("EnableKnockback", &PlayerMotion::EnableKnockback);
   return table.Dispatch(*this, name, arg);
 }
 
@@ -643,11 +657,24 @@ void PlayerMotion::SetSoundRange(PlayerAction a, float range) {
 }
 
 void PlayerMotion::OnGrabbed(engine::Vec3 dir) {
+  SetFacingDirection(transform().position() + dir);
   grabbed_ = true;
-  world().log().Infof("the player is grabbed ({}, {}, {})", dir.x, dir.y, dir.z);
+  if (hash_) SetAnimBool(hash_->GrabbedId, true);
+  if (UIManager* ui = Manager::ui()) ui->EnablePushBack();
 }
 
-void PlayerMotion::GrabRelease() { grabbed_ = false; }
+void PlayerMotion::GrabRelease() {
+  const bool wasGrabbed = grabbed_;
+  grabbed_ = false;
+  if (hash_) SetAnimBool(hash_->GrabbedId, false);
+  // The grab took input away; an enemy letting go on its own must not leave the player frozen.
+  if (wasGrabbed && !dead_ && !swinging_) {
+    ikDeactivate = false;
+    allowInput = true;
+    LookAhead();
+  }
+  if (UIManager* ui = Manager::ui()) ui->EnableMeleeButton(true);
+}
 
 void PlayerMotion::SetLaying(bool value) {
   if (hash_) SetAnimBool(hash_->LayingId, value);
@@ -664,7 +691,7 @@ void PlayerMotion::OnPause(bool pause) {
 // ---------------------------------------------------------------------------------------------
 // The body's side of the damage model
 
-void PlayerMotion::OnImpact(engine::Vec3 force, bool /*interrupt*/, bool /*crit*/) {
+void PlayerMotion::OnImpact(engine::Vec3 force, bool /*interrupt*/, bool crit) {
   idleTimer_ = 0.0f;
   // The force arrives in world space: it pushes as it is, and the hit reaction reads it in
   // the player's own frame.
@@ -678,6 +705,11 @@ void PlayerMotion::OnImpact(engine::Vec3 force, bool /*interrupt*/, bool /*crit*
     SetAnimFloat(hash_->ImpactYId, local.z);
     SetAnimFloat(hash_->ImpactId, engine::Magnitude(force));
   }
+  if (AudioManager* a = Manager::audioManager()) {
+    if (engine::Magnitude(force) > 0.5f || crit) a->PlayHitSound();
+    else a->PlayShortHitSound();
+  }
+  if (UIManager* ui = Manager::ui()) ui->StopTargetLock();
 }
 
 void PlayerMotion::PlayImpactAnimation(int /*id*/, float weight) {
@@ -702,6 +734,25 @@ void PlayerMotion::OnDeath(FallType /*type*/) {
     rigid_->SetAngularVelocity(engine::Vec3(0.0f));
   }
   ActivatePhysics(false);
+  if (AudioManager* a = Manager::audioManager()) a->PlayDeathSound();
+}
+
+void PlayerMotion::OnDeathCallback() {
+  if (deathMarked_) return;
+  deathMarked_ = true;
+  if (FXManager* fx = Manager::fx()) fx->SpawnDeathMark(transform().position() + UP * 0.02f);
+}
+
+void PlayerMotion::OnFootstep() {
+  if (speed_ == 0.0f || movementType_ == MovementTypes::Standing) return;
+  PlayerAction event = PlayerAction::Run;
+  float magnitude = 1.0f;
+  if (movementType_ == MovementTypes::Sneaking) {
+    event = PlayerAction::Sneak;
+    magnitude = moveMag_ < sneakThreshold ? moveMag_ * 0.5f : moveMag_;
+  }
+  if (FootstepHandler* h = stepHandler.Get()) h->MakeFootstep(event, magnitude);
+  EmitSound(event, magnitude);
 }
 
 void PlayerMotion::SetMovementPenalty(float value) {
@@ -721,24 +772,11 @@ void PlayerMotion::ActivatePhysics(bool makeActive) {
   if (collider_) collider_->SetEnabled(makeActive);
 }
 
-void PlayerMotion::SetKnockbackAttack(GunType type) {
-  const PlayerData* record = PlayerManager::playerData();
-  if (record && record->hasCrowbar) knockbackAttack = KnockbackAttack::Crowbar;
-  else if (record && record->hasBat) knockbackAttack = KnockbackAttack::Bat;
-  else if (type == GunType::Pistol || type == GunType::SMG) knockbackAttack = KnockbackAttack::Pistol;
-  else knockbackAttack = KnockbackAttack::Rifle;
-}
-
-void PlayerMotion::OnMeleeKnockback() {
-  world().log().Info("$N- MELEE KNOCKBACK");
-}
-
 void PlayerMotion::OnPushBack() {
-  world().log().Info("$N- PUSH BACK");
-}
-
-void PlayerMotion::OnSpecialMelee() {
-  world().log().Info("$N- SPECIAL MELEE");
+  if (!hash_) return;
+  SetAnimBool(hash_->GrabbedId, false);
+  SetAnimBool(hash_->PushingAwayId, true);
+  StartRoutine(ReverseAnimationFlag(hash_->PushingAwayId));
 }
 
 }  // namespace vorlane

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec.h"
 #include "engine/data/EnumNames.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/combat/ComboMove.h"
 #include "game/combat/IMotion.h"
 #include "game/core/GunType.h"
 #include "game/player/PlayerAction.h"
@@ -21,7 +24,10 @@ class TouchStick;
 namespace vorlane {
 
 class PlayerHashIDs;
+class FootstepHandler;
 class SoundField;
+class StunEvent;
+class ZombieAI;
 
 // The player's controller, on the player's root beside the animator, the rigid body, the
 // player's Health and PlayerHashIDs. Movement and turning run in the physics step as velocity
@@ -147,11 +153,44 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Transform* Xform() override { return &transform(); }
   void ActivatePhysics(bool makeActive);
 
+  // --- Melee (PlayerMelee.cpp) ---
   // The push-back swing: the crowbar's or the bat's once the player has one, else the one of
   // the gun type (pistol for Pistol and SMG, rifle for every other type).
-  enum class KnockbackAttack { Pistol = 0, Rifle = 1, Bat = 2, Crowbar = 3 };
   void SetKnockbackAttack(GunType type);
-  KnockbackAttack knockbackAttack = KnockbackAttack::Pistol;
+  void StartAttack();
+  void EnableKnockback() { isKnockback_ = false; }
+  // Chooses the current combo or special move by id; an unknown id keeps the previous one.
+  void SetMeleeAttack(int id);
+  void SetMoveID(int i);
+  void ShowMeleeWeapon(bool doShow);
+  // True when the enemy lies within 60 degrees of the player's forward.
+  bool SetTargetVector(engine::Vec3 v);
+  engine::Vec3 meleeOrigin() const;
+  bool swinging() const { return swinging_; }
+  bool isKnockback() const { return isKnockback_; }
+  ZombieAI* meleeTarget() const { return meleeTarget_.Get(); }
+  const ComboMove* knockbackAttack() const { return knockbackAttack_; }
+  const ComboMove* currentMeleeAttack() const { return currentMeleeAttack_; }
+  void OnTriggerStay(engine::Collider& other) override;
+  // The animation event of the walk and run clips.
+  void OnFootstep();
+  void OnDeathCallback();
+
+  std::vector<ComboMove> moveList;
+  ComboMove pistolKnockbackMove;
+  ComboMove rifleKnockbackMove;
+  ComboMove batKnockbackMove;
+  ComboMove crowbarKnockbackMove;
+  engine::Ref<engine::GameObject> baseballBat;
+  engine::Ref<engine::GameObject> crowbar;
+  engine::Ref<engine::Transform> meleeHolsterTransform;
+  engine::Ref<engine::Transform> gunHolsterTransform;
+  engine::Ref<engine::Transform> playerHandsNode;
+  std::uint32_t impactLayer = 0;
+  int meleeLayer = 2;
+  int defaultSpecialMoveID = 2;
+  float IMPACT_DIRECTION_ALLOWANCE = 0.5f;
+  bool usingMeleeWeapon = false;
 
   // The player's input (sticks and game controller buttons) is taken only while set.
   bool allowInput = false;
@@ -168,6 +207,7 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Ref<engine::Transform> headBone;
   engine::Ref<engine::Transform> forwardTarget;
   engine::Ref<SoundField> soundField;
+  engine::Ref<FootstepHandler> stepHandler;
   bool useFixedUpdate = true;
   bool runOverridesAim = false;
   float moveInputThreshold = 0.1f;
@@ -208,6 +248,14 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Vec3 ToLocal(engine::Vec3 world) const;
   engine::Routine RunTimer();
   engine::Routine ReverseAnimationFlag(int flagId);
+  engine::Routine ListenForMeleeImpact(const ComboMove::MeleeImpactEvent* e);
+  void StartSwingWatcher(const ComboMove* move, int index);
+  void OnMeleeImpact(const ComboMove::MeleeImpactEvent& e);
+  void EndSwing();
+  void AimMelee();
+  void ReadMelee(engine::Fields& f);
+  void InitMelee();
+  void OfferStunEvent(StunEvent& ev);
 
   engine::Animator* animator_ = nullptr;
   PlayerHashIDs* hash_ = nullptr;
@@ -251,6 +299,13 @@ class PlayerMotion : public engine::Component, public IMotion {
   bool swinging_ = false;
   bool turnLowerBody_ = false;
   bool deathMarked_ = false;
+  bool isKnockback_ = false;
+  const ComboMove* knockbackAttack_ = nullptr;
+  const ComboMove* currentMeleeAttack_ = nullptr;
+  engine::Ref<ZombieAI> meleeTarget_;
+  engine::Ref<StunEvent> meleeMarker_;
+  engine::Vec3 targetVector_{0.0f};
+  std::vector<engine::Collider*> objectHitList_;
 };
 
 }  // namespace vorlane

@@ -53,21 +53,24 @@ TEST_F(QuestItemTest, TheCrowbarGivesItsKnockbackTwoAndAHalfSecondsLater) {
   EXPECT_TRUE(record().hasCrowbar);
   EXPECT_FALSE(record().hasBat);
   AdvanceGameClock(2.4);
-  EXPECT_EQ(motion->knockbackAttack, PlayerMotion::KnockbackAttack::Pistol);
+  EXPECT_EQ(motion->knockbackAttack(), &motion->pistolKnockbackMove);
   AdvanceGameClock(0.2);
-  EXPECT_EQ(motion->knockbackAttack, PlayerMotion::KnockbackAttack::Crowbar);
+  EXPECT_EQ(motion->knockbackAttack(), &motion->crowbarKnockbackMove);
 
   // Any later key schedules it again.
-  motion->knockbackAttack = PlayerMotion::KnockbackAttack::Rifle;
+  record().hasCrowbar = false;
+  motion->SetKnockbackAttack(GunType::Shotgun);
+  EXPECT_EQ(motion->knockbackAttack(), &motion->rifleKnockbackMove);
+  record().hasCrowbar = true;
   ASSERT_TRUE(items->AddRewardItem(82));
   AdvanceGameClock(2.6);
-  EXPECT_EQ(motion->knockbackAttack, PlayerMotion::KnockbackAttack::Crowbar);
+  EXPECT_EQ(motion->knockbackAttack(), &motion->crowbarKnockbackMove);
 }
 
 TEST_F(QuestItemTest, AnOrdinaryKeyWithoutMeleeWeaponsSchedulesNothing) {
   ASSERT_TRUE(items->AddRewardItem(82));
   AdvanceGameClock(3);
-  EXPECT_EQ(motion->knockbackAttack, PlayerMotion::KnockbackAttack::Pistol);
+  EXPECT_EQ(motion->knockbackAttack(), &motion->pistolKnockbackMove);
   EXPECT_EQ(world().System<GameClock>().pendingCalls(), 0);
 }
 
