@@ -330,10 +330,13 @@ engine::Routine ZombieAI::Spit() {
   const float mn = desiredDistanceFromPrey_.x, mx = desiredDistanceFromPrey_.y;
   const float range = currentAttack_ ? currentAttack_->attackRange : 0.7f;
   const std::uint64_t life = life_;
+  // The tester is pooled apart from the enemy and may outlive it.
+  engine::Ref<ZombieAI> self(this);
   fx->TestCollision(Position() + Forward() * (mn + (mx - mn) * 0.5f), transform().rotation(),
                     Vec3(range, 1.0f, mx - mn), &player->gameObject(), 0.4f,
-                    [this, life] {
-                      if (life == life_ && !isDead) DamageTarget();
+                    [self, life] {
+                      ZombieAI* z = self.Get();
+                      if (z && life == z->life() && !z->isDead) z->DamageTarget();
                     });
 }
 
