@@ -62,9 +62,13 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   EXPECT_EQ(CheckPoint::activeCheckPoint()->gameObject().name(), "A1CpPawnShop");
   EXPECT_EQ(PlayerManager::playerData()->spawnPointIndex, 1);
 
+  // The area's references named the generator's targets when it loaded.
+  EXPECT_EQ(om.objectives()[4].targetObjectId, "A1Generator");
+  EXPECT_EQ(om.objectives()[5].targetObjectId, "A1GeneratorMotor");
+  EXPECT_EQ(om.objectives()[19].targetObjectId, "A1RadioMast");
+  EXPECT_EQ(om.optionalObjectives()[0].targetObjectId, "A1SlotArm");
+  EXPECT_EQ(om.objectives()[1].targetObjectId, "");  // its tape is not in the town yet
   Target("LookOutside", "A1PoliceTape");
-  Target("RefuelGenerator", "A1Generator");
-  Target("StartGenerator", "A1GeneratorMotor");
   auto* tv = MakeWith<InteractiveBase>("A1MotelTV");
   tv->id = "A1MotelTV";
   ObjectiveReference::instance()->optionalOjectives.push_back({0, "FetchSupplies", tv});
