@@ -146,3 +146,41 @@ TEST_F(AIAnimTest, WhileStunnedZerosFillTheSpeedQueue) {
 
 }  // namespace
 }  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+class SpecialAttackTest : public AIAnimTest {};
+
+TEST_F(SpecialAttackTest, AGrabHoldsThePlayerUntilItsBlowEndsTheAttack) {
+  vorlane::Attack* grab = nullptr;
+  for (vorlane::Attack& a : z_->specialAttacks)
+    if (a.type == AttackType::Grab) grab = &a;
+  ASSERT_NE(grab, nullptr);
+  PlacePlayer(Vec3(0.0f, 0.0f, 9.8f));  // within the grab's reach
+  z_->RunUpdate();
+  z_->SetCurrentAttack(grab);
+  z_->Attack();  // in reach at once: the grab takes hold
+  EXPECT_TRUE(z_->attackInProgress());
+  for (int i = 0; i < 30 * 4 && z_->attackInProgress(); ++i) Step();
+  EXPECT_TRUE(Logged("$N Grabbing Player"));
+  EXPECT_FALSE(z_->grabbing());
+  EXPECT_FALSE(z_->attackInProgress());
+  EXPECT_EQ(world().log().Count("$N ON GRAB END!!"), 1);  // the release at the attack's end
+}
+
+TEST_F(SpecialAttackTest, ASpitLandsOnThePlayerThroughTheCollisionTest) {
+  vorlane::Attack spit = Move("4", {"Attack4"}, {0.0f, 0.0f});
+  spit.type = AttackType::Ranged;
+  spit.distanceMinMax = {0.5f, 2.5f};
+  z_->defaultAttack = spit;
+  z_->defaultAttack.Init();
+  z_->SetCurrentAttack(&z_->defaultAttack);
+  z_->Attack();
+  RunFor(2.0f);
+  EXPECT_TRUE(Logged("$N- starting ranged atttack!!"));
+  EXPECT_EQ(Blows(), 1);
+}
+
+}  // namespace
+}  // namespace vorlane::testing
