@@ -258,6 +258,10 @@ void UIManager::HidePauseMenu() {
 
 void UIManager::RefreshStatWindow() {}
 
+void UIManager::OnAttributeLevel(BaseStatType type) {
+  world().log().Infof("attribute level: {}", engine::EnumToString(type));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The title hub
 

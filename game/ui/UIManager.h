@@ -16,6 +16,7 @@
 #include "game/core/GunType.h"
 #include "game/core/Manager.h"
 #include "game/items/GameItem.h"
+#include "game/items/ItemEnums.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/HUDText.h"
 #include "game/ui/NoteType.h"
@@ -83,6 +84,10 @@ class UIManager : public engine::Component {
   void ShowPauseMenu();
   void HidePauseMenu();
   void RefreshStatWindow();
+  // An attribute button spends a point (the character tab does the spending).
+  void OnAttributeLevel(BaseStatType type);
+  // The overlay's fades, bars and buttons tween in this group.
+  static constexpr const char* OVERLAY_TWEEN_GROUP = "Overlay";
 
   // --- The overlay's weapon controls ---
   enum class WeaponSet { Melee = 0, Ranged = 1 };
@@ -438,7 +443,6 @@ class UIManager : public engine::Component {
   std::optional<Manager::SaveInfo> hubAutoSave_;
   std::optional<Manager::SaveInfo> hubManualSave_;
   enum class MeleeRole { None, Melee, PushBack, SpecialMelee };
-  static constexpr const char* OVERLAY_TWEEN_GROUP = "Overlay";
   engine::TweenGroup& OverlayTweens();
   void FadeOverlay(float to, float duration);
   void CheckForQueuedObjectiveMessage();
