@@ -4,6 +4,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/testing/TestWorld.h"
 #include "game/core/CheckPoint.h"
@@ -12,6 +13,7 @@
 #include "game/core/Settings.h"
 #include "game/core/objectives/ObjectiveReference.h"
 #include "game/enemies/EnemyArea.h"
+#include "game/enemies/EnemySpawnManager.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
@@ -125,6 +127,31 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   om.AdvanceObjectiveFromFetchTurnIn();
   EXPECT_EQ(om.objIndex, 8);
   EXPECT_TRUE(Logged("Add Reward Item: Headlamp"));
+}
+
+// Fast travel from the demo's spot on Main Street: to the pawn shop, then to the lamp of
+// the record's spawn point; each warp clears the area's enemies (its areas spawn them anew as
+// the player stands in them).
+TEST_F(ObjectiveChainPlayTest, WarpsPlaceThePlayerAtThePawnShopAndAtTheCurrentCheckpoint) {
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(RunScript(*source));
+  engine::Transform* player = PlayerManager::playerTransform();
+  ASSERT_NE(player, nullptr);
+  auto flat = [](engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); };
+
+  Manager::WarpToPawnShop();
+  RunFor(0.5f);
+  EXPECT_LT(glm::length(flat(player->position()) - engine::Vec3(-8.0f, 0.0f, 8.0f)), 0.5f);
+
+  PlayerManager::UpdateSpawnPoint(3);  // the Main Street lamp
+  Manager::WarpToCheckpoint();
+  RunFor(0.5f);
+  EXPECT_LT(glm::length(flat(player->position()) - engine::Vec3(-6.0f, 0.0f, -3.0f)), 0.5f);
+  // Main Street's area has woken its enemies around the player; the next warp clears them.
+  ASSERT_FALSE(Manager::enemyList()->activeEnemies().empty());
+  Manager::WarpToPawnShop();
+  EXPECT_TRUE(Manager::enemyList()->activeEnemies().empty());
 }
 
 }  // namespace
