@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -18,6 +20,25 @@ class ITargetable : public engine::Component {
   engine::Ref<engine::Transform> targetTransform;
   engine::Ref<engine::Transform> hudTransform;
   engine::Ref<Health> health;
+
+  // Offered to the player's targeting only while active (alive) and targetable (not hidden).
+  bool active() const { return active_; }
+  void SetActive(bool on) { active_ = on; }
+  bool targetable() const { return targetable_; }
+  void SetTargetable(bool on) { targetable_ = on; }
+  // The player's pick: the owner's callbacks hear of it.
+  void OnTargeted() {
+    if (onTargetedDelegate) onTargetedDelegate();
+  }
+  void OnUntargeted() {
+    if (onUnTargetedDelegate) onUnTargetedDelegate();
+  }
+  std::function<void()> onTargetedDelegate;
+  std::function<void()> onUnTargetedDelegate;
+
+ private:
+  bool active_ = true;
+  bool targetable_ = true;
 };
 
 }  // namespace vorlane
