@@ -34,6 +34,7 @@ namespace vorlane {
 struct SpawnEntry;
 class AlertRadius;
 class Health;
+class ITargetable;
 class DetectionRadius;
 class EnemySpawnManager;
 class PathSection;
@@ -215,6 +216,7 @@ class ZombieAI : public engine::Component, public IMotion {
   std::uint32_t sightMask() const { return sightMask_; }
   std::string saveState() const { return {}; }
   Health* health() const;
+  ITargetable* iTarget() const;
   AIAnim* animController() const { return animController_.Get(); }
   engine::Rigidbody* rigid() const { return rigid_.Get(); }
   engine::Seeker* seeker() const { return seeker_.Get(); }

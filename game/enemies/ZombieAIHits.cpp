@@ -31,6 +31,12 @@ void ZombieAI::HealthCreated() {
     h->SetupMotion(this);
     h->InitValues(maxHealth, regenerateSpeed, stunThreshold, composureSpeed, stunResistance);
   }
+  // A Ghoul flees the player's pick.
+  if (zombieType == EnemyType::Ghoul)
+    if (ITargetable* t = iTarget()) {
+      t->onTargetedDelegate = [this] { OnTargeted(); };
+      t->onUnTargetedDelegate = [this] { OnUnTargeted(); };
+    }
 }
 
 void ZombieAI::HealthStarted() {
@@ -61,18 +67,35 @@ bool ZombieAI::DecapInjury() const {
   return h && h->injury() == InjuryType::Decap;
 }
 
-void ZombieAI::SetTargetActive(bool /*on*/) {}
-
-void ZombieAI::OnMarkerTargeted(bool on) {
-  // What the body's targeted and untargeted callbacks do: a Ghoul flees the player's pick.
-  if (zombieType != EnemyType::Ghoul) return;
-  if (on) OnTargeted();
-  else OnUnTargeted();
+ITargetable* ZombieAI::iTarget() const {
+  Health* h = health();
+  return h ? h->iTarget.Get() : nullptr;
 }
 
-bool ZombieAI::targetable() const { return targetable_; }
+void ZombieAI::SetTargetActive(bool on) {
+  if (ITargetable* t = iTarget()) t->SetActive(on);
+}
 
-void ZombieAI::SetTargetable(bool on) { targetable_ = on; }
+void ZombieAI::OnMarkerTargeted(bool on) {
+  if (ITargetable* t = iTarget()) {
+    if (on) t->OnTargeted();
+    else t->OnUntargeted();
+  } else if (zombieType == EnemyType::Ghoul) {
+    // Without a targetable side, what its callbacks would do.
+    if (on) OnTargeted();
+    else OnUnTargeted();
+  }
+}
+
+bool ZombieAI::targetable() const {
+  const ITargetable* t = iTarget();
+  return t ? t->targetable() : targetable_;
+}
+
+void ZombieAI::SetTargetable(bool on) {
+  targetable_ = on;
+  if (ITargetable* t = iTarget()) t->SetTargetable(on);
+}
 
 void ZombieAI::HitPlayer(float power, Vec3 force, const StatusEffect* effect) {
   world().log().Infof("enemy[{}] hits the player: {}", id(), power);

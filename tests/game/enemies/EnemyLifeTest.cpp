@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Vector.h"
+#include "game/combat/ITargetable.h"
 #include "tests/game/enemies/BrainFixture.h"
 
 namespace vorlane::testing {
@@ -46,8 +47,11 @@ TEST_F(EnemyLifeTest, ADeathPlaysOutFadesSinksAndGoesBackToThePool) {
   ZombieAI* z = Spawn("Walker", Vec3(2.0f, 0.0f, 0.0f));
   SpawnEntry* e = z->entry;
   RunFor(0.5f);
+  ASSERT_NE(z->iTarget(), nullptr);
+  EXPECT_TRUE(z->iTarget()->active());
   z->OnDeath(FallType::ChestImpact);
   EXPECT_EQ(z->state, AIState::Dead);
+  EXPECT_FALSE(z->iTarget()->active());  // the targeting no longer offers it
   EXPECT_TRUE(z->isDead);
   EXPECT_FALSE(e->active && area_->activeEntries &&
                std::find(area_->activeEntries->begin(), area_->activeEntries->end(), e) !=
@@ -114,11 +118,14 @@ TEST_F(EnemyLifeTest, ACallDeferredInOneLifeDoesNothingInTheNext) {
   mgr().DeSpawnEnemy(again);
   ZombieAI* buried = Spawn("Walker", Vec3(0.0f), SS::Attacking, IdleState::InGround);
   EXPECT_FALSE(buried->animController()->isActivated());
+  EXPECT_FALSE(buried->iTarget()->targetable());
+  EXPECT_TRUE(buried->iTarget()->active());
   RunFor(0.1f);
   EXPECT_EQ(buried->state, AIState::Alert);
   RunFor(6.0f);
   EXPECT_EQ(buried->state, AIState::Attacking);
   EXPECT_TRUE(buried->targetable());
+  EXPECT_TRUE(buried->iTarget()->targetable());
   EXPECT_TRUE(buried->animController()->isActivated());
 }
 
