@@ -114,6 +114,7 @@ std::shared_ptr<AnimClip> AnimClip::Read(RecordReader& r) {
   if (r.Bool("loop", loop)) clip->wrapMode = loop ? WrapMode::Loop : WrapMode::Once;
   r.Enum("wrapMode", clip->wrapMode);
   r.Number("speed", clip->speed);
+  r.Number("frameRate", clip->frameRate, 1.0f);
   if (const nlohmann::json* events = r.Array("events")) {
     for (size_t i = 0; i < events->size(); ++i) {
       RecordReader er((*events)[i], r.file(), r.where() + fmt::format(" event {}", i + 1), r.log(),

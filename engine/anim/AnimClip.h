@@ -53,6 +53,7 @@ class AnimClip {
   float length = 1.0f;  // seconds, > 0
   WrapMode wrapMode = WrapMode::Default;
   float speed = 1.0f;
+  float frameRate = 30.0f;  // frames per second the clip was made at
   std::vector<AnimationEvent> events;  // sorted by time
   std::vector<TransformCurve> curves;
   // Root motion per second of clip time, in the object's own frame; degrees per second.

@@ -185,24 +185,55 @@ void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
     CurveProperty property;
     Vec3 sum{0.0f};
     float weight = 0.0f;
+    // The weight still free for lower layers, and what the current layer gathers.
+    float remaining = 1.0f;
+    int layer = 0;
+    Vec3 layerSum{0.0f};
+    float layerWeight = 0.0f;
+    Vec3 additive{0.0f};
+    bool hasAdditive = false;
   };
   std::vector<Channel> channels;
-  for (AnimationState* s : states) {
-    if (s->weight_ <= 0.0f) continue;
+  auto channelOf = [&](const TransformCurve& c) -> Channel& {
+    auto it = std::find_if(channels.begin(), channels.end(), [&](const Channel& ch) {
+      return *ch.path == c.path && ch.property == c.property;
+    });
+    if (it != channels.end()) return *it;
+    channels.push_back({&c.path, c.property});
+    return channels.back();
+  };
+  auto closeLayer = [](Channel& ch) {
+    if (ch.layerWeight <= 0.0f) return;
+    const float take = std::min(ch.layerWeight, ch.remaining);
+    ch.sum += ch.layerSum * (take / ch.layerWeight);
+    ch.weight += take;
+    ch.remaining -= take;
+    ch.layerSum = Vec3(0.0f);
+    ch.layerWeight = 0.0f;
+  };
+  // Blended clips, highest layer first.
+  std::vector<AnimationState*> order;
+  for (AnimationState* s : states)
+    if (s->weight_ > 0.0f) order.push_back(s);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const AnimationState* a, const AnimationState* b) { return a->layer_ > b->layer_; });
+  for (AnimationState* s : order) {
     const float pos = AnimClip::WrappedPosition(s->wrapMode(), s->time_ / s->clip_->length);
     for (const TransformCurve& c : s->clip_->curves) {
-      auto it = std::find_if(channels.begin(), channels.end(), [&](const Channel& ch) {
-        return *ch.path == c.path && ch.property == c.property;
-      });
-      if (it == channels.end()) {
-        channels.push_back({&c.path, c.property});
-        it = channels.end() - 1;
+      Channel& ch = channelOf(c);
+      if (s->blendMode_ == AnimationBlendMode::Additive) {
+        ch.additive += (c.Evaluate(pos) - c.Evaluate(0.0f)) * s->weight_;
+        ch.hasAdditive = true;
+        continue;
       }
-      it->sum += c.Evaluate(pos) * s->weight_;
-      it->weight += s->weight_;
+      if (ch.layerWeight > 0.0f && ch.layer != s->layer_) closeLayer(ch);
+      ch.layer = s->layer_;
+      ch.layerSum += c.Evaluate(pos) * s->weight_;
+      ch.layerWeight += s->weight_;
     }
   }
-  for (const Channel& ch : channels) {
+  for (Channel& ch : channels) {
+    closeLayer(ch);
     Transform* target = ch.path->empty() ? &transform() : transform().Find(*ch.path);
     if (!target) {
       if (std::find(warnedPaths_.begin(), warnedPaths_.end(), *ch.path) == warnedPaths_.end()) {
@@ -212,9 +243,29 @@ void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
       }
       continue;
     }
-    const Vec3 v = ch.sum / ch.weight;
+    Vec3 v;
+    if (ch.weight > 0.0f) {
+      v = ch.sum / ch.weight;
+    } else {
+      // Only additive clips move this part: they add to its rest pose.
+      v = RestPose(*ch.path, ch.property, *target);
+    }
+    if (ch.hasAdditive) v += ch.additive;
     ApplyCurveValue(*target, ch.property, v);
   }
+}
+
+Vec3 Animation::RestPose(const std::string& path, CurveProperty property, const Transform& t) {
+  for (const RestValue& r : restPose_)
+    if (r.path == path && r.property == property) return r.value;
+  Vec3 v(0.0f);
+  switch (property) {
+    case CurveProperty::Position: v = t.localPosition(); break;
+    case CurveProperty::Rotation: v = t.localEulerAngles(); break;
+    case CurveProperty::Scale: v = t.localScale(); break;
+  }
+  restPose_.push_back({path, property, v});
+  return v;
 }
 
 void Animation::Advance(float dt) {

@@ -61,6 +61,14 @@ class Animation : public Component {
   void BeginPlay(AnimationState& s);
   void ApplyPose(const std::vector<AnimationState*>& states);
   void LoadClipSet();
+  // A part's pose before any clip moved it, taken the first time only additive clips move it.
+  Vec3 RestPose(const std::string& path, CurveProperty property, const Transform& t);
+  struct RestValue {
+    std::string path;
+    CurveProperty property;
+    Vec3 value;
+  };
+  std::vector<RestValue> restPose_;
 
   std::string defaultClip_;
   std::string clipTable_ = "legacy";

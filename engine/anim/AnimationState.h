@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// How a clip's pose joins the others: blended by weight, or added on top of the blended pose
+// as its change from its own first frame (hit reactions over whatever else plays).
+enum class AnimationBlendMode { Blend = 0, Additive = 1 };
+
 // One named clip of an Animation component and how it is playing: time, speed, weight, enabled.
 class AnimationState {
  public:
@@ -31,6 +35,11 @@ class AnimationState {
   // Default means the clip's own mode (Once when it has none).
   WrapMode wrapMode() const;
   void SetWrapMode(WrapMode m) { wrapMode_ = m; }
+  // Higher layers take their weight first; lower ones share what is left.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  AnimationBlendMode blendMode() const { return blendMode_; }
+  void SetBlendMode(AnimationBlendMode m) { blendMode_ = m; }
 
  private:
   friend class Animation;
@@ -41,6 +50,8 @@ class AnimationState {
   float weight_ = 0.0f;
   bool enabled_ = false;
   WrapMode wrapMode_ = WrapMode::Default;
+  int layer_ = 0;
+  AnimationBlendMode blendMode_ = AnimationBlendMode::Blend;
   bool fresh_ = false;        // an event exactly at the current time still fires
   float fadeTarget_ = -1.0f;  // < 0: no fade
   float fadeRate_ = 0.0f;     // weight per second

@@ -180,6 +180,38 @@ TEST_F(AnimationClipTest, ACrossFadeBlendsWeightsAndStopsTheOldClip) {
   EXPECT_FLOAT_EQ(a->State("open")->weight(), 1.0f);
 }
 
+TEST_F(AnimationClipTest, AHigherLayerTakesItsWeightFirstAndAnAdditiveClipAddsItsChange) {
+  Animation* a = Loaded();
+  a->Play("hold");
+  Step(8, DT);
+  ASSERT_FLOAT_EQ(LidY(), 1.0f);
+  auto enable = [&](const char* name, int layer, float weight, float time) {
+    AnimationState* s = a->State(name);
+    s->SetLayer(layer);
+    s->SetWeight(weight);
+    s->SetTime(time);
+    s->SetEnabled(true);
+    return s;
+  };
+  // Half for the wobble on layer 1 at 0.5; the hold below gets the other half, at 1.
+  enable("wobble", 1, 0.5f, 0.5f);
+  a->Sample();
+  EXPECT_FLOAT_EQ(LidY(), 0.75f);
+  // A swing added at half weight, halfway up its curve: +0.25 over the blend.
+  AnimationState* add = enable("swing", 100, 0.5f, 0.5f);
+  add->SetBlendMode(engine::AnimationBlendMode::Additive);
+  a->Sample();
+  EXPECT_FLOAT_EQ(LidY(), 1.0f);
+  // Alone, it adds to the lid's rest pose, and sampling again does not add twice.
+  a->State("hold")->SetEnabled(false);
+  a->State("wobble")->SetEnabled(false);
+  lid_->transform().SetLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
+  a->Sample();
+  EXPECT_FLOAT_EQ(LidY(), 2.25f);
+  a->Sample();
+  EXPECT_FLOAT_EQ(LidY(), 2.25f);
+}
+
 TEST_F(AnimationClipTest, ClipsAddedInCodePlayAndABadClipOrNameIsLogged) {
   auto* a = chest_->AddComponent<Animation>();
   auto clip = std::make_shared<engine::AnimClip>();
