@@ -30,7 +30,7 @@ ZombieAI* Enemy(const char* kind) {
 }
 
 // After the demo's walk the overlay is up over play; at the gas station the screamer is
-// targeted (its body made targetable here, as the targeting would find it), named from the
+// targeted (selected here as the player's targeting would select it), named from the
 // girls' pool, its hits rise as numbers on the panel and its death marks the panel; the
 // player's own blows show on the health bar.
 TEST_F(OverlayPlayTest, TheOverlayDuringAFightAtTheGasStation) {
@@ -53,14 +53,14 @@ TEST_F(OverlayPlayTest, TheOverlayDuringAFightAtTheGasStation) {
   ASSERT_NE(screamer->entry, nullptr);
   Health* health = screamer->health();
   ASSERT_NE(health, nullptr);
-  auto* body = health->gameObject().AddComponent<ITargetable>();
-  body->health = health;
-  body->hudTransform = &health->transform();
+  ITargetable* body = health->gameObject().GetComponentInChildren<ITargetable>(true);
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(body->hudTransform.Get(), nullptr);
 
   ui.SelectEnemy(body);
   Step();
   EnemyInfoHUD& panel = *ui.enemyHUD;
-  EXPECT_EQ(panel.target(), &health->transform());
+  EXPECT_EQ(panel.target(), body->hudTransform.Get());
   const std::string name = screamer->entry->enemyName;
   const auto& girls = GirlNames::names();
   EXPECT_NE(std::find(girls.begin(), girls.end(), name), girls.end()) << name;
