@@ -150,12 +150,13 @@ void Manager::Update() {
       pd->UpdateTimePlayed(world().time().deltaTime());
     if (s.isOutside && s.weather && c) s.weather->transform().SetPosition(c->targetPosition);
     PlayerMotion* motion = PlayerManager::motion();
-    if (motion && motion->allowInput) {
+    if (motion && (motion->allowInput || motion->grabbed())) {
       engine::Input& input = world().input();
+      // A grab takes the controls away, but its push-away is this button.
       if (input.GetButtonDown("Melee")) {
         if (UIManager* u = ui()) u->ActivateMelee();
       }
-      if (input.GetButtonDown("Pause")) OnPause();
+      if (motion->allowInput && input.GetButtonDown("Pause")) OnPause();
     }
   } else if (s.state == GameState::InGamePause) {
     if (CameraManager* c = cam()) c->UpdateCamera();

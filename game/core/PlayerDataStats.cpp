@@ -14,6 +14,7 @@
 #include "game/player/CameraManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
+#include "game/ui/UIManager.h"
 
 namespace vorlane {
 
@@ -220,6 +221,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
   }
   if (CameraManager* c = Manager::cam()) c->SetAimDistance(lockDistance, zoom, 0.0f);
   PlayerManager::AdjustVision(lockDistance, targetHold);
+  if (UIManager* ui = Manager::ui()) ui->InitMelee(currentGunType, knockbackCooldown);
   if (PlayerManager* hub = PlayerManager::instance()) hub->SetMovementSpeeds();
   DispatchStatChange();
 }

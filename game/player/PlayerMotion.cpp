@@ -673,7 +673,8 @@ void PlayerMotion::GrabRelease() {
     allowInput = true;
     LookAhead();
   }
-  if (UIManager* ui = Manager::ui()) ui->EnableMeleeButton(true);
+  // The button goes back from pushing away to melee.
+  if (UIManager* ui = Manager::ui()) ui->EnableMelee();
 }
 
 void PlayerMotion::SetLaying(bool value) {
