@@ -8,6 +8,7 @@
 #include "game/core/PlayerData.h"
 
 #include "engine/base/Mathf.h"
+#include "game/combat/GunManager.h"
 #include "game/core/Settings.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStat.h"
@@ -83,6 +84,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
     zoomSource = Settings::BASE_ZOOM_VALUE_BY_TYPE[0];
     currentGunType = GunType::None;
     lockDistance = Settings::MELEE_LOCK_DISTANCE;
+    if (motion) motion->SetUnarmed();
   } else {
     const GameItem& g = *gun;
     baseDPS = StatOr(g, ItemStat::Identifier::DPS);
@@ -203,6 +205,7 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
       headShotLockTime = 0.0f;
       break;
   }
+  if (motion) motion->SetHeadShotLocking(headShotLocking, headShotLockTime);
 
   acceleration = stats.GetAcceleration(currentGunType);
   turnSpeed = stats.GetTurningSpeed(currentGunType);
@@ -220,9 +223,16 @@ void PlayerData::SetCurrentWeapon(const GameItemPtr& gun) {
     motion->SetTurnSpeed(turnSpeed);
   }
   if (CameraManager* c = Manager::cam()) c->SetAimDistance(lockDistance, zoom, 0.0f);
+  if (motion) motion->visionAngle = visionAngle;
   PlayerManager::AdjustVision(lockDistance, targetHold);
   if (UIManager* ui = Manager::ui()) ui->InitMelee(currentGunType, knockbackCooldown);
   if (PlayerManager* hub = PlayerManager::instance()) hub->SetMovementSpeeds();
+  if (currentGunType != GunType::None) {
+    if (GunManager* gm = PlayerManager::gunManager()) {
+      gm->InitGun();
+      gm->InitClip();
+    }
+  }
   DispatchStatChange();
 }
 

@@ -13,7 +13,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Message.h"
 #include "engine/scene/World.h"
+#include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
+#include "game/combat/Vision.h"
 #include "game/core/Manager.h"
 #include "game/core/ManagerState.h"
 #include "game/core/PlayerData.h"
@@ -54,6 +57,14 @@ void PlayerMotion::Read(engine::Fields& f) {
       .ref("forwardTarget", forwardTarget)
       .ref("soundField", soundField)
       .ref("stepHandler", stepHandler)
+      .ref("weaponIKTransform", weaponIKTransform)
+      .ref("iKPivotTransform", iKPivotTransform)
+      .ref("vision", vision)
+      .field("debugActivateAim", debugActivateAim)
+      .field("targetCheckingInterval", targetCheckingInterval)
+      .field("sniperRechamberRate", sniperRechamberRate)
+      .field("shotgunRechamberRate", shotgunRechamberRate)
+      .field("rechamberDelay", rechamberDelay)
       .field("useFixedUpdate", useFixedUpdate)
       .field("runOverridesAim", runOverridesAim)
       .field("idleTime", idleTime)
@@ -89,6 +100,13 @@ void PlayerMotion::Awake() {
   UIManager* ui = Manager::ui();
   moveStick_ = ui ? ui->moveStick() : nullptr;
   fireStick_ = ui ? ui->fireStick() : nullptr;
+  shootThreshold = Settings::SHOOT_INPUT_THRESHOLD;
+  visionAngle = Settings::LOCK_ON_ANGLE * 0.5f;
+  simpleKickRotation = Settings::SIMPLIFY_GUN_KICK;
+  if (!vision) vision = GetComponentInChildren<Vision>(true);
+  if (engine::Transform* offset = transform().Find("OffsetNode")) weaponOffsetTransform = offset;
+  else if (weaponIKTransform) weaponOffsetTransform = weaponIKTransform->Find("OffsetNode");
+  lowerBodyForward_ = lowerBodyForwardTarget_ = transform().forward();
   if (!moveStick_ || !fireStick_) {
     world().log().Warning("[Warning] No TouchSticks were found! Disabling Player. ");
     SetEnabled(false);
@@ -399,8 +417,8 @@ void PlayerMotion::MovementManagement(engine::Vec3 movementDirection, float move
   Rotating(facing);
   if (!aiming_ && hash_) SetAnimFloat(hash_->TurnAmountId, 0.0f);
 
-  // 6. Arms and firing: without aim the arms are down and nothing fires.
-  if (!aiming_) firing = false;
+  // 6. Arms and firing.
+  ArmsAndFire(aimMagnitude);
 
   // 7. The speed.
   if (movementType_ == MovementTypes::Standing) {
@@ -432,6 +450,10 @@ void PlayerMotion::MovementManagement(engine::Vec3 movementDirection, float move
 void PlayerMotion::SetAimState(bool on) {
   aiming_ = on;
   if (hash_) SetAnimBool(hash_->AimingId, on);
+  if (!on) return;
+  // The arm aiming node starts from straight ahead.
+  if (weaponIKTransform) weaponIKTransform->SetLocalRotation(engine::kIdentity);
+  if (!checkingTargets_) StartRoutine(CheckTargets(), "CheckTargets");
 }
 
 void PlayerMotion::Rotating(engine::Vec3 dir) {
@@ -475,8 +497,11 @@ void PlayerMotion::Update() {
         DisableLookAt();
       }
     }
-    // The lower-body twist comes with the look-at rig; until then nothing twists.
-    if (hash_) SetAnimFloat(hash_->TurnAmountId, 0.0f);
+    // While aiming the legs catch up with the body by turning on the spot.
+    float turn = 0.0f;
+    if (aiming_ && !idling_ && lowerBodyForward_ != lowerBodyForwardTarget_)
+      turn = AngleAroundAxis(lowerBodyForward_, lowerBodyForwardTarget_, UP);
+    if (hash_) SetAnimFloat(hash_->TurnAmountId, turn);
   } else {
     idleTimer_ = 0.0f;
     if (rigid_) rigid_->SetVelocity(engine::Vec3(0.0f));
@@ -486,6 +511,10 @@ void PlayerMotion::Update() {
     MovementManagement(moveDir_, half, engine::Vec3(0.0f), 0.0f);
     if (hash_) SetAnimBool(hash_->RunningId, false);
   }
+}
+
+void PlayerMotion::LateUpdate() {
+  RotateBody();
 }
 
 void PlayerMotion::SetIdling(bool on) {
@@ -644,7 +673,10 @@ bool PlayerMotion::ReceiveMessage(std::string_view name, const engine::MessageAr
                                 .On("OnDeathCallback", &PlayerMotion::OnDeathCallback)
                                 .On("OnFootstep", &PlayerMotion::OnFootstep)
                                 .On("StartAttack", &PlayerMotion::StartAttack)
-                                .On("EnableKnockback", &PlayerMotion::EnableKnockback);
+                                .On("EnableKnockback", &PlayerMotion::EnableKnockback)
+                                .On("OnReloadCallback", &PlayerMotion::OnReloadCallback)
+                                .On("OnRechamberCallback", &PlayerMotion::OnRechamberCallback)
+                                .On("OnRechamberEnd", &PlayerMotion::OnRechamberEnd);
   return table.Dispatch(*this, name, arg);
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/addons/CameraShake.h"
 #include "engine/base/Vec.h"
 #include "engine/data/EnumNames.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/combat/ComboMove.h"
+#include "game/combat/GunKickParams.h"
 #include "game/combat/IMotion.h"
 #include "game/core/GunType.h"
 #include "game/player/PlayerAction.h"
@@ -23,11 +25,14 @@ class TouchStick;
 
 namespace vorlane {
 
+class GunManager;
+class ITargetable;
 class PlayerHashIDs;
 class FootstepHandler;
 class SoundField;
 class StunEvent;
 class ZombieAI;
+class Vision;
 
 // The player's controller, on the player's root beside the animator, the rigid body, the
 // player's Health and PlayerHashIDs. Movement and turning run in the physics step as velocity
@@ -42,6 +47,7 @@ class PlayerMotion : public engine::Component, public IMotion {
   void Awake() override;
   void FixedUpdate() override;
   void Update() override;
+  void LateUpdate() override;
   // Enemy areas: the player's body walking into or out of an area's box.
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
@@ -78,7 +84,10 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Vec3 aimingVector() const;
   float aimAmount() const { return aimMag_; }
   float aimMag() const { return aimMag_; }
-  bool aim() const { return aiming_; }
+  // Aiming with the gun up to fire: not while reloading.
+  bool aim() const { return aiming_ && !reloading; }
+  bool aiming() const { return aiming_; }
+  void SetAiming(bool on) { SetAimState(on); }
   engine::Vec3 localVelocity() const { return localMoveDir_; }
   engine::Vec3 GetLocalVelocity() const { return localMoveDir_; }
   bool idling() const { return idling_; }
@@ -192,6 +201,73 @@ class PlayerMotion : public engine::Component, public IMotion {
   float IMPACT_DIRECTION_ALLOWANCE = 0.5f;
   bool usingMeleeWeapon = false;
 
+  // --- Aiming, firing and the target lock ---
+  bool fire() const { return firing; }
+  void SetAimAmount(float amount);
+  // The aim direction of every shot: from the arm pivot to the aim point, normalised.
+  engine::Vec3 projectileDirection() const;
+  engine::Vec3 targetDirection() const { return targetDirection_; }
+  engine::Vec3 aimingDirection() const { return allowInput ? aimDir_ : engine::Vec3(0.0f); }
+  bool canFire() const;
+  bool canIKAim() const;
+  bool IsFacingDirection(float threshold) const;
+  bool deactivate() const { return ikDeactivate; }
+  bool facingDir() const { return facingDir_; }
+  void SetTarget(ITargetable* t);
+  void aimTarget(ITargetable* t);
+  ITargetable* target() const;
+  void DeselectTarget();
+  void SetHeadShotLocking(bool useLock, float lockTime);
+  void lockAngle(float angle) { visionAngle = angle; }
+  void OnTargetLockUpdate(float lockAmount) { lockProgress_ = lockAmount; }
+  void OnTargetLock();
+  void ResetTargetLock() { targetLockProgress_ = 0.0f; }
+  void StartTargetLock();
+  void StopTargetLock();
+  bool locking() const { return locking_; }
+  bool locked() const { return locked_; }
+  float lockProgress() const { return lockProgress_; }
+  void SetGunType(GunType type, engine::Vec3 offset, const GunKickParams& k);
+  void SetUnarmed();
+  void SetHandPositions(engine::Transform& lHand, engine::Transform& rHand);
+  void OnReload(float rTime);
+  void OnReloadComplete() { reloading = false; }
+  void OnReloadCallback();
+  void SetReloading(bool val);
+  void OnRechamberCallback();
+  void OnRechamberEnd() { ikDeactivate = false; }
+  void ShotgunRechamber(bool activate);
+  void RifleRechamber(bool activate);
+  engine::Vec3 kickRotation() const { return kickRotation_; }
+  engine::ShakePreset kickShakeType() const { return kickShakeType_; }
+  bool checkingTargets() const { return checkingTargets_; }
+  GunType gunType = GunType::None;
+  float iKWeight = 0.0f;
+  int burstCount = 0;
+  float targetCheckingInterval = 0.1f;
+  float visionAngle = 8.0f;
+  bool useHeadLocking = false;
+  float targetLockTime = 0.75f;
+  bool rechamber = false;
+  float sniperRechamberRate = 1.0f;
+  float shotgunRechamberRate = 1.0f;
+  float rechamberDelay = 0.25f;
+  GunKickParams kickParams;
+  bool simpleKickRotation = false;
+  bool debugActivateAim = false;
+  float facingIKThreshold = 30.0f;
+  float facingShootThreshold = 8.5f;
+  float shootThreshold = 0.95f;
+  // The arm rig offset of the current gun, and the hand targets taken from its model.
+  engine::Vec3 armRigOffset{0.0f};
+  engine::Vec3 leftHandPosition{0.0f}, rightHandPosition{0.0f};
+  engine::Vec3 leftHandAngles{0.0f}, rightHandAngles{0.0f};
+  // "OffsetNode" of the arm rig: it carries the gun model and takes the recoil.
+  engine::Ref<engine::Transform> weaponOffsetTransform;
+  engine::Ref<engine::Transform> weaponIKTransform;
+  engine::Ref<engine::Transform> iKPivotTransform;
+  engine::Ref<Vision> vision;
+
   // The player's input (sticks and game controller buttons) is taken only while set.
   bool allowInput = false;
   bool ikDeactivate = false;
@@ -256,6 +332,17 @@ class PlayerMotion : public engine::Component, public IMotion {
   void ReadMelee(engine::Fields& f);
   void InitMelee();
   void OfferStunEvent(StunEvent& ev);
+  void ArmsAndFire(float aimMagnitude);
+  bool FireInput(float aimMagnitude) const;
+  void UpdateAimPoint();
+  void OnShoot();
+  void HeadShot();
+  void StartLockRamp(bool delay);
+  void RotateBody();
+  engine::Routine CheckTargets();
+  engine::Routine UpdateLockAmount(bool delay);
+  engine::Routine SimulateKick();
+  GunManager* gun() const;
 
   engine::Animator* animator_ = nullptr;
   PlayerHashIDs* hash_ = nullptr;
@@ -306,6 +393,23 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Ref<StunEvent> meleeMarker_;
   engine::Vec3 targetVector_{0.0f};
   std::vector<engine::Collider*> objectHitList_;
+
+  bool facingDir_ = false;
+  engine::Ref<ITargetable> target_;
+  bool checkingTargets_ = false;
+  bool locking_ = false;
+  bool locked_ = false;
+  float lockProgress_ = 0.0f;
+  float targetLockProgress_ = 0.0f;
+  bool usingLaserSight_ = false;
+  bool silencedGun_ = false;
+  engine::Vec3 kickRotation_{0.0f};
+  float refKick_ = 0.0f;
+  engine::ShakePreset kickShakeType_ = engine::ShakePreset::Large;
+  engine::Vec3 targetDirection_{0.0f};
+  engine::Vec3 lowerBodyForward_{0.0f, 0.0f, 1.0f};
+  engine::Vec3 lowerBodyForwardTarget_{0.0f, 0.0f, 1.0f};
+  float lowerBodyDeltaAngle_ = 0.0f;
 };
 
 }  // namespace vorlane
