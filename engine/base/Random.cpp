@@ -19,11 +19,35 @@ int Random::Range(int a, int b) {
   return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(draw % span));
 }
 
+void Random::Script(std::vector<float> draws) {
+  script_.assign(draws.begin(), draws.end());
+  scripting_ = true;
+  overdrawn_ = 0;
+}
+
+void Random::EndScript() {
+  script_.clear();
+  scripting_ = false;
+}
+
+bool Random::Scripted(float& out) {
+  if (!scripting_) return false;
+  if (script_.empty()) {
+    ++overdrawn_;
+    return false;
+  }
+  out = script_.front();
+  script_.pop_front();
+  return true;
+}
+
 float Random::value() {
+  if (float s = 0.0f; Scripted(s)) return s;
   return static_cast<float>(engine_() / 4294967295.0);
 }
 
 float Random::Range(float a, float b) {
+  if (float s = 0.0f; Scripted(s)) return s;
   float t = value();
   if (t >= 1.0f) return b;
   float r = a + (b - a) * t;

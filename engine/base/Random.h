@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <random>
+#include <vector>
 
 #include "engine/base/Vec.h"
 
@@ -30,8 +32,21 @@ class Random {
   // Uniformly distributed rotation.
   Quat rotation();
 
+  // For tests: the next real-number draws (value, and Range of two floats) return these, in
+  // order, as they stand. Whole-number draws keep using the generator. A real-number draw
+  // after the script ran out also does, and is counted.
+  void Script(std::vector<float> draws);
+  void EndScript();
+  size_t scriptedLeft() const { return script_.size(); }
+  int overdrawn() const { return overdrawn_; }
+
  private:
+  bool Scripted(float& out);
+
   std::mt19937 engine_;
+  std::deque<float> script_;
+  bool scripting_ = false;
+  int overdrawn_ = 0;
 };
 
 }  // namespace engine

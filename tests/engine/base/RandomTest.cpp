@@ -58,6 +58,26 @@ TEST(RandomTest, FloatRangesStayWithinBothEnds) {
   EXPECT_EQ(random.Range(3.0f, 3.0f), 3.0f);
 }
 
+TEST(RandomTest, AScriptFeedsTheRealDrawsInOrderAndCountsDrawsPastItsEnd) {
+  Random random(3);
+  Random plain(3);
+  random.Script({0.25f, -0.5f, 1.0f});
+  EXPECT_EQ(random.value(), 0.25f);
+  EXPECT_EQ(random.Range(-1.0f, 1.0f), -0.5f);
+  // Whole numbers keep coming from the generator, untouched by the script.
+  EXPECT_EQ(random.Range(0, 1000), plain.Range(0, 1000));
+  EXPECT_EQ(random.value(), 1.0f);
+  EXPECT_EQ(random.scriptedLeft(), 0u);
+  EXPECT_EQ(random.overdrawn(), 0);
+  const float past = random.value();
+  EXPECT_GE(past, 0.0f);
+  EXPECT_LE(past, 1.0f);
+  EXPECT_EQ(random.overdrawn(), 1);
+  random.EndScript();
+  random.value();
+  EXPECT_EQ(random.overdrawn(), 1);
+}
+
 TEST(RandomTest, SameSeedSameSequence) {
   Random a(42), b(1);
   b.Seed(42);
