@@ -104,8 +104,7 @@ void PlayerMotion::Awake() {
   visionAngle = Settings::LOCK_ON_ANGLE * 0.5f;
   simpleKickRotation = Settings::SIMPLIFY_GUN_KICK;
   if (!vision) vision = GetComponentInChildren<Vision>(true);
-  if (engine::Transform* offset = transform().Find("OffsetNode")) weaponOffsetTransform = offset;
-  else if (weaponIKTransform) weaponOffsetTransform = weaponIKTransform->Find("OffsetNode");
+  if (weaponIKTransform) weaponOffsetTransform = weaponIKTransform->Find("OffsetNode");
   lowerBodyForward_ = lowerBodyForwardTarget_ = transform().forward();
   if (!moveStick_ || !fireStick_) {
     world().log().Warning("[Warning] No TouchSticks were found! Disabling Player. ");
