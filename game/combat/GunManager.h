@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/combat/GunKickParams.h"
+#include "game/combat/HitEffectInfo.h"
 #include "game/combat/StatusEffect.h"
 #include "game/core/AmmoType.h"
 #include "game/core/GunType.h"
@@ -25,7 +26,6 @@ namespace vorlane {
 
 class GunParticles;
 class Health;
-class HitEffectInfo;
 class ITargetable;
 class LaserScope;
 class PlayerData;
@@ -66,6 +66,8 @@ class GunManager : public engine::Component {
   void FireShotgunRaycast();
   // Rolls, builds and hands the hit record to the body; returns the critical roll.
   bool ApplyDamageToTarget(Health& targetHealth, bool headShot, engine::Vec3 force);
+  // The rolls and the hit record of one hit, before it is handed over.
+  HitEffectInfoPtr BuildHitRecord(bool headShot, engine::Vec3 force);
   // The critical and damage roll; the damage is left in damageDone.
   bool CalculateDamage(bool headShot);
   void SpawnCollisionParticles(engine::Transform& t, engine::Vec3 point, engine::Vec3 normal,

@@ -20,6 +20,7 @@
 #include "game/combat/SimpleBullet.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Settings.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FXManager.h"
 #include "game/fx/HitType.h"
@@ -181,12 +182,22 @@ bool GunManager::CalculateDamage(bool headShot) {
   return crit;
 }
 
-bool GunManager::ApplyDamageToTarget(Health& targetHealth, bool headShot, engine::Vec3 force) {
-  (void)targetHealth;
-  (void)force;
+HitEffectInfoPtr GunManager::BuildHitRecord(bool headShot, engine::Vec3 force) {
+  const PlayerData* data = pd();
   const bool crit = CalculateDamage(headShot);
+  HitEffectInfoPtr info = Health::CreateHitEffectInfo();
+  info->criticalHit = crit;
+  info->headShot = headShot;
+  info->force = crit ? force * critForceMultiplier_ : force;
+  info->gunType = gunType_;
+  info->effects().push_back(
+      StatusEffect::Make(StatusEffectType::Damage, 0.0f, 0.0f, damageDone_));
+  const float stun = data ? (crit ? data->stunPerCrit : data->stunPerShot) : 0.0f;
+  info->effects().push_back(StatusEffect::Make(StatusEffectType::Stunned, 0.0f,
+                                               Settings::DEFAULT_STUN_DURATION, stun));
   world().log().Infof("CalculateDamage for shot... is headshot: {} ... damage: {}",
                       headShot ? "True" : "False", damageDone_);
+  // At most one of the gun's effects: later ones are rolled only while earlier ones fail.
   engine::Random& random = world().random();
   for (const StatusEffect& e : statusEffects_) {
     const float r = random.value();
@@ -194,9 +205,17 @@ bool GunManager::ApplyDamageToTarget(Health& targetHealth, bool headShot, engine
                         engine::EnumToString(e.type), e.chance);
     if (r <= e.chance) {
       world().log().Infof("Added status effect[{}]", engine::EnumToString(e.type));
+      info->effects().push_back(e.Copy());
       break;
     }
   }
+  return info;
+}
+
+bool GunManager::ApplyDamageToTarget(Health& targetHealth, bool headShot, engine::Vec3 force) {
+  HitEffectInfoPtr info = BuildHitRecord(headShot, force);
+  const bool crit = info->criticalHit;
+  targetHealth.OnHit(std::move(info));
   return crit;
 }
 

@@ -88,6 +88,8 @@ class PlayerMotion : public engine::Component, public IMotion {
   bool aim() const { return aiming_ && !reloading; }
   bool aiming() const { return aiming_; }
   void SetAiming(bool on) { SetAimState(on); }
+  // Tests: a melee swing under way without its clip.
+  void SetSwinging(bool on) { swinging_ = on; }
   engine::Vec3 localVelocity() const { return localMoveDir_; }
   engine::Vec3 GetLocalVelocity() const { return localMoveDir_; }
   bool idling() const { return idling_; }
