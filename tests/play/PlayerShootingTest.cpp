@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/base/Vector.h"
+#include "engine/input/Input.h"
+#include "engine/input/ManualInputSource.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/TestWorld.h"
+#include "game/combat/GunManager.h"
+#include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
+#include "game/core/Manager.h"
+#include "game/core/PlayerData.h"
+#include "game/items/GameItem.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PlayerMotion.h"
+
+namespace vorlane {
+namespace {
+
+using PlayerShootingTest = engine::testing::TestWorld;
+
+constexpr int POLICE_PISTOL = 10;
+
+// An enemy body of the tests, not of the sample areas: a solid box on the enemy layer with
+// its aim point, a head tagged "enemy" and a Health of 100.
+ITargetable* EnemyBody(engine::World& world, engine::Vec3 pos) {
+  engine::GameObject* g = world.CreateGameObject("TestWalker");
+  g->transform().SetPosition(pos);
+  g->SetLayer(engine::LayerMask::NameToLayer("EnemyRigidbody"));
+  g->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.6f, 1.8f, 0.6f);
+  g->GetComponent<engine::BoxCollider>()->center = engine::Vec3(0.0f, 0.9f, 0.0f);
+  Health* health = g->AddComponent<Health>();
+  engine::GameObject* aim = world.CreateGameObject("Aim");
+  aim->transform().SetParent(&g->transform(), false);
+  aim->transform().SetLocalPosition(engine::Vec3(0.0f, 1.1f, 0.0f));
+  engine::GameObject* head = world.CreateGameObject("Head");
+  head->SetTag("enemy");
+  head->transform().SetParent(&g->transform(), false);
+  head->transform().SetLocalPosition(engine::Vec3(0.0f, 1.65f, 0.0f));
+  engine::Renderer* skin = g->AddComponent<engine::Renderer>();
+  skin->ForceVisible(true);
+  ITargetable* t = g->AddComponent<ITargetable>();
+  t->targetTransform = &aim->transform();
+  t->hudTransform = &head->transform();
+  t->health = health;
+  t->hlRenderer = skin;
+  health->iTarget = t;
+  health->InitValues(100, 0.0f, 1000.0f, 1000.0f, 0.0f);
+  health->OnEnemyStart();
+  return t;
+}
+
+// After the demo's walk onto Main Street, the player takes the Police Pistol, aims at an
+// enemy body standing ahead and fires: the body is chosen and highlighted, the clip runs
+// down and the shots take the body's health.
+TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
+  engine::ScriptedInputSource* script = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(script, nullptr);
+  ASSERT_TRUE(RunScript(*script));
+  auto manual = std::make_unique<engine::ManualInputSource>();
+  engine::ManualInputSource* input = manual.get();
+  world().input().SetSource(std::move(manual));
+
+  engine::Transform* player = PlayerManager::playerTransform();
+  PlayerData* pd = PlayerManager::playerData();
+  GunManager* gm = PlayerManager::gunManager();
+  PlayerMotion* motion = PlayerManager::motion();
+  ASSERT_TRUE(player && pd && gm && motion);
+  GameItemPtr pistol = GameItem::Create(POLICE_PISTOL);
+  ASSERT_TRUE(pistol);
+  pd->AddBullets(24, GunType::Pistol);
+  PlayerManager::instance()->EquipGun(pistol);
+  ASSERT_TRUE(gm->initialized());
+  ASSERT_NE(gm->gunObject.Get(), nullptr);
+  EXPECT_TRUE(gm->gunObject->transform().IsChildOf(*player));
+  const int clip = gm->currentClip();
+  ASSERT_GT(clip, 0);
+
+  engine::Vec3 ahead = player->forward();
+  ahead.y = 0.0f;
+  ahead = engine::Normalize(ahead);
+  ITargetable* enemy = EnemyBody(world(), player->position() + ahead * 2.0f);
+  Health* health = enemy->health.Get();
+  Step(5);
+
+  input->SetStick("fireStick", {ahead.x, ahead.z}, 1.0f);
+  RunFor(3.0f);
+  input->ReleaseStick("fireStick");
+  Step(5);
+
+  EXPECT_EQ(motion->target(), nullptr);  // let go once the aim is released
+  EXPECT_LT(gm->currentClip(), clip);
+  EXPECT_LT(health->health(), 100);
+  EXPECT_TRUE(Logged("CalculateDamage for shot... is headshot:"));
+}
+
+}  // namespace
+}  // namespace vorlane
