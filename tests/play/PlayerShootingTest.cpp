@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
 #include "engine/input/Input.h"
 #include "engine/input/ManualInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -83,15 +87,28 @@ TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
   const int clip = gm->currentClip();
   ASSERT_GT(clip, 0);
 
-  engine::Vec3 ahead = player->forward();
-  ahead.y = 0.0f;
-  ahead = engine::Normalize(ahead);
+  // Out on the street, facing the first way that is clear for a few metres at chest height.
+  motion->Warp(engine::Vec3(12.0f, 0.0f, 2.0f), engine::kIdentity);
+  engine::Physics::SyncTransforms();
+  Step(5);
+  engine::Vec3 ahead(0.0f);
+  for (int i = 0; i < 8 && ahead == engine::Vec3(0.0f); ++i) {
+    const engine::Vec3 d = engine::AngleAxis(45.0f * static_cast<float>(i), engine::Vec3(0, 1, 0)) *
+                           engine::Vec3(0.0f, 0.0f, 1.0f);
+    if (!engine::Physics::Raycast(player->position() + engine::Vec3(0.0f, 1.4f, 0.0f), d, 4.0f,
+                                  gm->layerMask, engine::QueryTriggerInteraction::Ignore))
+      ahead = d;
+  }
+  ASSERT_NE(ahead, engine::Vec3(0.0f)) << "no open way around the player";
   ITargetable* enemy = EnemyBody(world(), player->position() + ahead * 2.0f);
   Health* health = enemy->health.Get();
   Step(5);
 
   input->SetStick("fireStick", {ahead.x, ahead.z}, 1.0f);
-  RunFor(3.0f);
+  RunFor(1.0f);
+  EXPECT_EQ(motion->target(), enemy);
+  EXPECT_TRUE(enemy->constant());  // highlighted as the target
+  RunFor(2.0f);
   input->ReleaseStick("fireStick");
   Step(5);
 
