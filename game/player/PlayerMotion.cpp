@@ -512,6 +512,11 @@ void PlayerMotion::Update() {
   }
 }
 
+void PlayerMotion::OnDisable() {
+  // Routines stop with the object; the next aim starts the search again.
+  checkingTargets_ = false;
+}
+
 void PlayerMotion::LateUpdate() {
   RotateBody();
 }

@@ -48,6 +48,7 @@ class PlayerMotion : public engine::Component, public IMotion {
   void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
   // Enemy areas: the player's body walking into or out of an area's box.
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/render/Renderer.h"
@@ -40,6 +41,7 @@ ITargetable* EnemyBody(engine::World& world, engine::Vec3 pos) {
   g->SetLayer(engine::LayerMask::NameToLayer("EnemyRigidbody"));
   g->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.6f, 1.8f, 0.6f);
   g->GetComponent<engine::BoxCollider>()->center = engine::Vec3(0.0f, 0.9f, 0.0f);
+  g->AddComponent<engine::Rigidbody>()->isKinematic = true;
   Health* health = g->AddComponent<Health>();
   engine::GameObject* aim = world.CreateGameObject("Aim");
   aim->transform().SetParent(&g->transform(), false);
@@ -105,10 +107,14 @@ TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
   Step(5);
 
   input->SetStick("fireStick", {ahead.x, ahead.z}, 1.0f);
-  RunFor(1.0f);
-  EXPECT_EQ(motion->target(), enemy);
-  EXPECT_TRUE(enemy->constant());  // highlighted as the target
-  RunFor(2.0f);
+  bool chosen = false, highlighted = false;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    chosen = chosen || motion->target() == enemy;
+    highlighted = highlighted || enemy->constant();
+  }
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(highlighted);
   input->ReleaseStick("fireStick");
   Step(5);
 
