@@ -40,6 +40,7 @@ class PlayerMeleeTest : public testing::PlayerFixture {
     // A pistol in hand: the push-back is the pistol whip, as the animator's weapon flags say.
     pd.currentGunType = GunType::Pistol;
     motion().SetKnockbackAttack(GunType::Pistol);
+    motion().SetGunType(GunType::Pistol, engine::Vec3(0.0f), GunKickParams{});
   }
 
   engine::Animator& anim() { return *player().gameObject().GetComponent<engine::Animator>(); }
