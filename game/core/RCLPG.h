@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Bounds.h"
+#include "engine/base/Vec.h"
+#include "engine/scene/Component.h"
+
+namespace vorlane {
+
+// Light-probe grid calculator for scene building: casts rays down through a box to find where
+// probes would sit above the ground. The positions are only kept for inspection; lighting does
+// not use them.
+class RCLPG : public engine::Component {
+  VORLANE_COMPONENT(RCLPG)
+
+ public:
+  struct Volume : engine::Bounds {
+    void Read(engine::Fields& f);
+  };
+
+  void Read(engine::Fields& f) override;
+  void Update() override;
+
+  void Generate();
+
+  Volume ProbeVolume;
+  engine::Vec3 Subdivisions{5.0f, 5.0f, 5.0f};
+  engine::Vec3 steps{5.0f, 5.0f, 5.0f};
+  std::vector<std::string> TagGroundAccountingObject;
+  bool Auto = false;
+
+  // Work state of the last Generate.
+  int currentStep = 0;
+  engine::Vec3 currentPosition{0.0f};
+  bool rayHit = false;
+  std::vector<engine::Vec3> positions;
+};
+
+}  // namespace vorlane
