@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/World.h"
+#include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
 #include "game/core/GameClock.h"
 #include "game/core/ManagerState.h"
@@ -157,6 +158,9 @@ void Manager::Update() {
         if (UIManager* u = ui()) u->ActivateMelee();
       }
       if (motion->allowInput && input.GetButtonDown("Pause")) OnPause();
+      if (motion->allowInput && input.GetButtonDown("Reload")) {
+        if (GunManager* g = PlayerManager::gunManager()) g->OnReload();
+      }
     }
   } else if (s.state == GameState::InGamePause) {
     if (CameraManager* c = cam()) c->UpdateCamera();

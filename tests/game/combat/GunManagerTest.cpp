@@ -175,6 +175,22 @@ TEST_F(GunManagerTest, EquippingDuringAReloadEndsItAsAPauseWould) {
   EXPECT_FALSE(motion().reloading);
 }
 
+TEST_F(GunManagerTest, TheReloadButtonReloadsOnlyWhileTheControllerTakesInput) {
+  Equip(POLICE_PISTOL, 30);
+  ASSERT_TRUE(PullOnce());
+  motion().allowInput = false;
+  input().SetButton("Reload", true);
+  Step();
+  input().SetButton("Reload", false);
+  Step();
+  EXPECT_FALSE(gm().reloading);
+  motion().allowInput = true;
+  input().SetButton("Reload", true);
+  Step();
+  input().SetButton("Reload", false);
+  EXPECT_TRUE(gm().reloading);
+}
+
 TEST_F(GunManagerTest, KickRotationByGunType) {
   Equip(OLD_HEATER, 30);
   EXPECT_EQ(gm().kickRotation(), engine::Vec3(-2.0f * pd().coneAngle, 0.0f, 0.0f));

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/base/Quaternion.h"
+#include "engine/addons/FogOfWar.h"
 #include "game/combat/LaserScope.h"
 #include "tests/game/combat/GunFixture.h"
 
@@ -75,6 +76,32 @@ TEST_F(TargetingTest, TheCurrentTargetIsHeldByAnAllowanceThatGrowsAsItNears) {
     EXPECT_EQ(vision().CheckTargetsWithinView(view(14.0f), 13.5f), nullptr) << c.sqrDist;
     t->gameObject().SetActive(false);
   }
+}
+
+TEST_F(TargetingTest, TheFogHidesABodyOnlyWhileItIsAtWorkAndItsCellIsDark) {
+  ITargetable* t = Body("Walker", engine::Vec3(0.0f, 0.0f, 2.0f));
+  Step();
+  engine::FogOfWar& fog = world().System<engine::FogOfWar>();
+  fog.Configure(engine::Vec3(-20.0f, 0.0f, -20.0f), 40.0f, 40);
+  fog.Disable();
+  EXPECT_TRUE(t->isVisible());
+  fog.Enable();
+  fog.UpdateNow();
+  EXPECT_TRUE(t->isVisible());  // nothing reveals: the fog is not in use
+  auto far = fog.CreateRevealer("far");
+  far->position = engine::Vec3(15.0f, 0.0f, 15.0f);
+  far->inner = far->outer = 2.0f;
+  fog.UpdateNow();
+  EXPECT_FALSE(t->isVisible());
+  auto near = fog.CreateRevealer("near");
+  near->position = engine::Vec3(0.0f);
+  near->inner = near->outer = 4.0f;
+  fog.UpdateNow();
+  EXPECT_TRUE(t->isVisible());
+  t->hlRenderer->ForceVisible(false);
+  Step();
+  EXPECT_FALSE(t->isVisible());  // no camera sees it
+  fog.Disable();
 }
 
 TEST_F(TargetingTest, LosingTheTargetRestoresEachRenderersOwnLayer) {
