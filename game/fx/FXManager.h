@@ -84,6 +84,7 @@ class FXManager : public engine::Component {
   engine::Transform* Splatter(engine::Vec3 pos, engine::Quat rot);
   engine::Transform* SplatterLarge(engine::Vec3 pos, engine::Quat rot);
   engine::Transform* SpawnDeathMark(engine::Vec3 pos);
+  const std::vector<engine::Ref<engine::Transform>>& deathMarks() const { return deathMarks_; }
 
   // --- Status-effect marks ---
   engine::Transform* SpawnEffect(StatusEffectType type, engine::Transform& t);

@@ -11,6 +11,7 @@
 #include "game/enemies/SoundField.h"
 #include "game/enemies/StunEvent.h"
 #include "game/enemies/ZombieAI.h"
+#include "game/fx/FXManager.h"
 #include "game/fx/FootstepHandler.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -346,6 +347,20 @@ TEST_F(PlayerMeleeTest, AHitPlaysTheLongSoundAboveHalfForceOrWhenCritical) {
     EXPECT_EQ(Started("SndPlayerHit") - longs, c.longSound ? 1 : 0) << c.force << c.crit;
     EXPECT_EQ(Started("SndPlayerShortHit") - shorts, c.longSound ? 0 : 1) << c.force << c.crit;
   }
+}
+
+TEST_F(PlayerMeleeTest, DeathPlaysItsSoundAndADeathClipFiringTwiceLeavesOneMark) {
+  const size_t marks = Manager::fx()->deathMarks().size();
+  const int stings = Started("SndPlayerDeath");
+  motion().OnDeath(FallType::Random);
+  EXPECT_TRUE(motion().dead());
+  EXPECT_TRUE(anim().GetBool("Dead"));
+  EXPECT_FALSE(motion().allowInput);
+  EXPECT_EQ(Started("SndPlayerDeath") - stings, 1);
+  motion().OnDeathCallback();
+  motion().OnDeathCallback();
+  ASSERT_EQ(Manager::fx()->deathMarks().size(), marks + 1);
+  EXPECT_FLOAT_EQ(Manager::fx()->deathMarks().back()->position().y, player().position().y + 0.02f);
 }
 
 TEST_F(PlayerMeleeTest, ASneakingFootstepIsHalfTheStickAndReachesTheNoiseSphere) {
