@@ -19,6 +19,7 @@ namespace vorlane {
 
 class ItemAttachmentPoint;
 class ItemDatabase;
+class LootContainer;
 
 // The single inventory service, in the persistent root tree (tagged "ItemManager"): the
 // fixed-size inventory, the worn hat, buckle and shoes with their summed bonuses, the current
@@ -40,6 +41,32 @@ class ItemManager : public engine::Component {
   static ItemManager* instance();
   // What a dead enemy leaves behind: enemies drop nothing.
   void RandomDrop(const std::string& /*lootEntry*/, engine::Vec3 /*position*/) {}
+
+  // --- Looting a container ---
+  // The player opened `lootableItem`: its list becomes the one being looted, sparse first
+  // openings may gain ammunition, and the loot window opens on it.
+  void LootRequest(LootContainer& lootableItem);
+  // Takes the row `index` (holding `item`) out of the container; false when it (or its rest)
+  // did not fit and stays there.
+  bool LootItem(int index, const GameItemPtr& item);
+  // Ammunition of a kind weighted by the rounds fired lately (Pistol, Rifle, Shotgun, Sniper
+  // pools); none when no kind is drawn.
+  GameItemPtr CreateAmmo(const std::array<int, 4>& recentAmmo);
+  int GetRandomIndex(const std::vector<int>& weights);
+  int getAmmoIdByType(AmmoType type) const;
+  void OnLootWindowClose();
+  // True while the container being looted holds items; closes the window otherwise.
+  bool LootCheck();
+  void SelectLootContainer(LootContainer& lc);
+  void DeselectLootContainer();
+  void SaveContainerContents() {}
+  // The list being looted: the container's own, empty while none is.
+  std::vector<GameItemPtr>& lootContent();
+  LootContainer* currentLootableItem() const { return currentLootableItem_.Get(); }
+  int pistolAmmoId16 = -1;
+  int rifleAmmoId16 = -1;
+  int shotgunAmmoId16 = -1;
+  int sniperAmmoId16 = -1;
   static ItemManager* Instance() { return instance(); }
 
   // Rebuilds inventory, current gun, worn items and quest items from the player record's
@@ -216,6 +243,7 @@ class ItemManager : public engine::Component {
   std::vector<engine::Ref<ItemAttachmentPoint>> attachments_;
   bool attachmentsCollected_ = false;
   engine::Ref<ItemDatabase> itemList;
+  engine::Ref<LootContainer> currentLootableItem_;
 };
 
 }  // namespace vorlane

@@ -46,6 +46,7 @@ class CooldownButton;
 class EnemyInfoHUD;
 class ITargetable;
 class LoadingScreen;
+class LootContainer;
 class LootWindow;
 class ObjectiveButton;
 class PlayerData;
@@ -286,7 +287,8 @@ class UIManager : public engine::Component {
   void ShowComplexDialogue(const std::vector<MessageWindow::DialogueEntry>& dialogue,
                            OnConfirmDelegate confirm, engine::Vec3 cameraFocusPosition,
                            float cameraDistance);
-  void OpenLootWindow(std::vector<GameItemPtr> loot);
+  // Opens the loot window on the container's own list.
+  void OpenLootWindow(LootContainer& container);
   void OpenNPCWindow(NPCWindow::OnCloseDelegate onCloseDel);
   void CloseLootWindow();
   void CloseNPCWindow();
@@ -320,6 +322,12 @@ class UIManager : public engine::Component {
   engine::Ref<MessageWindow> messageWindow;
   engine::Ref<NPCWindow> npcWindow;
   engine::Ref<LootWindow> lootWindow;
+  // How the loot window presents the container being used.
+  struct UIWindowInfo {
+    std::string title;
+    engine::Color color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  };
+  UIWindowInfo windowInfo;
   engine::Ref<EnemyInfoHUD> enemyHUD;
   bool disableFloatingHud = true;
   engine::Ref<engine::ModalWindow> modalWindow;

@@ -3,6 +3,7 @@
 #include "game/player/PlayerAction.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/LootWindow.h"
+#include "game/world/LootContainer.h"
 #include "game/ui/UIManager.h"
 
 // The window requests: every window that interrupts play opens and closes here, with its
@@ -124,7 +125,8 @@ void UIManager::ShowComplexDialogue(const std::vector<MessageWindow::DialogueEnt
   if (pauseMenuState == PauseMenuState::Hidden) StartRoutine(InGamePause(true), "InGamePause");
 }
 
-void UIManager::OpenLootWindow(std::vector<GameItemPtr> loot) {
+void UIManager::OpenLootWindow(LootContainer& container) {
+  const std::vector<GameItemPtr>& loot = container.loot();
   if (messageWindow) {
     // One row per item and one more, at least three; the window shows four rows at most, and
     // the opening can't be wider than the screen.
@@ -132,7 +134,7 @@ void UIManager::OpenLootWindow(std::vector<GameItemPtr> loot) {
     const float width = std::min(0.2f * static_cast<float>(rows), 1.0f);
     messageWindow->ShowFocusBars(FocusDirection::Vertical, {0.5f, 0.5f, 0.0f}, width, 0.25f, false);
   }
-  if (lootWindow) lootWindow->Init(std::move(loot));
+  if (lootWindow) lootWindow->Init(container);
   InGamePaused(true);
   Sound(UISoundType::WindowOpen);
 }
