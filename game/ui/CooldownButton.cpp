@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/WidgetGroup.h"
 #include "engine/ui/tween/Tweens.h"
+#include "game/combat/GunManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace vorlane {
 
@@ -149,6 +151,7 @@ void ReloadButton::Start() {
 void ReloadButton::OnClick() {
   world().log().Info("$N RELOAD");
   ++clicks_;
+  if (GunManager* gun = PlayerManager::gunManager()) gun->OnReload();
 }
 
 }  // namespace vorlane

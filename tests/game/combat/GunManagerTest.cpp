@@ -3,6 +3,7 @@
 #include "engine/pool/SpawnPool.h"
 #include "game/combat/GunParticles.h"
 #include "game/core/Settings.h"
+#include "game/ui/CooldownButton.h"
 #include "tests/game/combat/GunFixture.h"
 
 namespace vorlane {
@@ -87,6 +88,14 @@ TEST_F(GunManagerTest, WithoutUnlimitedAmmunitionAShortPoolReloadsToWhatItHolds)
   EXPECT_EQ(gm().currentClip(), 7);
   EXPECT_EQ(clipLabel->text(), "7");
   EXPECT_EQ(restLabel->text(), "0");
+}
+
+TEST_F(GunManagerTest, TheOverlaysReloadButtonReloadsTheGunInHand) {
+  Equip(POLICE_PISTOL, 30);
+  ASSERT_TRUE(PullOnce());
+  auto* button = MakeWith<ReloadButton>("ReloadButton");
+  button->OnClick();
+  EXPECT_TRUE(gm().reloading);
 }
 
 TEST_F(GunManagerTest, TheReserveShownNeverGoesNegative) {
