@@ -17,12 +17,6 @@ namespace {
 
 using EnemyFightTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-ZombieAI* Enemy(const char* kind) {
-  for (const auto& z : Manager::enemyList()->activeEnemies())
-    if (z && z->name() == kind) return z.Get();
-  return nullptr;
-}
-
 // After the walk down Main Street, the player steps onto the gas-station forecourt: the pathing walker
 // and the idle screamer spawn, the screamer notices the player and rages, its scream wakes
 // the walker, both close in and strike; shot down, they die, sink and leave the area, and the

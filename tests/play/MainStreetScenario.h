@@ -8,6 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
+#include "game/enemies/EnemySpawnManager.h"
+#include "game/enemies/ZombieAI.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/UIManager.h"
@@ -24,6 +26,13 @@ class MainStreetScenario : public Base {
   static constexpr int MAIN_STREET = 3;
 
   void StartOnMainStreet() { StartAtSpawnPoint(MAIN_STREET); }
+
+  // The live enemy of that kind (its object's name), if one is about.
+  static ZombieAI* Enemy(const char* kind) {
+    for (const auto& z : Manager::enemyList()->activeEnemies())
+      if (z && z->name() == kind) return z.Get();
+    return nullptr;
+  }
 
   // The same at another of the town's spawn points.
   void StartAtSpawnPoint(int index) {

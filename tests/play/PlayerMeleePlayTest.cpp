@@ -19,12 +19,6 @@ namespace {
 
 using PlayerMeleePlayTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-ZombieAI* Enemy(const char* kind) {
-  for (const auto& z : Manager::enemyList()->activeEnemies())
-    if (z && z->name() == kind) return z.Get();
-  return nullptr;
-}
-
 // On the gas-station forecourt the walker closes in: the gamepad's melee button swings the
 // pistol whip into it, and when it grabs the player the same button pushes it away.
 TEST_F(PlayerMeleePlayTest, TheMeleeButtonPushesAnEnemyBackAndAnswersAGrab) {
