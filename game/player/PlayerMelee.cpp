@@ -24,6 +24,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/UIManager.h"
+#include "game/world/BreakableItem.h"
 
 namespace vorlane {
 
@@ -290,6 +291,8 @@ void PlayerMotion::OnMeleeImpact(const ComboMove::MeleeImpactEvent& e) {
     if (!enemy) {
       if (std::find(objectHitList_.begin(), objectHitList_.end(), c) != objectHitList_.end())
         continue;
+      if (auto* breakable = c->gameObject().GetComponentInParent<BreakableItem>())
+        breakable->OnHit(gunType);
       const engine::Vec3 p = c->ClosestPointOnBounds(centre);
       if (FXManager* fx = Manager::fx()) {
         const HitType hit = fx->HitEffect(c->transform(), p, centre - p, false, AmmoType::Pistol,

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullMixer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/combat/Health.h"
 #include "game/enemies/EnemyArea.h"
@@ -13,6 +14,7 @@
 #include "game/enemies/ZombieAI.h"
 #include "game/fx/FXManager.h"
 #include "game/fx/FootstepHandler.h"
+#include "game/world/BreakableItem.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace vorlane {
@@ -183,6 +185,20 @@ TEST_F(PlayerMeleeTest, ABlowLandsOnlyInFrontAndScalesASideHitByItsAngle) {
     Manager::enemyList()->DeSpawnEnemy(z);
     Step();
   }
+}
+
+TEST_F(PlayerMeleeTest, ABlowBreaksABreakableInReachWithTheGunInHand) {
+  // Chest high, a step ahead, where the blow lands.
+  engine::GameObject* crate = Make("Crate", engine::Vec3(0.0f, 1.2f, 1.0f));
+  crate->SetLayer(engine::LayerMask::NameToLayer("Props"));
+  crate->AddComponent<engine::BoxCollider>()->size = engine::Vec3(1.0f);
+  auto* breakable = crate->AddComponent<BreakableItem>();
+  Step();
+  motion().OnMeleeKnockback();
+  RunFor(1.5f);
+  ASSERT_FALSE(motion().swinging());
+  EXPECT_EQ(breakable->hits(), 1);
+  EXPECT_EQ(breakable->lastGunType(), motion().gunType);
 }
 
 TEST_F(PlayerMeleeTest, ASpecialMoveIsChosenByTheStunnedEnemysStateOrTheDefault) {
