@@ -312,7 +312,7 @@ bool Health::ApplyDamage(int dmgAmount, bool isHeadshot, bool isCrit) {
     dead_ = true;
     health_ = 0.0f;
     _runningRegen = false;
-    // A head shot's death comes with its decapitation, a moment later.
+    // A head shot dies through the Death entry its hit adds: decapitated when it ends.
     if (!isHeadshot) Die(FallType::Random);
     return true;
   }
