@@ -20,6 +20,7 @@
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
 #include "game/combat/ITargetable.h"
+#include "game/combat/Vision.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
 #include "game/items/GameItem.h"
@@ -34,7 +35,7 @@ using PlayerShootingTest = engine::testing::TestWorld;
 constexpr int POLICE_PISTOL = 10;
 
 // An enemy body of the tests, not of the sample areas: a solid box on the enemy layer with
-// its aim point, a head tagged "enemy" and a Health of 100.
+// its aim point, a head tagged "enemy", a skin and a Health of 100.
 ITargetable* EnemyBody(engine::World& world, engine::Vec3 pos) {
   engine::GameObject* g = world.CreateGameObject("TestWalker");
   g->transform().SetPosition(pos);
@@ -50,7 +51,11 @@ ITargetable* EnemyBody(engine::World& world, engine::Vec3 pos) {
   head->SetTag("enemy");
   head->transform().SetParent(&g->transform(), false);
   head->transform().SetLocalPosition(engine::Vec3(0.0f, 1.65f, 0.0f));
-  engine::Renderer* skin = g->AddComponent<engine::Renderer>();
+  // The skin on a child of its own, like the sample enemies' "Mesh": highlighting moves the
+  // skin's object to the Highlightable layer, which the targeting sphere does not meet.
+  engine::GameObject* mesh = world.CreateGameObject("Mesh");
+  mesh->transform().SetParent(&g->transform(), false);
+  engine::Renderer* skin = mesh->AddComponent<engine::Renderer>();
   skin->ForceVisible(true);
   ITargetable* t = g->AddComponent<ITargetable>();
   t->targetTransform = &aim->transform();
@@ -107,14 +112,16 @@ TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
   Step(5);
 
   input->SetStick("fireStick", {ahead.x, ahead.z}, 1.0f);
-  bool chosen = false, highlighted = false;
-  for (int i = 0; i < 90; ++i) {
+  RunFor(1.0f);
+  EXPECT_EQ(motion->target(), enemy);
+  EXPECT_TRUE(enemy->constant());  // highlighted as the target
+  // Held while the aim lasts: the body stays inside the sphere and stays the target.
+  int lost = 0;
+  for (int i = 0; i < 60; ++i) {
     Step();
-    chosen = chosen || motion->target() == enemy;
-    highlighted = highlighted || enemy->constant();
+    if (motion->target() != enemy || !PlayerManager::vision()->Contains(enemy)) ++lost;
   }
-  EXPECT_TRUE(chosen);
-  EXPECT_TRUE(highlighted);
+  EXPECT_EQ(lost, 0);
   input->ReleaseStick("fireStick");
   Step(5);
 
