@@ -250,7 +250,7 @@ void GunManager::InitGun() {
       spawnPoint_ = nodes->Find("ProjectileNode");
     }
     if (LaserScope* laser = laserObject_.Get()) {
-      laser->layerMask = layerMask;
+      laser->SetLayerMask(layerMask);
       laser->SetShow(data->laserSight);
     }
     engine::Transform* muzzle = nodes ? nodes->Find("MuzzleFlashNode") : nullptr;

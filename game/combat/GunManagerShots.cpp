@@ -76,7 +76,7 @@ engine::Transform* GunManager::SpawnTracer(engine::Vec3 position, engine::Quat r
 
 void GunManager::SetTracerDistance(engine::Transform* tracer, float distance) {
   if (!tracer) return;
-  if (SimpleBullet* b = tracer->gameObject().GetComponent<SimpleBullet>()) b->distance = distance;
+  if (SimpleBullet* b = tracer->gameObject().GetComponent<SimpleBullet>()) b->SetDistance(distance);
 }
 
 void GunManager::FireGun(bool headShot, ITargetable* target) {

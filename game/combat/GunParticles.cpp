@@ -28,10 +28,13 @@ void GunParticles::CollectEmitters() {
   emitters.clear();
   for (engine::ParticleSystem* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
     emitters.emplace_back(p);
+  // Stopped whatever the state read before, so a pooled group starts quiet.
+  cState = true;
   ChangeState(false);
 }
 
 void GunParticles::ChangeState(bool on) {
+  if (on == cState) return;
   cState = on;
   for (auto& e : emitters) {
     if (!e) continue;
@@ -43,7 +46,7 @@ void GunParticles::ChangeState(bool on) {
 void GunParticles::Emit() {
   for (auto& e : emitters) {
     if (!e) continue;
-    const int n = randomEmission ? world().random().Range(minEmission, maxEmission + 1) : minEmission;
+    const int n = randomEmission ? world().random().Range(minEmission, maxEmission) : maxEmission;
     e->Emit(n);
   }
 }

@@ -21,9 +21,10 @@ class GunParticles : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  // Plays (true) or stops every emitter.
+  // Plays (true) or stops every emitter; nothing when the state is already that.
   void ChangeState(bool on);
-  // A burst on every emitter: minEmission particles, or a random count up to maxEmission.
+  // A burst on every emitter: maxEmission particles, or a random count from minEmission up to
+  // but not including maxEmission.
   void Emit();
 
   engine::Transform* xform() const { return xform_.Get(); }

@@ -116,10 +116,11 @@ TEST_F(ShotTest, ARayShotStrikesTheFirstSolidBodyOnTheMask) {
   EXPECT_EQ(first->GetComponent<BreakableItem>()->hits(), 1);
   EXPECT_EQ(first->GetComponent<BreakableItem>()->lastGunType(), GunType::Pistol);
   EXPECT_EQ(second->GetComponent<BreakableItem>()->hits(), 0);
-  // The tracer reaches the struck face, measured from 0.2 behind the muzzle.
+  // The tracer's front reaches the struck face, measured from 0.2 behind the muzzle.
   SimpleBullet* tracer = world().FindObjectOfType<SimpleBullet>();
   ASSERT_NE(tracer, nullptr);
-  EXPECT_NEAR(tracer->distance, 5.0f - 1.0f + GunManager::RAY_BACK_OFF, 0.05f);
+  EXPECT_NEAR(tracer->distance(),
+              5.0f - 1.0f + GunManager::RAY_BACK_OFF - 0.5f * tracer->bulletMeshLength, 0.05f);
 }
 
 TEST_F(ShotTest, ABulletReachesFifteenUnitsAtMost) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
@@ -149,14 +150,26 @@ TEST_F(PooledParticlesTest, GunParticlesSwitchAndBurstWhileRainKeepsItsEmittersA
   group->ChangeState(true);
   EXPECT_TRUE(flash->isPlaying());
   group->ChangeState(false);
-  flash->Clear();
+  EXPECT_FALSE(flash->isPlaying());
+  // The same state again leaves the emitters alone.
+  flash->Play(false);
+  group->ChangeState(false);
+  EXPECT_TRUE(flash->isPlaying());
+  flash->Stop(false, true);
+  // A fixed burst is the top count; a random one is drawn from the bottom count up to but not
+  // including the top.
   group->Emit();
-  EXPECT_EQ(flash->particleCount(), 10);
+  EXPECT_EQ(flash->particleCount(), 15);
   group->randomEmission = true;
-  flash->Clear();
-  group->Emit();
-  EXPECT_GE(flash->particleCount(), 10);
-  EXPECT_LE(flash->particleCount(), 15);
+  int low = 100, high = 0;
+  for (int i = 0; i < 200; ++i) {
+    flash->Clear();
+    group->Emit();
+    low = std::min(low, flash->particleCount());
+    high = std::max(high, flash->particleCount());
+  }
+  EXPECT_EQ(low, 10);
+  EXPECT_EQ(high, 14);
 
   engine::GameObject* sky = Make("Rain");
   auto* drops = sky->AddComponent<engine::ParticleSystem>();
