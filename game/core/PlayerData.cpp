@@ -159,7 +159,8 @@ void PlayerData::Apply(FileValues&& v) {
   keys = std::move(v.keys);
   CheckForMeleeWeapons();
   boughtItems_ = std::move(v.bi);
-  if (ItemManager* items = ItemManager::instance()) items->SetNewStoreItems(newStoreItems);
+  if (ItemManager* items = ItemManager::instance())
+    items->InitStoreItems(boughtItems_, gamePhase, newStoreItems);
   engine::Log::Current().Infof(
       "$N- Loaded PlayerData ... baseStats: aim {} movement {} strength {}", aim(), movement(),
       strength());

@@ -39,6 +39,7 @@ ItemManager::ItemManager() {
 
 void ItemManager::Read(engine::Fields& f) {
   f.field("crowbarId", crowbarId).field("baseballBatId", baseballBatId);
+  ReadStore(f);
 }
 
 void ItemManager::Awake() {

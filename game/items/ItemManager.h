@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/ui/ItemUISlot.h"
+#include "game/ui/NPCWindowState.h"
 #include "game/ui/PauseMenuState.h"
 #include "game/items/AmmoDropTable.h"
 #include "game/items/GameItem.h"
@@ -197,13 +198,49 @@ class ItemManager : public engine::Component {
   std::vector<GameItemPtr> GetKeyItemsList() const;
   std::vector<GameItemPtr> GetKeyItems() const { return GetKeyItemsList(); }
   void ClearQuestAndKeys();
-  // A new game phase: the vendor has new stock, and says so on the objective button 55 s
-  // later. What the vendor's stock gains comes with the vendor.
+  // --- The vendor's stock and trading ---
+  // Rebuilds the stock when the player record is loaded: the four ammunition boxes, then the
+  // lists of phases 1 up to `gamePhase` (all five from phase 5 to 7, none outside 1..7)
+  // without the base ids bought before.
+  void InitStoreItems(const std::vector<int>& boughtItems, int gamePhase, bool newItems);
+  // A new game phase: new stock (phases 2 to 5 add their list), told 55 s later.
   void ChangeGamePhase(int phase);
+  void AddStoreItems(const std::vector<int>& newItems);
+  void AddStoreItem(int newItem);
+  void RemoveStoreItem(const GameItemPtr& item);
+  // What a view of the vendor window lists; the Buy view marks the stock as seen.
+  std::vector<GameItemPtr> GetNPCItems(NPCWindowState winState);
+  // The trades. Each checks what it takes before it takes anything: false (and nothing
+  // changed) for an item that is not on offer any more, credits that do not cover the price,
+  // no room in the inventory or the ammunition pool, or a gun without upgrades left.
+  bool BuyItem(const GameItemPtr& gItem);
+  bool SellItem(const GameItemPtr& gItem);
+  bool TradeHeirloom(const GameItemPtr& gItem);
+  bool UpgradeGun(const GameItemPtr& gItem);
+  // What the player gets for an item: part of the value for guns and equipment, all of it
+  // for the rest.
+  static int SellPrice(const GameItem& item);
+  // The next upgrade's price; -1 when the gun has none left that can be bought.
+  static int UpgradeCost(const GameItem& gun);
+  // Why the last trade was refused, as the vendor says it; empty after a trade went through.
+  const std::string& refusal() const { return refusal_; }
+
   static constexpr float NEW_STOCK_MESSAGE_DELAY = 55.0f;
+  static constexpr float LOADED_STOCK_MESSAGE_DELAY = 20.0f;
+  static constexpr std::string_view NEW_STOCK_MESSAGE =
+      "I've got some new stock that might interest you.";
 
   bool newStoreItems() const { return newStoreItems_; }
   void SetNewStoreItems(bool on) { newStoreItems_ = on; }
+  const std::vector<GameItemPtr>& storeItems() const { return storeItems_; }
+  void SetStoreItems(std::vector<GameItemPtr> items) { storeItems_ = std::move(items); }
+
+  // Editor values: the boxes always on sale, and the base ids each game phase adds.
+  int pistolAmmoBoxId = 0;
+  int rifleAmmoBoxId = 0;
+  int shotgunAmmoBoxId = 0;
+  int sniperAmmoBoxId = 0;
+  std::array<std::vector<int>, 5> gamePhaseItems;
 
   // Editor values: base ids of the two melee key items.
   int crowbarId = 0;
@@ -230,8 +267,13 @@ class ItemManager : public engine::Component {
   static void HandMeshesToPlayer(const std::vector<engine::GameObject*>& combine,
                                  const std::vector<engine::GameObject*>& remove);
   void LogWorn() const;
+  void ReadStore(engine::Fields& f);
+  void QueueNewStockMessage(float delay);
+  bool Refuse(std::string why, std::string_view line);
 
   bool newStoreItems_ = false;
+  std::vector<GameItemPtr> storeItems_;
+  std::string refusal_;
   std::string iconAtlas_;
   std::vector<GameItemPtr> fixedInventory_;
   std::vector<GameItemPtr> questItems_;
