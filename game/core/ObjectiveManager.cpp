@@ -7,6 +7,7 @@
 #include "engine/data/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "game/core/CheckPoint.h"
 #include "game/core/Manager.h"
 #include "game/core/Settings.h"
 #include "game/core/objectives/DialogueTrigger.h"
@@ -17,6 +18,7 @@
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
+#include "game/world/InteractiveCheckpoint.h"
 
 namespace vorlane {
 
@@ -308,6 +310,7 @@ void ObjectiveManager::SetNewObjective(bool popupNewObjective, bool saveGame) {
   if (!last) {
     CheckForObjectiveReward(*obj);
     AdvanceIndex();
+    EnableLampposts(false);
     displayObjectiveCompletionText = true;
     const ObjectiveData* next = currentObjective();
     if (next && next->fetchObjective) {
@@ -495,6 +498,14 @@ void ObjectiveManager::InitObjectiveTargets() {
     dialogTriggers_.emplace_back(t);
   }
   UpdateTriggers();
+  EnableLampposts(false);
+}
+
+void ObjectiveManager::EnableLampposts(bool /*doEnable*/) {
+  InteractiveCheckpoint::SetWarpingEnabled(true);
+  engine::World& w = world();
+  for (CheckPoint* cp : w.FindObjectsOfType<CheckPoint>(true)) cp->Refresh();
+  for (InteractiveCheckpoint* ic : w.FindObjectsOfType<InteractiveCheckpoint>(true)) ic->Refresh();
 }
 
 bool ObjectiveManager::LoadLightmaps(const std::vector<std::string>& textures) {

@@ -95,6 +95,10 @@ class ObjectiveManager : public engine::Component {
   int GetObjectiveIndexById(const std::string& id) const;
   static int GetWordCount(const std::string& text);
   void UpdateTriggers();
+  // Fast travel between the save points: switched on whatever doEnable says (the lamps count
+  // as powered from the first load), then every lamp and save point is drawn again.
+  void EnableLampposts(bool doEnable);
+  void CheckToEnableLampposts() { EnableLampposts(false); }
   // The loaded area's lightmaps take these colour maps, one for one; a set of another size
   // than the area's is a warning and changes nothing (false).
   bool LoadLightmaps(const std::vector<std::string>& textures);

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
 #include "game/combat/Vision.h"
 #include "game/core/Manager.h"
 #include "game/core/ObjectiveManager.h"
@@ -149,8 +150,16 @@ float PlayerManager::PlayerSpeed() {
 }
 
 bool PlayerManager::inCombat() {
-  // Targets come with the targeting sphere; until it holds any, nobody fights the player.
-  return false;
+  Vision* v = vision();
+  if (!v) return false;
+  bool fighting = false;
+  for (ITargetable* t : v->targets()) {
+    Health* h = t ? t->health.Get() : nullptr;
+    if (!h) continue;
+    t->world().log().Infof("ENEMY ATTACKING: {} health: {}", t->gameObject().name(), h->health());
+    if (IMotion* m = h->iMotion(); m && m->inCombat()) fighting = true;
+  }
+  return fighting;
 }
 
 PlayerAction PlayerManager::currentPlayerAction() {
