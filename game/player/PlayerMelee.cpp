@@ -34,6 +34,8 @@ constexpr float MELEE_SHAKE_TIME = 0.2f;
 constexpr float MELEE_SHAKE_MAGNITUDE = 0.15f;
 // A stunned enemy is offered within 60 degrees of the player's forward.
 constexpr float STUN_EVENT_CONE = 0.5f;
+// How long a struck enemy stays selected after a blow.
+constexpr float REMOVE_TARGET_DELAY = 0.5f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); }
 
@@ -250,6 +252,22 @@ engine::Routine PlayerMotion::ListenForMeleeImpact(const ComboMove::MeleeImpactE
   EndSwing();
 }
 
+engine::Routine PlayerMotion::ListenForAnimationEnd(int nameHash, int layer,
+                                                    std::function<void()> callback) {
+  bool started = false;
+  while (animator_) {
+    const engine::AnimatorStateInfo info = animator_->GetCurrentAnimatorStateInfo(layer);
+    const bool inState = info.shortNameHash == nameHash || info.fullPathHash == nameHash;
+    if (inState) {
+      started = true;
+    } else if (started) {
+      if (callback) callback();
+      co_return;
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
 void PlayerMotion::EndSwing() {
   swinging_ = false;
   if (usingMeleeWeapon) ShowMeleeWeapon(false);
@@ -270,10 +288,9 @@ void PlayerMotion::OnMeleeImpact(const ComboMove::MeleeImpactEvent& e) {
   const bool crit = record && r + 0.25f <= record->crit;
   const int base = (record ? record->meleeDamage : 0) + e.baseDamage;
   const float low = record ? static_cast<float>(record->damageLowMelee) : 0.0f;
-  // The raise of a critical blow is for this blow only; the move keeps its own weight.
+  // The weight of this blow: a critical one on the melee target is raised a step, for this
+  // blow only; the move keeps its own weight.
   MeleeImpactType type = e.type;
-  if (crit && type == MeleeImpactType::Light) type = MeleeImpactType::Medium;
-  else if (crit && type == MeleeImpactType::Medium) type = MeleeImpactType::Heavy;
 
   const engine::Vec3 forward = transform().forward();
   const engine::Vec3 chest = upperBodyBone ? upperBodyBone->position() : transform().position();
@@ -282,9 +299,10 @@ void PlayerMotion::OnMeleeImpact(const ComboMove::MeleeImpactEvent& e) {
       centre, e.forceRadius, impactLayer ? impactLayer : engine::Physics::AllLayers,
       engine::QueryTriggerInteraction::Ignore);
 
-  std::vector<ZombieAI*> hitList;
+  hitList_.clear();
   objectHitList_.clear();
   const ZombieAI* target = meleeTarget_.Get();
+  bool targetedHit = false;
   for (engine::Collider* c : reach) {
     if (!c) continue;
     ZombieAI* enemy = c->gameObject().GetComponentInParent<ZombieAI>();
@@ -303,16 +321,25 @@ void PlayerMotion::OnMeleeImpact(const ComboMove::MeleeImpactEvent& e) {
       objectHitList_.push_back(c);
       continue;
     }
-    if (std::find(hitList.begin(), hitList.end(), enemy) != hitList.end()) continue;
+    if (std::find(hitList_.begin(), hitList_.end(), enemy) != hitList_.end()) continue;
     const engine::Vec3 dir = engine::Normalize(enemy->transform().position() - transform().position());
     const float dot = engine::Dot(dir, forward);
     if (dot < IMPACT_DIRECTION_ALLOWANCE) continue;
     if (enemy == target) {
+      SelectStruckEnemy(*enemy);
+      targetedHit = true;
+      if (crit && type == MeleeImpactType::Light) type = MeleeImpactType::Medium;
+      else if (crit && type == MeleeImpactType::Medium) type = MeleeImpactType::Heavy;
       const float critFactor = crit && record ? record->critDamageMelee : 1.0f;
       const int damage = static_cast<int>(engine::mathf::RoundHalfEven(
           critFactor * (static_cast<float>(base) - rng.value() * low)));
       enemy->ApplyMeleeImpact(type, damage, dir * e.forceMagnitude, crit);
     } else {
+      // A push-back without its stunned target still shows whom it struck.
+      if (isKnockback_ && !targetedHit) {
+        SelectStruckEnemy(*enemy);
+        targetedHit = true;
+      }
       const int damage = static_cast<int>(
           engine::mathf::RoundHalfEven(static_cast<float>(base) - rng.value() * low));
       const MeleeImpactType secondary =
@@ -320,14 +347,26 @@ void PlayerMotion::OnMeleeImpact(const ComboMove::MeleeImpactEvent& e) {
       enemy->ApplyMeleeImpact(secondary, static_cast<int>(dot * static_cast<float>(damage)),
                               dir * e.forceMagnitude * dot, false);
     }
-    hitList.push_back(enemy);
+    hitList_.push_back(enemy);
   }
-  if (!hitList.empty()) {
+  if (!hitList_.empty()) {
     if (AudioManager* a = Manager::audioManager()) a->PlayMeleeImpact(type);
     if (FXManager* fx = Manager::fx()) fx->MeleeImpact(type, centre + forward * 0.2f, transform().rotation());
     if (CameraManager* cam = Manager::cam()) cam->Shake(MELEE_SHAKE_TIME, MELEE_SHAKE_MAGNITUDE);
   }
+  hitList_.clear();
   objectHitList_.clear();
+}
+
+void PlayerMotion::SelectStruckEnemy(ZombieAI& enemy) {
+  SetTarget(enemy.iTarget());
+  StartRoutine(RemoveTarget());
+}
+
+engine::Routine PlayerMotion::RemoveTarget() {
+  co_await engine::WaitForSeconds{REMOVE_TARGET_DELAY};
+  // While aiming the target search owns the selection.
+  if (!aiming_) SetTarget(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

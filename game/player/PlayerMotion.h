@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,9 @@ class PlayerMotion : public engine::Component, public IMotion {
   const ComboMove* knockbackAttack() const { return knockbackAttack_; }
   const ComboMove* currentMeleeAttack() const { return currentMeleeAttack_; }
   void OnTriggerStay(engine::Collider& other) override;
+  // Waits for the state to start on the layer, then for the layer to leave it, and calls
+  // back once. Start it with StartRoutine.
+  engine::Routine ListenForAnimationEnd(int nameHash, int layer, std::function<void()> callback);
   // The animation event of the walk and run clips.
   void OnFootstep();
   void OnDeathCallback();
@@ -330,6 +334,8 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Routine ListenForMeleeImpact(const ComboMove::MeleeImpactEvent* e);
   void StartSwingWatcher(const ComboMove* move, int index);
   void OnMeleeImpact(const ComboMove::MeleeImpactEvent& e);
+  void SelectStruckEnemy(ZombieAI& enemy);
+  engine::Routine RemoveTarget();
   void EndSwing();
   void AimMelee();
   void ReadMelee(engine::Fields& f);
@@ -395,6 +401,7 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Ref<ZombieAI> meleeTarget_;
   engine::Ref<StunEvent> meleeMarker_;
   engine::Vec3 targetVector_{0.0f};
+  std::vector<ZombieAI*> hitList_;
   std::vector<engine::Collider*> objectHitList_;
 
   bool facingDir_ = false;

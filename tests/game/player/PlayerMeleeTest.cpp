@@ -187,6 +187,42 @@ TEST_F(PlayerMeleeTest, ABlowLandsOnlyInFrontAndScalesASideHitByItsAngle) {
   }
 }
 
+TEST_F(PlayerMeleeTest, AStruckEnemyIsSelectedForHalfASecond) {
+  struct Case {
+    const char* name;
+    bool stunMarker;  // the walker is the special move's stunned target
+    bool pushBack;    // else the default special move
+    bool selected;
+  };
+  const Case cases[] = {
+      {"push-back", false, true, true},
+      {"push-back on the stunned target", true, true, true},
+      {"special move on the stunned target", true, false, true},
+      // Only a push-back picks an enemy that is not the stunned target.
+      {"special move beside no target", false, false, false},
+  };
+  for (const Case& c : cases) {
+    ZombieAI* z = Walker(engine::Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_NE(z->iTarget(), nullptr) << c.name;
+    if (c.stunMarker) MeetStunMarker(z);
+    const float life = Life(z);
+    if (c.pushBack) motion().OnMeleeKnockback();
+    else motion().OnSpecialMelee();
+    for (int i = 0; i < 120 && Life(z) == life; ++i) Step();
+    ASSERT_LT(Life(z), life) << c.name;
+    EXPECT_EQ(motion().target(), c.selected ? z->iTarget() : nullptr) << c.name;
+    EXPECT_EQ(Manager::ui()->selectedEnemy, c.selected ? z->iTarget() : nullptr) << c.name;
+    RunFor(0.4f);
+    EXPECT_EQ(motion().target(), c.selected ? z->iTarget() : nullptr) << c.name;
+    RunFor(0.2f);
+    EXPECT_EQ(motion().target(), nullptr) << c.name;
+    RunFor(1.5f);
+    Manager::enemyList()->DeSpawnEnemy(z);
+    motion().Init();
+    Step();
+  }
+}
+
 TEST_F(PlayerMeleeTest, ABlowBreaksABreakableInReachWithTheGunInHand) {
   // Chest high, a step ahead, where the blow lands.
   engine::GameObject* crate = Make("Crate", engine::Vec3(0.0f, 1.2f, 1.0f));
@@ -326,6 +362,26 @@ TEST_F(PlayerMeleeTest, TheCrowbarSwingsInTheHandsWhileTheGunWaitsOnTheHolster) 
   EXPECT_FALSE(motion().swinging());
   EXPECT_EQ(bar->transform().parent(), motion().meleeHolsterTransform.Get());
   EXPECT_EQ(gun->transform().parent(), motion().playerHandsNode.Get());
+}
+
+TEST_F(PlayerMeleeTest, WaitingForAnAnimationCallsBackOnceItsStateHasPlayedAndEnded) {
+  const int swing = motion().knockbackAttack()->impacts[0].nameHash;
+  int calls = 0;
+  motion().StartRoutine(motion().ListenForAnimationEnd(swing, 2, [&calls] { ++calls; }));
+  Step(5);
+  EXPECT_EQ(calls, 0) << "the state has not started";
+  anim().Play(swing, 2, 0.0f);
+  Step(2);
+  ASSERT_EQ(MeleeState().shortNameHash, swing);
+  EXPECT_EQ(calls, 0) << "the state is playing";
+  anim().Play("Empty", 2, 0.0f);
+  Step(2);
+  EXPECT_EQ(calls, 1);
+  anim().Play(swing, 2, 0.0f);
+  Step(2);
+  anim().Play("Empty", 2, 0.0f);
+  Step(2);
+  EXPECT_EQ(calls, 1) << "the wait is over after its first end";
 }
 
 // --- Reactions ---
