@@ -1,6 +1,5 @@
 // The PhysicsWorld's queries: rays, sphere casts and overlaps.
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include <btBulletDynamicsCommon.h>
@@ -37,31 +36,39 @@ struct Filter {
   }
 };
 
-// Casts report every collider once, at its nearest hit; `closest` prunes to the first.
+// Casts report every collider once, at its nearest hit; `closest` keeps only the last one
+// reported (Bullet reports ever nearer hits then). No allocation for a closest ray.
 struct Hits {
   bool closest;
-  std::map<Collider*, RaycastHit> byCollider;
+  std::vector<std::pair<Collider*, RaycastHit>> byCollider;
+  Collider* nearest = nullptr;
+  RaycastHit nearestHit;
 
   void Add(Collider* c, Vec3 point, Vec3 normal, float distance) {
-    auto it = byCollider.find(c);
-    if (it != byCollider.end() && it->second.distance <= distance) return;
-    if (closest) byCollider.clear();
-    RaycastHit h;
-    h.point = point;
-    h.normal = Normalize(normal);
-    h.distance = distance;
-    h.collider = c;
-    byCollider[c] = h;
+    RaycastHit* kept = nullptr;
+    if (closest) {
+      if (nearest == c && nearestHit.distance <= distance) return;
+      nearest = c;
+      kept = &nearestHit;
+    } else {
+      auto it = std::find_if(byCollider.begin(), byCollider.end(),
+                             [c](const auto& e) { return e.first == c; });
+      if (it != byCollider.end() && it->second.distance <= distance) return;
+      kept = it != byCollider.end() ? &it->second : &byCollider.emplace_back(c, RaycastHit{}).second;
+    }
+    kept->point = point;
+    kept->normal = Normalize(normal);
+    kept->distance = distance;
+    kept->collider = c;
   }
-  std::vector<RaycastHit> Sorted() const {
-    std::vector<std::pair<Collider*, RaycastHit>> all(byCollider.begin(), byCollider.end());
-    std::sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
+  std::vector<RaycastHit> Sorted() {
+    std::sort(byCollider.begin(), byCollider.end(), [](const auto& x, const auto& y) {
       if (x.second.distance != y.second.distance) return x.second.distance < y.second.distance;
       return x.first->GetInstanceID() < y.first->GetInstanceID();
     });
     std::vector<RaycastHit> out;
-    out.reserve(all.size());
-    for (auto& [c, h] : all) out.push_back(h);
+    out.reserve(byCollider.size());
+    for (auto& [c, h] : byCollider) out.push_back(h);
     return out;
   }
 };
@@ -145,6 +152,211 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// A ray against Bullet's box, sphere and capsule in closed form, in the shape's own frame
+// (`o` + t `d`, t in [0, 1]); Bullet's general convex cast iterates to within a centimetre.
+// A ray starting inside (or on) the shape has no hit, as with Bullet.
+struct ShapeHit {
+  btScalar t;
+  btVector3 normal;  // in the shape's frame
+};
+
+bool RayBox(const btBoxShape& box, const btVector3& o, const btVector3& d, ShapeHit& out) {
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == btScalar(0)) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    const btScalar inv = btScalar(1) / d[i];
+    btScalar t0 = (-h[i] - o[i]) * inv, t1 = (h[i] - o[i]) * inv;
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0 || !(enter > btScalar(0)) || enter > btScalar(1)) return false;
+  out.t = enter;
+  out.normal = btVector3(0, 0, 0);
+  out.normal[axis] = side;
+  return true;
+}
+
+// The first t >= 0 where o + t d meets the sphere at c; false from inside.
+bool RaySphereAt(const btVector3& c, btScalar r, const btVector3& o, const btVector3& d,
+                 btScalar& t) {
+  const btVector3 m = o - c;
+  const btScalar a = d.length2();
+  const btScalar b = m.dot(d);
+  const btScalar k = m.length2() - r * r;
+  if (k <= btScalar(0) || b >= btScalar(0) || a == btScalar(0)) return false;
+  const btScalar disc = b * b - a * k;
+  if (disc < btScalar(0)) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  return true;
+}
+
+bool RaySphere(const btSphereShape& sphere, const btVector3& o, const btVector3& d,
+               ShapeHit& out) {
+  const btScalar r = sphere.getRadius();
+  btScalar t;
+  if (!RaySphereAt(btVector3(0, 0, 0), r, o, d, t) || t > btScalar(1)) return false;
+  out.t = t;
+  out.normal = (o + d * t) / r;
+  return true;
+}
+
+bool RayCapsule(const btCapsuleShape& capsule, const btVector3& o, const btVector3& d,
+                ShapeHit& out) {
+  const int up = capsule.getUpAxis();
+  const btScalar r = capsule.getRadius(), hh = capsule.getHalfHeight();
+  // Inside: no hit.
+  {
+    btVector3 core(0, 0, 0);
+    core[up] = std::clamp(o[up], -hh, hh);
+    if ((o - core).length2() <= r * r) return false;
+  }
+  btScalar best = BT_LARGE_FLOAT;
+  btVector3 normal(0, 0, 0);
+  // The side: the infinite cylinder around the axis, within the segment.
+  btVector3 o2 = o, d2 = d;
+  o2[up] = 0;
+  d2[up] = 0;
+  const btScalar a = d2.length2();
+  if (a > btScalar(0)) {
+    const btScalar b = o2.dot(d2);
+    const btScalar k = o2.length2() - r * r;
+    const btScalar disc = b * b - a * k;
+    if (disc >= btScalar(0)) {
+      const btScalar t = (-b - std::sqrt(disc)) / a;
+      const btScalar along = o[up] + d[up] * t;
+      if (t >= btScalar(0) && along >= -hh && along <= hh) {
+        best = t;
+        normal = (o2 + d2 * t) / r;
+      }
+    }
+  }
+  // The end caps.
+  for (const btScalar end : {-hh, hh}) {
+    btVector3 c(0, 0, 0);
+    c[up] = end;
+    btScalar t;
+    if (RaySphereAt(c, r, o, d, t) && t < best) {
+      best = t;
+      normal = (o + d * t - c) / r;
+    }
+  }
+  if (best > btScalar(1)) return false;
+  out.t = best;
+  out.normal = normal;
+  return true;
+}
+
+// The closed-form hit of a ray (world `from` to `to`) on one shape placed at `pose`. False
+// when the shape is not one of the three; `hit` says whether it was struck.
+bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+              const btVector3& to, bool& hit, ShapeHit& out) {
+  const int type = shape.getShapeType();
+  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
+      type != CAPSULE_SHAPE_PROXYTYPE)
+    return false;
+  const btVector3 o = pose.invXform(from);
+  const btVector3 d = (to - from) * pose.getBasis();
+  switch (type) {
+    case BOX_SHAPE_PROXYTYPE:
+      hit = RayBox(static_cast<const btBoxShape&>(shape), o, d, out);
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      hit = RaySphere(static_cast<const btSphereShape&>(shape), o, d, out);
+      break;
+    default:
+      hit = RayCapsule(static_cast<const btCapsuleShape&>(shape), o, d, out);
+      break;
+  }
+  if (hit) out.normal = (pose.getBasis() * out.normal).normalized();
+  return true;
+}
+
+// The broadphase walk of Bullet's own ray test, with boxes, spheres and capsules (alone or
+// as a body's parts) answered in closed form; other shapes go to Bullet.
+struct RayWalk : btBroadphaseRayCallback {
+  btCollisionWorld::RayResultCallback& result;
+  btVector3 from, to;
+  btTransform fromPose, toPose;
+
+  RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+      : result(r), from(f), to(t) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT)
+                                                       : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    bool hit = false;
+    ShapeHit h;
+    if (RayShape(*shape, pose, from, to, hit, h)) {
+      if (hit) Report(object, h, nullptr);
+      return true;
+    }
+    if (shape->isCompound()) {
+      const auto& compound = *static_cast<const btCompoundShape*>(shape);
+      const int n = compound.getNumChildShapes();
+      bool closedForm = true;
+      for (int i = 0; i < n && closedForm; ++i) {
+        const int type = compound.getChildShape(i)->getShapeType();
+        closedForm = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+                     type == CAPSULE_SHAPE_PROXYTYPE;
+      }
+      if (closedForm) {
+        for (int i = 0; i < n; ++i) {
+          if (result.m_closestHitFraction == btScalar(0)) break;
+          RayShape(*compound.getChildShape(i), pose * compound.getChildTransform(i), from, to,
+                   hit, h);
+          if (!hit) continue;
+          btCollisionWorld::LocalShapeInfo info;
+          info.m_shapePart = -1;
+          info.m_triangleIndex = i;
+          Report(object, h, &info);
+        }
+        return true;
+      }
+    }
+    btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
+    return true;
+  }
+
+  void Report(const btCollisionObject* object, const ShapeHit& h,
+              btCollisionWorld::LocalShapeInfo* info) {
+    if (!(h.t < result.m_closestHitFraction)) return;
+    btCollisionWorld::LocalRayResult r(object, info, h.normal, h.t);
+    result.addSingleResult(r, true);
+  }
+};
+
 bool Usable(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -161,7 +373,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   const float len = std::min(maxDistance, MAX_QUERY_DISTANCE);
   const Vec3 end = origin + dir * len;
   RayCallback cb(Filter{this, layerMask, HitsTriggers(q)}, hits, origin, end, len);
-  dynamics_->rayTest(cb.from, cb.to, cb);
+  RayWalk walk(cb.from, cb.to, cb);
+  broadphase_->rayTest(cb.from, cb.to, walk);
   return hits.Sorted();
 }
 
@@ -174,9 +387,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   const float len = std::min(maxDistance, MAX_QUERY_DISTANCE);
   const Vec3 end = origin + dir * len;
   RayCallback cb(Filter{this, layerMask, HitsTriggers(q)}, hits, origin, end, len);
-  dynamics_->rayTest(cb.from, cb.to, cb);
-  if (hits.byCollider.empty()) return false;
-  if (hit) *hit = hits.byCollider.begin()->second;
+  RayWalk walk(cb.from, cb.to, cb);
+  broadphase_->rayTest(cb.from, cb.to, walk);
+  if (!hits.nearest) return false;
+  if (hit) *hit = hits.nearestHit;
   return true;
 }
 

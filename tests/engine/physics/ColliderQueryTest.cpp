@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/base/Quaternion.h"
+#include "engine/base/Random.h"
 #include "engine/base/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -121,6 +125,140 @@ TEST_F(ColliderQueryTest, RayStartingInsideAColliderDoesNotReportIt) {
   EXPECT_FALSE(Physics::Linecast(Vec3(0.0f), Vec3(0.0f, 0.0f, 4.0f)));
 }
 
+// Rays meet boxes, spheres and capsules (alone or as parts of a body) on their true surface,
+// turned and scaled with their objects.
+TEST_F(ColliderQueryTest, RaysMeetEachShapeOnItsSurface) {
+  BoxCollider* turned = Box("Turned", Vec3(0.0f, 0.0f, 10.0f), Vec3(2.0f, 1.0f, 1.0f));
+  turned->transform().SetRotation(AngleAxis(45.0f, vec3::up));
+  GameObject* ball = Make("Ball", Vec3(10.0f, 0.0f, 0.0f));
+  ball->transform().SetLocalScale(Vec3(2.0f));
+  auto* sphere = ball->AddComponent<SphereCollider>();
+  sphere->radius = 0.5f;
+  sphere->center = Vec3(0.0f, 0.5f, 0.0f);  // the world centre is 1 above the object
+  GameObject* pipe = Make("Pipe", Vec3(-10.0f, 0.0f, 0.0f));
+  auto* capsule = pipe->AddComponent<CapsuleCollider>();
+  capsule->direction = 2;  // along z: 4 long, radius 0.5
+  capsule->height = 4.0f;
+  GameObject* walker = Make("Walker", Vec3(0.0f, 0.0f, -10.0f));
+  walker->AddComponent<Rigidbody>()->isKinematic = true;
+  walker->AddComponent<CapsuleCollider>()->center = Vec3(0.0f, 1.0f, 0.0f);
+  GameObject* hat = Make("Hat");
+  hat->transform().SetParent(&walker->transform(), false);
+  hat->transform().SetLocalPosition(Vec3(0.0f, 2.5f, 0.0f));
+  hat->AddComponent<BoxCollider>()->size = Vec3(1.0f, 0.2f, 1.0f);
+  Step();
+
+  const float r2 = std::sqrt(0.5f);
+  const float corner = 1.5f * r2;  // the turned box's farthest corner in x
+  struct Case {
+    const char* what;
+    Vec3 from, direction;
+    const char* hits;
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      // its short side faces the ray's way at 45 degrees, 0.5 from the centre
+      {"the turned box's face", Vec3(0.0f), vec3::forward, "Turned", 10.0f - 0.5f / r2,
+       Vec3(-r2, 0.0f, -r2)},
+      {"the turned box's top", Vec3(0.0f, 5.0f, 10.0f), -vec3::up, "Turned", 4.5f, vec3::up},
+      {"past the turned box's corner", Vec3(corner + 0.01f, 0.0f, 0.0f), vec3::forward, nullptr,
+       0.0f, Vec3(0.0f)},
+      {"the scaled sphere", Vec3(10.0f, 1.0f, -5.0f), vec3::forward, "Ball", 4.0f, -vec3::forward},
+      {"the sphere aslant", Vec3(10.0f, 1.0f + 0.6f, -5.0f), vec3::forward, "Ball", 5.0f - 0.8f,
+       Vec3(0.0f, 0.6f, -0.8f)},
+      {"the capsule's side", Vec3(-10.0f, 5.0f, 1.0f), -vec3::up, "Pipe", 4.5f, vec3::up},
+      {"the capsule's cap", Vec3(-10.0f, 0.0f, 5.0f), -vec3::forward, "Pipe", 3.0f, vec3::forward},
+      {"beside the capsule", Vec3(-10.0f, 5.0f, 2.6f), -vec3::up, nullptr, 0.0f, Vec3(0.0f)},
+      {"a body's capsule", Vec3(0.0f, 1.0f, 0.0f), -vec3::forward, "Walker", 9.5f, vec3::forward},
+      {"a body's box part", Vec3(0.0f, 2.5f, 0.0f), -vec3::forward, "Hat", 9.5f, vec3::forward},
+      {"a body's box from above", Vec3(0.3f, 9.0f, -10.3f), -vec3::up, "Hat", 6.4f, vec3::up},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool any = Physics::Raycast(c.from, c.direction, hit, 100.0f);
+    if (!c.hits) {
+      EXPECT_FALSE(any) << c.what << ": " << NameOf(hit);
+      continue;
+    }
+    ASSERT_TRUE(any) << c.what;
+    EXPECT_EQ(NameOf(hit), c.hits) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
+    EXPECT_LT(Distance(hit.point, c.from + c.direction * c.distance), 1e-4f) << c.what;
+    EXPECT_LT(Distance(hit.normal, c.normal), 1e-4f) << c.what;
+  }
+}
+
+// Over rays from all around at shapes of every kind, the first hit is where marching along
+// the ray by each collider's distance (its closest point) first reaches a surface.
+TEST_F(ColliderQueryTest, RaysStopAtTheFirstSurfaceAlongThem) {
+  std::vector<Collider*> all;
+  BoxCollider* crate = Box("Crate", Vec3(3.0f, 0.0f, 0.0f), Vec3(1.0f, 2.0f, 0.5f));
+  crate->transform().SetRotation(AngleAxis(30.0f, Normalize(Vec3(1.0f, 2.0f, 3.0f))));
+  all.push_back(crate);
+  GameObject* ball = Make("Ball", Vec3(-3.0f, 0.5f, 0.0f));
+  auto* sphere = ball->AddComponent<SphereCollider>();
+  sphere->radius = 0.7f;
+  all.push_back(sphere);
+  GameObject* post = Make("Post", Vec3(0.0f, 0.0f, 3.0f));
+  post->transform().SetRotation(AngleAxis(60.0f, vec3::right));
+  auto* pole = post->AddComponent<CapsuleCollider>();
+  pole->radius = 0.4f;
+  all.push_back(pole);
+  GameObject* walker = Make("Walker", Vec3(0.0f, 0.0f, -3.0f));
+  walker->AddComponent<Rigidbody>()->isKinematic = true;
+  all.push_back(walker->AddComponent<CapsuleCollider>());
+  GameObject* arm = Make("Arm");
+  arm->transform().SetParent(&walker->transform(), false);
+  arm->transform().SetLocalPosition(Vec3(0.6f, 0.5f, 0.0f));
+  arm->transform().SetLocalRotation(AngleAxis(20.0f, vec3::forward));
+  auto* limb = arm->AddComponent<BoxCollider>();
+  limb->size = Vec3(0.8f, 0.2f, 0.2f);
+  all.push_back(limb);
+  Step();
+
+  constexpr float REACH = 30.0f, NEAR_ENOUGH = 1e-5f;
+  const auto march = [&](Vec3 from, Vec3 dir, Collider*& first) {
+    float t = 0.0f;
+    for (int k = 0; k < 10000 && t <= REACH; ++k) {
+      const Vec3 p = from + dir * t;
+      float step = REACH;
+      for (Collider* c : all) {
+        const float d = Distance(c->ClosestPoint(p), p);
+        if (d < step) {
+          step = d;
+          first = c;
+        }
+      }
+      if (step < NEAR_ENOUGH) return t;
+      t += step;
+    }
+    first = nullptr;
+    return -1.0f;
+  };
+  Random random(7);
+  int struck = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Collider* aim = all[static_cast<size_t>(i) % all.size()];
+    const Vec3 target = aim->bounds().center + Vec3(random.Range(-1.0f, 1.0f),
+                                                    random.Range(-1.0f, 1.0f),
+                                                    random.Range(-1.0f, 1.0f));
+    const Vec3 from = Normalize(Vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                                     random.Range(-1.0f, 1.0f))) * 12.0f;
+    const Vec3 dir = Normalize(target - from);
+    Collider* first = nullptr;
+    const float marched = march(from, dir, first);
+    RaycastHit hit;
+    const bool any = Physics::Raycast(from, dir, hit, REACH);
+    ASSERT_EQ(any, marched >= 0.0f) << "ray " << i;
+    if (!any) continue;
+    ++struck;
+    EXPECT_EQ(hit.collider.Get(), first) << "ray " << i;
+    EXPECT_NEAR(hit.distance, marched, 1e-3f) << "ray " << i << " on " << NameOf(hit);
+  }
+  EXPECT_GT(struck, 100);
+}
+
 TEST_F(ColliderQueryTest, SphereCastHitsWhatAThinRayMisses) {
   Box("Post", Vec3(0.6f, 0.0f, 5.0f), Vec3(0.2f, 3.0f, 0.2f));
   RaycastHit hit;
@@ -178,7 +316,7 @@ TEST_F(ColliderQueryTest, QueriesSeeCollidersOfABody) {
   EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, hit));
   EXPECT_EQ(NameOf(hit), "Enemy");
-  EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);  // Bullet's capsule ray test is iterative
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
   // Each collider keeps its own layer.
   EXPECT_FALSE(Physics::Raycast(Vec3(0.0f, 2.0f, 0.0f), vec3::forward, hit, 100.0f,
                                 LayerMask::GetMask("EnemyRigidbody")));
