@@ -7,6 +7,7 @@
 #include "engine/testing/TestWorld.h"
 #include "game/combat/Health.h"
 #include "game/core/Manager.h"
+#include "game/enemies/Attack.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/ZombieAI.h"
 #include "game/ui/CooldownButton.h"
@@ -19,9 +20,9 @@ namespace {
 
 using PlayerMeleePlayTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-// On the gas-station forecourt the walker closes in: the gamepad's melee button swings the
-// pistol whip into it, and when it grabs the player the same button pushes it away.
-TEST_F(PlayerMeleePlayTest, TheMeleeButtonPushesAnEnemyBackAndAnswersAGrab) {
+// On the gas-station forecourt the walker closes in and grabs the player: the gamepad's melee
+// button pushes it away. Then the same button swings the butt stroke into it.
+TEST_F(PlayerMeleePlayTest, AnEnemyGrabsThePlayerAndTheMeleeButtonAnswersAndPushesBack) {
   StartOnMainStreet();
   WalkDownMainStreet();
   PlayerMotion* motion = PlayerManager::motion();
@@ -34,35 +35,18 @@ TEST_F(PlayerMeleePlayTest, TheMeleeButtonPushesAnEnemyBackAndAnswersAGrab) {
   RunFor(1.5f);
   ZombieAI* walker = Enemy("Walker");
   ASSERT_NE(walker, nullptr);
-  for (int i = 0; i < 40 && walker->state != AIState::Attacking; ++i) RunFor(0.5f);
-  ASSERT_EQ(walker->state, AIState::Attacking);
-
-  // Face the walker from arm's length and press the button.
-  engine::Vec3 to = walker->transform().position() - motion->transform().position();
-  to.y = 0.0f;
-  const engine::Vec3 at = walker->transform().position() - engine::Normalize(to) * 0.9f;
-  motion->Warp(engine::Vec3(at.x, motion->transform().position().y, at.z),
-               engine::LookRotation(engine::Normalize(to)));
-  engine::Physics::SyncTransforms();
-  const float life = walker->health()->health();
+  walker->health()->invincible = true;
+  // Its attack choice lands on the grab every time, so the grab comes with its first attack.
+  for (vorlane::Attack& a : walker->specialAttacks)
+    a.useChance = a.type == AttackType::Grab ? 1.0f : 0.0f;
   engine::Animator* anim = motion->GetComponent<engine::Animator>();
   ASSERT_NE(anim, nullptr);
-  // The weapon flag the gun in hand gives the animator: none, so the swing is the butt stroke.
-  anim->SetBool("Unarmed", PlayerManager::playerData()->currentGunType == GunType::None);
-  const int presses = Manager::ui()->meleePresses();
-  input().Press("Melee");
-  Step();
-  EXPECT_TRUE(Logged("$N- OnMeleeKnockback!!!!!!!!!! usingMeleeWeapon: False"));
-  EXPECT_TRUE(motion->swinging());
-  RunFor(1.5f);
-  EXPECT_FALSE(motion->swinging());
-  EXPECT_LT(walker->health()->health(), life);
 
-  // The walker's grab lands; the button becomes the push-away and the push-away clip gives
-  // the player back the controls.
-  walker->health()->invincible = true;
-  walker->OnGrabHit();
+  // It finds the player, closes in, dashes and holds on.
+  for (int i = 0; i < 900 && !motion->grabbed(); ++i) Step();
+  ASSERT_EQ(walker->state, AIState::Attacking);
   ASSERT_TRUE(motion->grabbed());
+  EXPECT_TRUE(Logged("$N Grabbing Player"));
   EXPECT_FALSE(motion->allowInput);
   Step();
   EXPECT_TRUE(anim->GetBool("Grabbed"));
@@ -71,9 +55,37 @@ TEST_F(PlayerMeleePlayTest, TheMeleeButtonPushesAnEnemyBackAndAnswersAGrab) {
   EXPECT_TRUE(Logged("$N- PUSH BACK!!!"));
   EXPECT_TRUE(anim->GetBool("PushingAway"));
   EXPECT_FALSE(anim->GetBool("Grabbed"));
-  for (int i = 0; i < 90 && !motion->allowInput; ++i) Step();
+  // The push-away clip gives the controls back and the grab's end lets go.
+  for (int i = 0; i < 90 && (!motion->allowInput || motion->grabbed()); ++i) Step();
   EXPECT_TRUE(motion->allowInput);
+  EXPECT_FALSE(motion->grabbed());
+  EXPECT_FALSE(walker->grabbing());
   EXPECT_FALSE(anim->GetBool("PushingAway"));
+
+  // The button is the melee button again once its cool-down has run.
+  CooldownButton* button = Manager::ui()->meleeButton.Get();
+  ASSERT_NE(button, nullptr);
+  for (int i = 0; i < 150 && !button->actionReady(); ++i) Step();
+  ASSERT_TRUE(button->actionReady());
+
+  // Face the walker from arm's length and press the button.
+  engine::Vec3 to = walker->transform().position() - motion->transform().position();
+  to.y = 0.0f;
+  const engine::Vec3 at = walker->transform().position() - engine::Normalize(to) * 0.9f;
+  motion->Warp(engine::Vec3(at.x, motion->transform().position().y, at.z),
+               engine::LookRotation(engine::Normalize(to)));
+  engine::Physics::SyncTransforms();
+  walker->health()->invincible = false;
+  const float life = walker->health()->health();
+  // The weapon flag the gun in hand gives the animator: none, so the swing is the butt stroke.
+  anim->SetBool("Unarmed", PlayerManager::playerData()->currentGunType == GunType::None);
+  input().Press("Melee");
+  Step();
+  EXPECT_TRUE(Logged("$N- OnMeleeKnockback!!!!!!!!!! usingMeleeWeapon: False"));
+  EXPECT_TRUE(motion->swinging());
+  RunFor(1.5f);
+  EXPECT_FALSE(motion->swinging());
+  EXPECT_LT(walker->health()->health(), life);
 }
 
 }  // namespace
