@@ -1,8 +1,13 @@
 // One physics step of capsules walking on a static level past walls, with a trigger volume
-// some of them stand in, plus 200 ray casts: through the engine's layer (step, messages,
-// queries), and the same work done on Bullet directly (step, reading every contact and the
-// trigger's overlaps, the same rays). Each case is a pair named <Case>/Engine and <Case>/Raw,
-// so one run gives the wrapper's ratio.
+// some of them stand in, plus 200 ray casts, three ways:
+//   <Case>/Engine  through the engine's layer (components, step, messages, queries);
+//   <Case>/Raw     Bullet driven directly doing the same work with the same algorithms the
+//                  engine gives Bullet (closed-form capsule-box contacts, the box trigger's
+//                  overlap test without contact points, triggers asleep, closed-form rays),
+//                  reading every contact and the trigger's overlaps: Engine/Raw is the cost of
+//                  the wrapper alone;
+//   <Case>/Bullet  stock Bullet (its own algorithms, an awake trigger with contact points,
+//                  its iterative ray test): Raw/Bullet is what those algorithms gain.
 //
 // TriggerPairs/*: 1,000 bodies resting inside one trigger whose component counts them every
 // step; per item, the difference is what one trigger pair costs the engine per step.
@@ -18,6 +23,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletAlgorithms.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -135,9 +142,42 @@ struct EngineLevel {
   }
 };
 
+// The engine's rules for a trigger, on Bullet alone: a pair with it is looked at even when
+// both sides sleep, and a box trigger against a convex shape is an overlap test with no
+// contact points.
+struct TriggerDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  const btCollisionObject* trigger = nullptr;
+  int touching = 0;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (a == trigger || b == trigger) return a->checkCollideWith(b) && b->checkCollideWith(a);
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto& self = static_cast<TriggerDispatcher&>(d);
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if ((o0 == self.trigger || o1 == self.trigger) && self.needsCollision(o0, o1)) {
+      const btCollisionObject* other = o0 == self.trigger ? o1 : o0;
+      if (other->getCollisionShape()->isConvex()) {
+        self.touching += engine::BoxTouches(
+            *static_cast<const btBoxShape*>(self.trigger->getCollisionShape()),
+            self.trigger->getWorldTransform(),
+            *static_cast<const btConvexShape*>(other->getCollisionShape()),
+            other->getWorldTransform());
+        return;
+      }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+};
+
 struct RawLevel {
+  // Same algorithms as the engine (Raw), or stock Bullet's own (Bullet).
+  bool engineAlgorithms;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  TriggerDispatcher dispatcher{&config};
+  engine::CapsuleBoxAlgorithm::CreateFunc capsuleBox;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -147,9 +187,16 @@ struct RawLevel {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   btCollisionObject* trigger = nullptr;
 
-  explicit RawLevel(int count, bool resting) {
+  RawLevel(int count, bool resting, bool sameAlgorithms) : engineAlgorithms(sameAlgorithms) {
     world.setGravity({0.0f, -9.81f, 0.0f});
     world.setForceUpdateAllAabbs(false);  // as the engine: static bounds stay put
+    if (engineAlgorithms) {
+      dispatcher.setNearCallback(&TriggerDispatcher::Near);
+      dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &capsuleBox);
+      dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                             &capsuleBox);
+    }
     auto addStatic = [&](Vec3 size, Vec3 at, bool isTrigger) {
       shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
       auto o = std::make_unique<btCollisionObject>();
@@ -157,7 +204,6 @@ struct RawLevel {
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
       if (isTrigger) {
         o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        o->forceActivationState(DISABLE_DEACTIVATION);
         trigger = o.get();
       }
       // Rays skip the trigger, as the engine's queries do by default.
@@ -165,12 +211,20 @@ struct RawLevel {
         world.addCollisionObject(o.get(), 1 << 2, btBroadphaseProxy::AllFilter);
       else
         world.addCollisionObject(o.get());
+      if (isTrigger) {
+        // The engine's triggers sleep like the other statics; stock Bullet keeps one awake.
+        if (engineAlgorithms)
+          o->forceActivationState(ISLAND_SLEEPING);
+        else
+          o->forceActivationState(DISABLE_DEACTIVATION);
+      }
       statics.push_back(std::move(o));
     };
     addStatic(FLOOR_SIZE, {0.0f, -0.5f, 0.0f}, false);
     for (int i = 0; i < WALLS; ++i) addStatic({1.0f, 2.0f, 1.0f}, WallAt(i), false);
     addStatic(resting ? Vec3(200.0f, 4.0f, 200.0f) : TRIGGER_SIZE,
               resting ? Vec3(0.0f, 3.0f, 0.0f) : TRIGGER_CENTER, true);
+    if (engineAlgorithms) dispatcher.trigger = trigger;
     for (int i = 0; i < count; ++i) {
       const float mass = resting ? 0.0f : 1.0f;
       btVector3 inertia(0, 0, 0);
@@ -193,10 +247,12 @@ struct RawLevel {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& o : statics) world.removeCollisionObject(o.get());
   }
-  // The step, then what a game needs from it: every touching pair and its contacts.
+  // The step, then what a game needs from it: every touching pair and its contacts (the
+  // trigger's overlaps come from its own test with the engine's algorithms).
   int Step() {
+    dispatcher.touching = 0;
     world.stepSimulation(DT, 0);
-    int touching = 0;
+    int touching = dispatcher.touching;
     btVector3 impulse(0, 0, 0);
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -205,7 +261,8 @@ struct RawLevel {
       const bool isTrigger = m->getBody0() == trigger || m->getBody1() == trigger;
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
-        if (pt.getDistance() > (isTrigger ? 0.0f : 0.01f)) continue;
+        if (pt.getDistance() > (isTrigger ? engine::TRIGGER_DISTANCE : engine::CONTACT_DISTANCE))
+          continue;
         touches = true;
         if (!isTrigger) impulse += pt.m_normalWorldOnB * pt.getAppliedImpulse();
       }
@@ -213,6 +270,15 @@ struct RawLevel {
     }
     benchmark::DoNotOptimize(impulse);
     return touching;
+  }
+  bool Ray(const btVector3& from, const btVector3& to) {
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_collisionFilterMask = ~(1 << 2);  // as the engine's default query layers
+    if (engineAlgorithms)
+      engine::RayTest(broadphase, from, to, cb);
+    else
+      world.rayTest(from, to, cb);
+    return cb.hasHit();
   }
 };
 
@@ -231,8 +297,8 @@ void EngineWalk(benchmark::State& state, int count) {
   }
 }
 
-void RawWalk(benchmark::State& state, int count) {
-  RawLevel level(count, false);
+void RawWalk(benchmark::State& state, int count, bool sameAlgorithms) {
+  RawLevel level(count, false, sameAlgorithms);
   int tick = 0;
   AllocationCounter allocs{state};
   for (auto _ : state) {
@@ -246,11 +312,7 @@ void RawWalk(benchmark::State& state, int count) {
     int hits = 0;
     for (int r = 0; r < RAYS; ++r) {
       const Vec3 o = RayOrigin(r);
-      const btVector3 from(o.x, o.y, o.z), to(o.x, o.y, o.z + 15.0f);
-      btCollisionWorld::ClosestRayResultCallback cb(from, to);
-      cb.m_collisionFilterMask = ~(1 << 2);  // as the engine's default query layers
-      level.world.rayTest(from, to, cb);
-      hits += cb.hasHit();
+      hits += level.Ray(btVector3(o.x, o.y, o.z), btVector3(o.x, o.y, o.z + 15.0f));
     }
     benchmark::DoNotOptimize(hits);
   }
@@ -264,8 +326,8 @@ void EngineTriggerPairs(benchmark::State& state) {
   for (auto _ : state) level.Step();
   state.SetItemsProcessed(state.iterations() * RESTING);
 }
-void RawTriggerPairs(benchmark::State& state) {
-  RawLevel level(RESTING, true);
+void RawTriggerPairs(benchmark::State& state, bool sameAlgorithms) {
+  RawLevel level(RESTING, true, sameAlgorithms);
   AllocationCounter allocs{state};
   for (auto _ : state) benchmark::DoNotOptimize(level.Step());
   state.SetItemsProcessed(state.iterations() * RESTING);
@@ -275,10 +337,12 @@ const bool registered = [] {
   for (int count : {50, 500, 2000}) {
     const std::string name = "Walk" + std::to_string(count);
     benchmark::RegisterBenchmark((name + "/Engine").c_str(), EngineWalk, count);
-    benchmark::RegisterBenchmark((name + "/Raw").c_str(), RawWalk, count);
+    benchmark::RegisterBenchmark((name + "/Raw").c_str(), RawWalk, count, true);
+    benchmark::RegisterBenchmark((name + "/Bullet").c_str(), RawWalk, count, false);
   }
   benchmark::RegisterBenchmark("TriggerPairs/Engine", EngineTriggerPairs);
-  benchmark::RegisterBenchmark("TriggerPairs/Raw", RawTriggerPairs);
+  benchmark::RegisterBenchmark("TriggerPairs/Raw", RawTriggerPairs, true);
+  benchmark::RegisterBenchmark("TriggerPairs/Bullet", RawTriggerPairs, false);
   return true;
 }();
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
+#include "engine/physics/BulletAlgorithms.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,6 +40,7 @@ struct Filter {
 // Casts report every collider once, at its nearest hit; `closest` keeps only the last one
 // reported (Bullet reports ever nearer hits then). No allocation for a closest ray.
 struct Hits {
+  explicit Hits(bool nearestOnly) : closest(nearestOnly) {}
   bool closest;
   std::vector<std::pair<Collider*, RaycastHit>> byCollider;
   Collider* nearest = nullptr;
@@ -152,211 +154,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// A ray against Bullet's box, sphere and capsule in closed form, in the shape's own frame
-// (`o` + t `d`, t in [0, 1]); Bullet's general convex cast iterates to within a centimetre.
-// A ray starting inside (or on) the shape has no hit, as with Bullet.
-struct ShapeHit {
-  btScalar t;
-  btVector3 normal;  // in the shape's frame
-};
-
-bool RayBox(const btBoxShape& box, const btVector3& o, const btVector3& d, ShapeHit& out) {
-  const btVector3 h = box.getHalfExtentsWithMargin();
-  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
-  int axis = -1;
-  btScalar side = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] == btScalar(0)) {
-      if (o[i] < -h[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    const btScalar inv = btScalar(1) / d[i];
-    btScalar t0 = (-h[i] - o[i]) * inv, t1 = (h[i] - o[i]) * inv;
-    btScalar s = -1;
-    if (t0 > t1) {
-      std::swap(t0, t1);
-      s = 1;
-    }
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-      side = s;
-    }
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  if (axis < 0 || !(enter > btScalar(0)) || enter > btScalar(1)) return false;
-  out.t = enter;
-  out.normal = btVector3(0, 0, 0);
-  out.normal[axis] = side;
-  return true;
-}
-
-// The first t >= 0 where o + t d meets the sphere at c; false from inside.
-bool RaySphereAt(const btVector3& c, btScalar r, const btVector3& o, const btVector3& d,
-                 btScalar& t) {
-  const btVector3 m = o - c;
-  const btScalar a = d.length2();
-  const btScalar b = m.dot(d);
-  const btScalar k = m.length2() - r * r;
-  if (k <= btScalar(0) || b >= btScalar(0) || a == btScalar(0)) return false;
-  const btScalar disc = b * b - a * k;
-  if (disc < btScalar(0)) return false;
-  t = (-b - std::sqrt(disc)) / a;
-  return true;
-}
-
-bool RaySphere(const btSphereShape& sphere, const btVector3& o, const btVector3& d,
-               ShapeHit& out) {
-  const btScalar r = sphere.getRadius();
-  btScalar t;
-  if (!RaySphereAt(btVector3(0, 0, 0), r, o, d, t) || t > btScalar(1)) return false;
-  out.t = t;
-  out.normal = (o + d * t) / r;
-  return true;
-}
-
-bool RayCapsule(const btCapsuleShape& capsule, const btVector3& o, const btVector3& d,
-                ShapeHit& out) {
-  const int up = capsule.getUpAxis();
-  const btScalar r = capsule.getRadius(), hh = capsule.getHalfHeight();
-  // Inside: no hit.
-  {
-    btVector3 core(0, 0, 0);
-    core[up] = std::clamp(o[up], -hh, hh);
-    if ((o - core).length2() <= r * r) return false;
-  }
-  btScalar best = BT_LARGE_FLOAT;
-  btVector3 normal(0, 0, 0);
-  // The side: the infinite cylinder around the axis, within the segment.
-  btVector3 o2 = o, d2 = d;
-  o2[up] = 0;
-  d2[up] = 0;
-  const btScalar a = d2.length2();
-  if (a > btScalar(0)) {
-    const btScalar b = o2.dot(d2);
-    const btScalar k = o2.length2() - r * r;
-    const btScalar disc = b * b - a * k;
-    if (disc >= btScalar(0)) {
-      const btScalar t = (-b - std::sqrt(disc)) / a;
-      const btScalar along = o[up] + d[up] * t;
-      if (t >= btScalar(0) && along >= -hh && along <= hh) {
-        best = t;
-        normal = (o2 + d2 * t) / r;
-      }
-    }
-  }
-  // The end caps.
-  for (const btScalar end : {-hh, hh}) {
-    btVector3 c(0, 0, 0);
-    c[up] = end;
-    btScalar t;
-    if (RaySphereAt(c, r, o, d, t) && t < best) {
-      best = t;
-      normal = (o + d * t - c) / r;
-    }
-  }
-  if (best > btScalar(1)) return false;
-  out.t = best;
-  out.normal = normal;
-  return true;
-}
-
-// The closed-form hit of a ray (world `from` to `to`) on one shape placed at `pose`. False
-// when the shape is not one of the three; `hit` says whether it was struck.
-bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
-              const btVector3& to, bool& hit, ShapeHit& out) {
-  const int type = shape.getShapeType();
-  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
-      type != CAPSULE_SHAPE_PROXYTYPE)
-    return false;
-  const btVector3 o = pose.invXform(from);
-  const btVector3 d = (to - from) * pose.getBasis();
-  switch (type) {
-    case BOX_SHAPE_PROXYTYPE:
-      hit = RayBox(static_cast<const btBoxShape&>(shape), o, d, out);
-      break;
-    case SPHERE_SHAPE_PROXYTYPE:
-      hit = RaySphere(static_cast<const btSphereShape&>(shape), o, d, out);
-      break;
-    default:
-      hit = RayCapsule(static_cast<const btCapsuleShape&>(shape), o, d, out);
-      break;
-  }
-  if (hit) out.normal = (pose.getBasis() * out.normal).normalized();
-  return true;
-}
-
-// The broadphase walk of Bullet's own ray test, with boxes, spheres and capsules (alone or
-// as a body's parts) answered in closed form; other shapes go to Bullet.
-struct RayWalk : btBroadphaseRayCallback {
-  btCollisionWorld::RayResultCallback& result;
-  btVector3 from, to;
-  btTransform fromPose, toPose;
-
-  RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
-      : result(r), from(f), to(t) {
-    fromPose.setIdentity();
-    fromPose.setOrigin(from);
-    toPose.setIdentity();
-    toPose.setOrigin(to);
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT)
-                                                       : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result.m_closestHitFraction == btScalar(0)) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
-    bool hit = false;
-    ShapeHit h;
-    if (RayShape(*shape, pose, from, to, hit, h)) {
-      if (hit) Report(object, h, nullptr);
-      return true;
-    }
-    if (shape->isCompound()) {
-      const auto& compound = *static_cast<const btCompoundShape*>(shape);
-      const int n = compound.getNumChildShapes();
-      bool closedForm = true;
-      for (int i = 0; i < n && closedForm; ++i) {
-        const int type = compound.getChildShape(i)->getShapeType();
-        closedForm = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
-                     type == CAPSULE_SHAPE_PROXYTYPE;
-      }
-      if (closedForm) {
-        for (int i = 0; i < n; ++i) {
-          if (result.m_closestHitFraction == btScalar(0)) break;
-          RayShape(*compound.getChildShape(i), pose * compound.getChildTransform(i), from, to,
-                   hit, h);
-          if (!hit) continue;
-          btCollisionWorld::LocalShapeInfo info;
-          info.m_shapePart = -1;
-          info.m_triangleIndex = i;
-          Report(object, h, &info);
-        }
-        return true;
-      }
-    }
-    btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
-    return true;
-  }
-
-  void Report(const btCollisionObject* object, const ShapeHit& h,
-              btCollisionWorld::LocalShapeInfo* info) {
-    if (!(h.t < result.m_closestHitFraction)) return;
-    btCollisionWorld::LocalRayResult r(object, info, h.normal, h.t);
-    result.addSingleResult(r, true);
-  }
-};
-
 bool Usable(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -366,29 +163,27 @@ bool Usable(Vec3 v) {
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask,
                                                  QueryTriggerInteraction q) {
-  Hits hits{false, {}};
+  Hits hits(false);
   const Vec3 dir = Normalize(direction);
   if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f) || !Usable(origin)) return {};
   SyncIfDirty();
   const float len = std::min(maxDistance, MAX_QUERY_DISTANCE);
   const Vec3 end = origin + dir * len;
   RayCallback cb(Filter{this, layerMask, HitsTriggers(q)}, hits, origin, end, len);
-  RayWalk walk(cb.from, cb.to, cb);
-  broadphase_->rayTest(cb.from, cb.to, walk);
+  RayTest(*broadphase_, cb.from, cb.to, cb);
   return hits.Sorted();
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction q) {
-  Hits hits{true, {}};
+  Hits hits(true);
   const Vec3 dir = Normalize(direction);
   if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f) || !Usable(origin)) return false;
   SyncIfDirty();
   const float len = std::min(maxDistance, MAX_QUERY_DISTANCE);
   const Vec3 end = origin + dir * len;
   RayCallback cb(Filter{this, layerMask, HitsTriggers(q)}, hits, origin, end, len);
-  RayWalk walk(cb.from, cb.to, cb);
-  broadphase_->rayTest(cb.from, cb.to, walk);
+  RayTest(*broadphase_, cb.from, cb.to, cb);
   if (!hits.nearest) return false;
   if (hit) *hit = hits.nearestHit;
   return true;
@@ -404,7 +199,7 @@ bool PhysicsWorld::Linecast(Vec3 start, Vec3 end, RaycastHit* hit, std::uint32_t
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                     float maxDistance, std::uint32_t layerMask,
                                                     QueryTriggerInteraction q) {
-  Hits hits{false, {}};
+  Hits hits(false);
   const Vec3 dir = Normalize(direction);
   if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f) || !(radius > 0.0f) || !Usable(origin)) return {};
   SyncIfDirty();

@@ -6,14 +6,12 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
 #include "engine/data/Paths.h"
+#include "engine/physics/BulletAlgorithms.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
@@ -28,9 +26,6 @@ namespace {
 
 constexpr int kColliderObject = PhysicsWorld::kColliderObject;
 constexpr int kBodyObject = PhysicsWorld::kBodyObject;
-// Manifold points closer than this count as touching.
-constexpr float CONTACT_DISTANCE = 0.01f;
-constexpr float TRIGGER_DISTANCE = 0.0f;
 
 Collider* OwnCollider(const btCollisionObject* o) {
   return o && o->getUserIndex() == kColliderObject ? static_cast<Collider*>(o->getUserPointer())
@@ -103,66 +98,6 @@ int FilterBits(std::uint32_t bits) {
 Vec3 AbsScale(const Transform& t) {
   return glm::abs(t.lossyScale());
 }
-
-// Whether the shapes overlap, by Bullet's GJK without its penetration depth: any overlap
-// of the cores is enough, and otherwise the closest points say it.
-bool ConvexShapesTouch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
-                       const btTransform& tb) {
-  struct SeesPenetration : btConvexPenetrationDepthSolver {
-    bool seen = false;
-    bool calcPenDepth(btSimplexSolverInterface&, const btConvexShape*, const btConvexShape*,
-                      const btTransform&, const btTransform&, btVector3&, btVector3&, btVector3&,
-                      btIDebugDraw*) override {
-      seen = true;
-      return false;
-    }
-  };
-  struct Nearest : btDiscreteCollisionDetectorInterface::Result {
-    bool any = false;
-    btScalar distance = BT_LARGE_FLOAT;
-    void setShapeIdentifiersA(int, int) override {}
-    void setShapeIdentifiersB(int, int) override {}
-    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
-      any = true;
-      distance = std::min(distance, depth);
-    }
-  };
-  btVoronoiSimplexSolver simplex;
-  SeesPenetration penetration;
-  btGjkPairDetector gjk(&a, &b, &simplex, &penetration);
-  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-  input.m_transformA = ta;
-  input.m_transformB = tb;
-  const btScalar reach = a.getMargin() + b.getMargin() + CONTACT_DISTANCE;
-  input.m_maximumDistanceSquared = reach * reach;
-  Nearest nearest;
-  gjk.getClosestPoints(input, nearest, nullptr);
-  return penetration.seen || (nearest.any && nearest.distance <= TRIGGER_DISTANCE);
-}
-
-// A box against another convex shape. The other's world box decides most cases at once:
-// wholly inside the box (a player standing in an area) or beyond one of its faces.
-bool BoxTouches(const btBoxShape& box, const btTransform& tb, const btConvexShape& other,
-                const btTransform& to) {
-  btVector3 lo, hi;
-  other.getAabb(to, lo, hi);
-  const btVector3 centre = (lo + hi) * btScalar(0.5);
-  const btVector3 extents = (hi - lo) * btScalar(0.5);
-  const btMatrix3x3& basis = tb.getBasis();
-  const btVector3 local = (centre - tb.getOrigin()) * basis;  // into the box's frame
-  const btVector3 half = box.getHalfExtentsWithMargin();
-  bool inside = true;
-  for (int i = 0; i < 3; ++i) {
-    const btVector3 axis = basis.getColumn(i);
-    const btScalar reach = std::abs(axis.x()) * extents.x() + std::abs(axis.y()) * extents.y() +
-                           std::abs(axis.z()) * extents.z();
-    const btScalar d = std::abs(local[i]);
-    if (d - reach > half[i]) return false;
-    if (d + reach > half[i]) inside = false;
-  }
-  return inside || ConvexShapesTouch(box, tb, other, to);
-}
-
 
 }  // namespace
 
