@@ -97,6 +97,7 @@ void MessageWindow::Read(engine::Fields& f) {
       .field("okButtonPositionB", okButtonPositionB)
       .field("cancelButtonPositionB", cancelButtonPositionB)
       .field("focalPointHorizontalOffset", focalPointHorizontalOffset);
+  ReadPanels(f);
 }
 
 bool MessageWindow::ReceiveMessage(std::string_view name, const engine::MessageArg& arg) {
@@ -152,6 +153,7 @@ void MessageWindow::AllElementsOff() {
   SetActive(textButton2, false);
   SetActive(largeBG, false);
   SetActive(smallBG, false);
+  PanelsOff();
 }
 
 void MessageWindow::RegisterListeners() {

@@ -10,11 +10,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/player/FocusParameters.h"
+#include "game/ui/MapType.h"
 #include "game/ui/MessageButtonState.h"
+#include "game/ui/NoteType.h"
 
 namespace engine {
 class GameObject;
 class Label;
+class RichTextLabel;
 class Sprite;
 class Transform;
 class TweenGroup;
@@ -112,7 +115,40 @@ class MessageWindow : public engine::Component {
   void EndFocus(bool focusOut = true);
   void EndFocus(OnFocusComplete cameraCallback);
 
+  // --- Note, picture and map panels (MessageWindowPanels.cpp) ---
+  // Each opens in two steps: the camera moves to the object with the bars following, then
+  // the panel slides in (the note after NOTE_OPEN_DELAY, the others on the camera's arrival).
+  static constexpr float NOTE_OPEN_DELAY = 0.5f;
+  static constexpr float PANEL_SLIDE_SECONDS = 0.8f;
+  void ShowNote(const std::string& noteText, NoteType type, const FocusParameters& focus,
+                OnCancelDelegate cancelDel);
+  // The short form hides the star.
+  void ShowScrollableImage(const std::string& imageName, const FocusParameters& focus,
+                           OnCancelDelegate cancelDel);
+  void ShowScrollableImage(const std::string& imageName, bool hideStar,
+                           const FocusParameters& focus, OnCancelDelegate cancelDel);
+  void ShowMap(MapType mType, engine::Vec2 starPosition, const FocusParameters& focus,
+               OnCancelDelegate cancelDel);
+  // True: bars, panel and camera go and the cancel callback runs; false: only the panel
+  // slides out, for the presentation that follows. Ignored while the panel slides in.
+  void CloseNote(bool closeFocusBars);
+  void OpenNote();
+  void OpenImage();
+  // A note's markup: "<br>" and backslash-n break the line, backslash-t is a tab.
+  static std::string NoteText(std::string text);
+
   // --- Scene values ---
+  engine::Ref<engine::GameObject> scrollableNote, noteCloseButton;
+  engine::Ref<engine::Sprite> noteImage;
+  std::string cleanPaperSprite = "paper - clean", dirtyPaperSprite = "paper - dirty";
+  engine::Ref<engine::RichTextLabel> noteLabel;
+  engine::Ref<engine::GameObject> scrollableImageObject;
+  engine::Ref<engine::Sprite> scrollableImage;
+  std::string townMapSprite = "Map", sewerMapSprite = "SewerMap";
+  engine::Ref<engine::Widget> mapPosition;
+  std::string townMapName = "Map", sewersMapName = "SewerMap";
+  NoteType nType = NoteType::Dirty;
+
   engine::Ref<engine::Transform> windowRoot;
   engine::Ref<engine::Label> messageWindowLabel;
   engine::Ref<engine::GameObject> largeBG, smallBG, messageWindowActionButton;
@@ -178,12 +214,21 @@ class MessageWindow : public engine::Component {
   // The camera's part of a focus (CameraManager).
   void CameraFocus(const FocusParameters& focus, OnFocusComplete focusIn, OnFocusComplete focusOut);
   void CameraRelease(OnFocusComplete focusOut);
+  // The panels' common parts.
+  void ReadPanels(engine::Fields& f);
+  void PanelsOff();
+  void PanelSetup();
+  void BeginPanel(engine::Vec3 start, const FocusParameters& focus, OnFocusComplete focusIn);
+  void StorePanelCancel(OnCancelDelegate cancelDel, std::function<void()> listener);
+  void ClosePanel(bool closeFocusBars, engine::Vec3 start);
+  void RemovePanelListener();
 
   int window_ = 0;
   // Focus-out callbacks waiting for the camera to return (without a camera focus of its own).
   std::vector<OnFocusComplete> cameraOut_;
   int confirmHandle_ = 0;
   int cancelHandle_ = 0;
+  int panelCancelHandle_ = 0;
 };
 
 }  // namespace vorlane

@@ -94,6 +94,7 @@ void MessageWindow::SetupFocusAssets(FocusDirection direction) {
   SetActive(optionPopupCloseButton, false);
   SetActive(textButton1, false);
   SetActive(textButton2, false);
+  PanelsOff();
 }
 
 void MessageWindow::SetBar(engine::Widget* bar, engine::Vec2 size, float duration) {

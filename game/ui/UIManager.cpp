@@ -146,6 +146,8 @@ bool UIManager::ReceiveMessage(std::string_view name, const engine::MessageArg& 
                                 .On("OnTextButton1", &UIManager::OnTextButton1)
                                 .On("OnTextButton2", &UIManager::OnTextButton2)
                                 .On("CloseMessageWindow", &UIManager::CloseMessageWindow)
+                                .On("CloseNote", static_cast<void (UIManager::*)()>(
+                                                     &UIManager::CloseNote))
                                 .On("OnPause", &UIManager::OnPause)
                                 .On("RespawnPlayer", &UIManager::RespawnPlayer)
                                 .On("OnPushBack", &UIManager::OnPushBack)

@@ -19,6 +19,7 @@
 #include "game/items/ItemEnums.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/HUDText.h"
+#include "game/ui/MapType.h"
 #include "game/ui/NoteType.h"
 #include "game/ui/NPCWindow.h"
 #include "game/ui/UIPlayerEvent.h"
@@ -269,9 +270,6 @@ class UIManager : public engine::Component {
                              OnConfirmDelegate confirm, const FocusParameters& focus);
   void ShowFocusWindowNoZoom(const std::string& message, MessageButtonState bState,
                              OnConfirmDelegate confirm, const FocusParameters& focus);
-  // A note's text on its paper; the cancel callback runs when it is closed.
-  void ShowNote(const std::string& noteText, NoteType noteType, const FocusParameters& focus,
-                OnCancelDelegate cancelDel);
   void ShowFocusConfirmation(const std::string& message, OnConfirmDelegate confirm,
                              OnCancelDelegate cancel, const FocusParameters& focus);
   void ShowConfirmationWindow(const std::string& message, OnConfirmDelegate yesCallback,
@@ -299,6 +297,20 @@ class UIManager : public engine::Component {
   void PlayWindowOpen();
   void PlayWindowClose();
   void OnPause();
+
+  // --- The message window's panels (UIManagerPanels.cpp): each pauses play; each close plays
+  // the closing sound and resumes ---
+  // A note's text on its paper; the cancel callback runs when it is closed.
+  void ShowNote(const std::string& noteText, NoteType noteType, const FocusParameters& focus,
+                OnCancelDelegate cancelDel);
+  // A picture by name (the two map pictures), without the star.
+  void ShowScrollableImage(const std::string& imageName, const FocusParameters& focus,
+                           OnCancelDelegate cancelDel);
+  // The town or sewer map with a star where the player is.
+  void ShowMap(MapType mType, engine::Vec2 starPosition, const FocusParameters& focus,
+               OnCancelDelegate cancelDel);
+  void CloseNote() { CloseNote(true); }
+  void CloseNote(bool closeFocusBars);
 
   // Do nothing.
   void InitSettingsScreen() {}

@@ -58,13 +58,6 @@ void UIManager::ShowFocusWindowNoZoom(const std::string& message, MessageButtonS
   ShowFocusWindowNoZoom(std::vector<std::string>{message}, bState, std::move(confirm), focus);
 }
 
-void UIManager::ShowNote(const std::string& noteText, NoteType /*noteType*/,
-                         const FocusParameters& focus, OnCancelDelegate cancelDel) {
-  // Shown as a plain page for now; the paper comes with the note panel.
-  ShowFocusWindow(std::vector<std::string>{noteText}, MessageButtonState::Close,
-                  std::move(cancelDel), focus);
-}
-
 void UIManager::ShowFocusConfirmation(const std::string& message, OnConfirmDelegate confirm,
                                       OnCancelDelegate cancel, const FocusParameters& focus) {
   if (messageWindow)
