@@ -106,6 +106,10 @@ class PlayerData {
   // The pool of a gun type's ammunition; -1 for None.
   static int AmmoIndex(GunType type);
 
+  // Heals a quarter, half or all of the player's health; the heal sound plays when anything
+  // was restored.
+  void RestoreHealth(HealthRestorationAmount amt);
+
   void AddCredits(int amount) { credits += amount; }
   void AddQuestItem(const GameItemPtr& item);
   bool HasQuestItem(std::string_view itemName) const;

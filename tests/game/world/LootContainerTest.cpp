@@ -61,8 +61,8 @@ TEST_F(LootContainerTest, RestoresItsContentsSkippingEmptyAndBlankIds) {
   float x = -20.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.own);
-    LootContainer* lc = Container("Box" + std::to_string(static_cast<int>(x)), x += 4.0f,
-                                  c.generateAmmo);
+    x += 4.0f;
+    LootContainer* lc = Container("Box" + std::to_string(static_cast<int>(x)), x, c.generateAmmo);
     Restore(*lc, Stored(c.own));
     EXPECT_EQ(lc->lootable(), c.lootable);
     EXPECT_EQ(lc->isActive(), c.lootable);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullMixer.h"
 #include "engine/base/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -98,6 +100,13 @@ class WorldObjectFixture : public PlayerFixture {
     for (const Key& k : hub().record.keys)
       if (k.name == name) return k.uses;
     return 0;
+  }
+  // How often a clip has started on the silent mixer.
+  int PlayedClip(const std::string& clip) {
+    int n = 0;
+    for (const auto& v : world().System<engine::AudioSystem>().nullMixer()->started())
+      if (v.clip == clip) ++n;
+    return n;
   }
   // Presses the icon as a touch on it would, and lets the use run.
   void Press(InteractiveObject& obj) {
