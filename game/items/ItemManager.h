@@ -21,6 +21,7 @@ namespace vorlane {
 class ItemAttachmentPoint;
 class ItemDatabase;
 class LootContainer;
+struct LootItem;
 
 // The single inventory service, in the persistent root tree (tagged "ItemManager"): the
 // fixed-size inventory, the worn hat, buckle and shoes with their summed bonuses, the current
@@ -40,8 +41,11 @@ class ItemManager : public engine::Component {
 
   // The item manager of the running World; null when there is none.
   static ItemManager* instance();
-  // What a dead enemy leaves behind: enemies drop nothing.
+  // What a dead enemy leaves behind at `position` by its loot entry: enemies drop nothing.
   void RandomDrop(const std::string& /*lootEntry*/, engine::Vec3 /*position*/) {}
+  // One entry drawn by the entries' chances (out of 100); none, with a warning, when the
+  // draw lands past them all.
+  const vorlane::LootItem* GetRandomLootItem(const std::vector<vorlane::LootItem>& items);
 
   // --- Looting a container ---
   // The player opened `lootableItem`: its list becomes the one being looted, sparse first

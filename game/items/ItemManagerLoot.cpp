@@ -9,6 +9,7 @@
 #include "game/core/PlayerData.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemManager.h"
+#include "game/items/LootTable.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/LootContainer.h"
@@ -169,6 +170,18 @@ int ItemManager::GetRandomIndex(const std::vector<int>& weights) {
   }
   Log().Warning("[Warning] Random item not found.");
   return static_cast<int>(weights.size());
+}
+
+const vorlane::LootItem* ItemManager::GetRandomLootItem(
+    const std::vector<vorlane::LootItem>& items) {
+  const int r = world().random().Range(0, 100);
+  int running = 0;
+  for (const vorlane::LootItem& i : items) {
+    running += i.chance;
+    if (running > r) return &i;
+  }
+  Log().Warning("[Warning] Random LootItem not found.");
+  return nullptr;
 }
 
 int ItemManager::getAmmoIdByType(AmmoType type) const {
