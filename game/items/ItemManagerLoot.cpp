@@ -85,6 +85,8 @@ void ItemManager::LootRequest(LootContainer& lootableItem) {
     lootableItem.hasOpened = true;
     // The roll is saved at once: walking away without taking anything must not roll again.
     lootableItem.UpdateLoot();
+    // Nothing came of it: the container is done and shuts when its window closes.
+    if (content.empty()) lootableItem.IsLootable(false);
   }
   Log().Infof("$N Loot Request with loot: {}", ListText(content));
   if (UIManager* u = Manager::ui()) u->OpenLootWindow(lootableItem);

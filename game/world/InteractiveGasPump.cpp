@@ -62,6 +62,8 @@ void InteractiveGasPump::OnActivate(InteractiveSwitch* btn) {
     if (self) self->CloseWindowCallback();
   };
   UIManager* u = Manager::ui();
+  // The window's camera looks at the pump unless the scene names another point.
+  if (!focus.focalPoint) focus.focalPoint.Reset(&transform());
   // The full can first: the empty one goes only once the full one is the player's.
   if (hasCan && gasCanId >= 0 && items->AddRewardItem(gasCanId)) {
     items->RemoveQuestItembyId(emptyGasCanId);

@@ -152,6 +152,21 @@ TEST_F(LootContainerTest, AmmunitionIsRolledOnceOnASparseFirstOpeningAndSaved) {
   EXPECT_EQ(lc->loot().size(), 4u);
 }
 
+TEST_F(LootContainerTest, AnEmptyContainerThatRollsNoAmmunitionIsDoneOnceLooked) {
+  // A draw in [0, 1] never reaches the chance.
+  items().ammoTable.ammoDropChance = 1.5f;
+  LootContainer* lc = Container("Bin", 0.0f, true);
+  Restore(*lc, Stored("0"));
+  ASSERT_TRUE(lc->lootable());
+  lc->OnInteract();
+  RunFor(0.2f);
+  EXPECT_TRUE(lc->loot().empty());
+  EXPECT_FALSE(items().LootCheck());
+  EXPECT_FALSE(lc->lootable());
+  EXPECT_FALSE(lc->isActive());
+  EXPECT_EQ(Own(*lc), "1");
+}
+
 TEST_F(LootContainerTest, AmmunitionKindFollowsTheRoundsFired) {
   items().ammoTable.Init();
   items().ammoTable.pistolCache = {AmmoType::Pistol, 3, 6};
