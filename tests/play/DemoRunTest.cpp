@@ -48,6 +48,8 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
               "Initialized Interactive Objects - COUNT: ",
               "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
               "ShowStory", "$N- Checkpoint MakeActive()...active checkpoint: null", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
+  // The shop's first-aid box, used at full health, only said so.
+  ExpectInOrder(log(), {"Highlight on[A1ShopFirstAid]", "Message Window Close"});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
   // The new game came from the hub's slot screen, reached by tapping Play.
   EXPECT_EQ(Manager::ui()->mainMenuState(), MainMenuState::PlayGame);
@@ -83,6 +85,7 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   // The radio set is on and its mast running.
   EXPECT_EQ(objects->Get<std::string>("A1ShopRadioSetstate").value, "01@1A1RadioMast^");
   EXPECT_EQ(objects->Get<std::string>("A1RadioMaststate").value, "1");
+  EXPECT_EQ(objects->Get<std::string>("A1ShopFirstAidstate").value, "00@1^");
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));
 
   // The hub of the next start offers the slot it wrote.

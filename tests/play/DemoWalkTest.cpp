@@ -70,9 +70,9 @@ TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorFindsTheFrontDoorBoltedAndStarts
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);
   const engine::Vec3 end = player->position();
-  // At the radio set, by the shop's west wall.
-  EXPECT_NEAR(end.x, -12.3f, 0.3f);
-  EXPECT_NEAR(end.z, 9.0f, 0.3f);
+  // At the first-aid box north of the radio set, by the shop's west wall.
+  EXPECT_NEAR(end.x, -13.25f, 0.3f);
+  EXPECT_NEAR(end.z, 10.7f, 0.3f);
   EXPECT_NEAR(end.y, 0.0f, 0.05f);
   EXPECT_LT(PlayerManager::PlayerSpeed(), 0.1f);
   EXPECT_TRUE(indoorsInTheBackRoom);
