@@ -22,14 +22,14 @@
 #include "engine/data/FileIO.h"
 #include "engine/data/Paths.h"
 #include "engine/gfx/DevOverlay.h"
-#include "engine/gfx/DevOverlay.h"
 #include "engine/gfx/GameWindow.h"
-#include "game/core/Manager.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/WorldScriptHost.h"
 #include "game/core/Manager.h"
+#include "game/core/ScriptProbes.h"
 
 namespace vorlane {
 
@@ -143,12 +143,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   engine::RemoveStaleTempFiles(dataDir);
 
   engine::ScriptedInputSource* script = nullptr;
+  std::unique_ptr<engine::WorldScriptHost> scriptHost;
   if (!options->script.empty()) {
     auto source = std::make_unique<engine::ScriptedInputSource>();
     if (!source->Load(options->script))
       return fail("the input script '" + options->script + "' could not be read");
     script = source.get();
     world.input().SetSource(std::move(source));
+    scriptHost = std::make_unique<engine::WorldScriptHost>(world, *script);
+    AddGameProbes(*scriptHost);
   }
 
   // A window when a display is there: SDL's offscreen and dummy drivers count as none.
@@ -239,6 +242,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                  : world.time().targetFrameRate);
   }
   const bool interrupted = stopRequested.exchange(false);
+  if (script && script->finished()) script->Finish();
   world.log().Infof("vorlane: stopped after {} frames{}", world.time().frameCount(),
                     interrupted ? " (interrupted)" : "");
 
@@ -248,6 +252,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!options->statsFile.empty()) {
     if (!engine::WriteFileAtomic(options->statsFile, times.ToJson().dump(2) + "\n"))
       return fail("the frame times could not be written to '" + options->statsFile + "'");
+  }
+  if (script && script->failed()) {
+    err << "vorlane: the input script failed: " << script->failure() << "\n";
+    return 3;
   }
   return interrupted ? 130 : 0;
 }

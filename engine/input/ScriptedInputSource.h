@@ -1,16 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/input/InputSource.h"
 
 namespace engine {
 
+class ScriptHost;
+
 // Plays an input timeline read from a JSON file (docs/data-formats.md, "Input scripts").
 // Events run in file order, each once its time or frame is reached; values hold until changed.
+// Steps can wait for log lines or the game's state, walk toward objects and press named
+// widgets through a ScriptHost; a step that times out fails the run, as do milestone lines
+// missing at the end or a forbidden line appearing.
 class ScriptedInputSource : public InputSource {
  public:
   ScriptedInputSource();
@@ -22,23 +30,51 @@ class ScriptedInputSource : public InputSource {
 
   void Sample(float time, int frame, InputState& out) override;
 
-  // A "stop" event was reached: the run is over.
+  // The world the steps look into; null plays without one.
+  void SetHost(ScriptHost* host) { host_ = host; }
+  // Every line the game logs, for waits, milestones and forbidden lines.
+  void OnLogLine(LogLevel level, std::string_view text);
+  // Checks that every milestone appeared; called when the run ends (a "stop" does it itself).
+  void Finish();
+
+  // A "stop" event was reached, or the run failed: the run is over.
   bool stopped() const { return stopped_; }
   // No event is left to run.
   bool finished() const;
   size_t eventCount() const;
+  // A step timed out, a forbidden line appeared or a milestone is missing; failure() says which.
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+  // Milestones seen so far, in order.
+  size_t milestonesReached() const { return milestone_; }
 
   struct Event;
 
  private:
+  enum class Progress { Done, Pending };
+
   bool Due(const Event& e, float time, int frame) const;
   void Apply(const Event& e);
+  Progress Run(const Event& e, float time);
+  bool Holds(const Event& e);
+  void Fail(std::string what);
 
   std::vector<Event> events_;
+  std::vector<std::string> milestones_;
+  std::vector<std::string> forbidden_;
+  std::string fileName_;
   size_t next_ = 0;
+  size_t milestone_ = 0;
   bool stopped_ = false;
+  bool failed_ = false;
+  bool finishedChecks_ = false;
+  std::string failure_;
   InputState state_;
   std::vector<Event> pendingReleases_;  // taps end on the following frame
+  ScriptHost* host_ = nullptr;
+  double lastRan_ = 0.0;                // when the previous event ran
+  std::optional<double> activeSince_;   // when the blocking event at next_ became due
+  std::deque<std::string> recentLines_; // lines logged since the previous event ran
 };
 
 }  // namespace engine

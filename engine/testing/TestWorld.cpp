@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ManualInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/WorldScriptHost.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/nav/NavSystem.h"
 
@@ -42,12 +43,14 @@ std::filesystem::path TestWorld::AssetsDir() {
 TestWorld::TestWorld() : dataDir_(UniqueTempDir()) { Create(AssetsDir()); }
 
 TestWorld::~TestWorld() {
+  scriptHost_.reset();
   world_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
 
 void TestWorld::Create(std::filesystem::path assetsDir) {
+  scriptHost_.reset();
   world_.reset();
   auto clock = std::make_unique<ManualClock>();
   clock_ = clock.get();
@@ -78,14 +81,17 @@ ScriptedInputSource* TestWorld::StartScript(const std::filesystem::path& script,
   auto source = std::make_unique<ScriptedInputSource>();
   if (!source->Load(script.string())) return nullptr;
   ScriptedInputSource* raw = source.get();
+  scriptHost_.reset();
   world_->input().SetSource(std::move(source));
+  scriptHost_ = std::make_unique<WorldScriptHost>(*world_, *raw);
   input_ = nullptr;  // the manual source is gone
   return world_->scenes().LoadScene(scene) ? raw : nullptr;
 }
 
-bool TestWorld::RunScript(const ScriptedInputSource& script, int maxFrames) {
+bool TestWorld::RunScript(ScriptedInputSource& script, int maxFrames) {
   for (int frame = 0; frame < maxFrames && !script.stopped(); ++frame) Step();
-  return script.stopped();
+  if (script.finished()) script.Finish();
+  return script.stopped() && !script.failed();
 }
 
 void TestWorld::Step(int frames, float dt) {

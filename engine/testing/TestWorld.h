@@ -12,6 +12,7 @@
 namespace engine {
 class ManualInputSource;
 class ScriptedInputSource;
+class WorldScriptHost;
 }
 
 namespace engine::testing {
@@ -37,8 +38,12 @@ class TestWorld : public ::testing::Test {
   // Drives input from a script file and loads the scene it starts in; null (with the reason
   // logged) when either can't be loaded.
   ScriptedInputSource* StartScript(const std::filesystem::path& script, const std::string& scene);
-  // Frames until the script has stopped or `maxFrames` passed; true when it stopped.
-  bool RunScript(const ScriptedInputSource& script, int maxFrames = 30 * 90);
+  // Frames until the script has stopped or `maxFrames` passed; true when it stopped without
+  // failing (its milestones are checked when it ran out of events).
+  bool RunScript(ScriptedInputSource& script, int maxFrames = 30 * 90);
+  // What the running script's steps look into (null before StartScript); a game test adds its
+  // probes to it.
+  WorldScriptHost* scriptHost() { return scriptHost_.get(); }
 
   // Advances the clock by dt and runs one frame, n times.
   void Step(int frames = 1, float dt = 1.0f / 30.0f);
@@ -64,6 +69,7 @@ class TestWorld : public ::testing::Test {
   ManualClock* clock_ = nullptr;
   ManualInputSource* input_ = nullptr;
   std::unique_ptr<World> world_;
+  std::unique_ptr<WorldScriptHost> scriptHost_;
 };
 
 }  // namespace engine::testing

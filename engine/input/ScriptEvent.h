@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Vec.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/ScriptedInputSource.h"
+
+namespace engine {
+
+// One thing an input script waits for: a log line, or a probe of the game's state.
+struct ScriptCondition {
+  enum class Kind { Log, Probe };
+  enum class Test { Equals, Contains, Differs };
+  Kind kind = Kind::Log;
+  std::string text;  // the line's text, or the probe's name
+  Test test = Test::Equals;
+  std::string value;
+
+  std::string Describe() const;
+};
+
+struct ScriptedInputSource::Event {
+  enum class Kind { Axis, Hold, Release, Tap, Stick, Gamepad, Stop, Wait, Walk };
+  // Widget, Object and Icon are pointer presses where the host locates the named target.
+  enum class Target { None, Button, Key, TouchButton, Stick, Pointer, Located };
+  enum class Key { Time, Frame, After };
+
+  Kind kind = Kind::Stop;
+  Target target = Target::None;
+  Key key = Key::Time;
+  double time = 0.0;  // seconds: since the start (Time), or since the previous event ran (After)
+  int frame = 0;
+  std::string step;   // the author's label, for failure lines
+  size_t index = 0;   // counted from 1, as a reader of the file counts
+  std::string name;
+  std::string locateKind;  // "widget", "object", "icon"...
+  KeyCode keyCode = KeyCode::None;
+  float value = 0.0f;
+  Vec2 vector{0.0f, 0.0f};
+  float pressure = 1.0f;
+  bool connected = false;
+  // Waits, walks and located presses give up after this many seconds.
+  float timeout = 0.0f;
+  std::vector<ScriptCondition> any;  // a wait ends when one of them holds
+  // A walk: toward `name`, or toward `point`; done within `within` metres.
+  std::optional<Vec3> point;
+  float within = 1.0f;
+  std::string stick = "moveStick";
+
+  bool Discrete() const { return target != Target::None && target != Target::Stick; }
+  bool Blocking() const {
+    return kind == Kind::Wait || kind == Kind::Walk || target == Target::Located;
+  }
+  // Which control the event changes, so two changes to one control never share a frame.
+  std::string Control() const;
+  // "event 12" or "event 12 ("meet the vendor")".
+  std::string Label() const;
+};
+
+}  // namespace engine

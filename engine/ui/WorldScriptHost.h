@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/input/ScriptHost.h"
+
+namespace engine {
+
+class ScriptedInputSource;
+class World;
+
+// Answers an input script from a World: named widgets and objects are located on the screen
+// (widgets by their rectangle's centre, objects where the main camera shows them), the walker
+// object is steered toward its goal, and the game adds its own locators and probes. While it
+// lives it hands every log line of the world to the script.
+class WorldScriptHost final : public ScriptHost {
+ public:
+  using Locator = std::function<std::optional<Vec2>(std::string_view name)>;
+  using ProbeFn = std::function<std::optional<std::string>()>;
+
+  WorldScriptHost(World& world, ScriptedInputSource& script);
+  ~WorldScriptHost() override;
+  WorldScriptHost(const WorldScriptHost&) = delete;
+  WorldScriptHost& operator=(const WorldScriptHost&) = delete;
+
+  std::optional<Vec2> Locate(std::string_view kind, std::string_view name) override;
+  Walk WalkToward(std::string_view object, std::optional<Vec3> point, float within) override;
+  std::optional<std::string> Probe(std::string_view name) override;
+
+  void SetLocator(std::string kind, Locator locator);
+  void SetProbe(std::string name, ProbeFn probe);
+  // The object a walk moves (found by name or path each step). The stick's x pushes toward
+  // world +x and its y toward world +z, as the game reads the move stick.
+  std::string walker = "Player";
+
+  World& world() const { return world_; }
+
+  // Where a world point shows on the screen through the main camera, if in front of it.
+  std::optional<Vec2> ScreenPointOf(Vec3 world) const;
+
+ private:
+  World& world_;
+  ScriptedInputSource& script_;
+  int sink_ = 0;
+  std::map<std::string, Locator, std::less<>> locators_;
+  std::map<std::string, ProbeFn, std::less<>> probes_;
+};
+
+}  // namespace engine

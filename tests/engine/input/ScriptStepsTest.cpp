@@ -1,0 +1,233 @@
+// Script steps that look into the world: waits, walks, presses on located targets, and the
+// run's milestone and forbidden-line checks.
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptHost.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "tests/engine/input/CapturedLog.h"
+
+namespace engine {
+namespace {
+
+// A world the test moves by hand: probes, located targets and a walker in the ground plane.
+struct FakeHost : ScriptHost {
+  std::map<std::string, std::string, std::less<>> probes;
+  std::map<std::string, Vec2, std::less<>> targets;
+  Vec3 walker{0.0f};
+  std::map<std::string, Vec3, std::less<>> objects;
+
+  std::optional<Vec2> Locate(std::string_view kind, std::string_view name) override {
+    auto it = targets.find(std::string(kind) + ":" + std::string(name));
+    if (it == targets.end()) return std::nullopt;
+    return it->second;
+  }
+  Walk WalkToward(std::string_view object, std::optional<Vec3> point, float within) override {
+    Walk w;
+    auto it = objects.find(object);
+    if (it == objects.end() && !point) return w;
+    const Vec3 to = point ? *point : it->second;
+    const Vec2 d(to.x - walker.x, to.z - walker.z);
+    w.found = true;
+    w.distance = std::sqrt(d.x * d.x + d.y * d.y);
+    w.arrived = w.distance <= within;
+    if (!w.arrived) w.vector = d / w.distance;
+    return w;
+  }
+  std::optional<std::string> Probe(std::string_view name) override {
+    auto it = probes.find(name);
+    if (it == probes.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+class ScriptStepsTest : public ::testing::Test {
+ protected:
+  void Use(std::string_view text) {
+    auto source = std::make_unique<ScriptedInputSource>();
+    script = source.get();
+    ASSERT_TRUE(script->Parse(text, "steps.json")) << Lines();
+    script->SetHost(&host);
+    input.SetSource(std::move(source));
+  }
+  // One frame of 0.1 s.
+  void Frame() {
+    ++frame;
+    input.BeginFrame(static_cast<float>(frame) * 0.1f, frame);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Say(std::string_view line) { script->OnLogLine(LogLevel::Info, line); }
+  std::string Lines() const {
+    std::string all;
+    for (const auto& line : captured.log.Captured()) all += line.text + "\n";
+    return all;
+  }
+
+  testing::CapturedLog captured;
+  FakeHost host;
+  Input input;
+  ScriptedInputSource* script = nullptr;
+  int frame = 0;
+};
+
+// A wait holds back every later event until its line or probe comes; "after" counts from when
+// the previous event ran, so the press after a wait comes its delay after the wait ended.
+TEST_F(ScriptStepsTest, WaitsHoldLaterEventsUntilTheirConditionAndAfterCountsFromThen) {
+  Use(R"({"events": [
+    {"time": 0, "do": "wait", "log": "LOADING DONE"},
+    {"after": 0.5, "do": "hold", "button": "Fire"},
+    {"after": 0, "do": "wait", "any": [{"probe": "phase", "equals": 2},
+                                       {"probe": "area", "contains": "Sewer"}]},
+    {"after": 0, "do": "release", "button": "Fire"},
+    {"after": 0, "do": "wait", "probe": "state", "differs": "Play"},
+    {"after": 0, "do": "stop"}
+  ]})");
+  Frames(10);
+  EXPECT_FALSE(input.GetButton("Fire"));
+  Say("other line");
+  Frames(10);
+  EXPECT_FALSE(input.GetButton("Fire"));
+  Say("LOADING DONE at last");
+  Frame();  // the wait ends at frame 21 (2.1 s)
+  Frames(4);
+  EXPECT_FALSE(input.GetButton("Fire"));
+  Frame();  // 2.6 s
+  EXPECT_TRUE(input.GetButton("Fire"));
+  host.probes["phase"] = "1";
+  host.probes["area"] = "Area1";
+  Frames(5);
+  EXPECT_TRUE(input.GetButton("Fire"));
+  host.probes["area"] = "Sewers";
+  Frames(2);
+  EXPECT_FALSE(input.GetButton("Fire"));
+  host.probes["state"] = "Play";
+  Frames(5);
+  EXPECT_FALSE(script->stopped());
+  host.probes["state"] = "Pause";
+  Frames(2);
+  EXPECT_TRUE(script->stopped());
+  EXPECT_FALSE(script->failed()) << script->failure();
+}
+
+// A line logged before the step ahead of the wait ran does not end the wait.
+TEST_F(ScriptStepsTest, AWaitSeesOnlyLinesLoggedSinceThePreviousStep) {
+  Use(R"({"events": [
+    {"time": 0.5, "do": "tap", "button": "Melee"},
+    {"after": 0, "do": "wait", "log": "HIT", "timeout": 1, "step": "the blow lands"}
+  ]})");
+  Say("HIT");
+  Frames(5);
+  Frames(12);
+  EXPECT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(),
+            "event 2 (\"the blow lands\"): waited 1 s for the log line \"HIT\"");
+  EXPECT_TRUE(script->stopped());
+}
+
+TEST_F(ScriptStepsTest, AWaitThatTimesOutNamesItsStepAndWhatTheProbeSaid) {
+  Use(R"({"events": [
+    {"time": 0, "do": "wait", "probe": "phase", "equals": "2", "timeout": 2, "step": "phase 2"},
+    {"after": 0, "do": "hold", "button": "Fire"}
+  ]})");
+  host.probes["phase"] = "1";
+  Frames(20);
+  EXPECT_FALSE(script->failed());
+  Frames(2);
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(),
+            "event 1 (\"phase 2\"): waited 2 s for \"phase\" to be \"2\" (it is \"1\")");
+  EXPECT_NE(Lines().find("Input script \"steps.json\": event 1"), std::string::npos);
+  Frames(5);
+  EXPECT_FALSE(input.GetButton("Fire"));  // nothing after a failure plays
+}
+
+// A press on a named target waits until it shows and then goes down at its screen point for
+// one frame; one that never shows fails the run.
+TEST_F(ScriptStepsTest, PressesOnLocatedTargetsWaitForThemToShow) {
+  Use(R"({"events": [
+    {"time": 0, "do": "tap", "widget": "Menu/Play"},
+    {"after": 0, "do": "tap", "icon": "A1Vendor", "timeout": 1}
+  ]})");
+  Frames(3);
+  EXPECT_FALSE(input.GetMouseButton(0));
+  host.targets["widget:Menu/Play"] = {640.0f, 420.0f};
+  Frame();
+  EXPECT_TRUE(input.GetMouseButton(0));
+  EXPECT_EQ(input.mousePosition(), Vec2(640.0f, 420.0f));
+  Frame();
+  EXPECT_FALSE(input.GetMouseButton(0));
+  Frames(12);
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(), "event 2: no icon \"A1Vendor\" showed in 1 s");
+}
+
+// A walk pushes the stick toward its goal each frame and lets go on arrival; a goal that is
+// never reached fails with what is left.
+TEST_F(ScriptStepsTest, AWalkSteersTheStickUntilArrivalOrFailsWithTheDistanceLeft) {
+  host.objects["Door"] = Vec3(3.0f, 0.0f, 4.0f);
+  Use(R"({"events": [
+    {"time": 0, "do": "walk", "to": "Door", "within": 1},
+    {"after": 0, "do": "walk", "point": [3, 0, 20], "timeout": 1}
+  ]})");
+  Frame();
+  EXPECT_TRUE(input.Stick("moveStick").held());
+  EXPECT_NEAR(input.Stick("moveStick").vector().x, 0.6f, 1e-5f);
+  EXPECT_NEAR(input.Stick("moveStick").vector().y, 0.8f, 1e-5f);
+  host.walker = Vec3(2.5f, 0.0f, 3.5f);
+  Frame();
+  // arrived: the stick is let go and the next walk starts at once, toward the point
+  EXPECT_TRUE(input.Stick("moveStick").held());
+  EXPECT_NEAR(input.Stick("moveStick").vector().x, 0.5f / std::sqrt(0.25f + 16.5f * 16.5f), 1e-5f);
+  Frames(12);
+  ASSERT_TRUE(script->failed());
+  EXPECT_NE(script->failure().find("event 2: did not reach (3, 0, 20) in 1 s (16.5"),
+            std::string::npos)
+      << script->failure();
+  EXPECT_FALSE(input.Stick("moveStick").held());
+}
+
+TEST_F(ScriptStepsTest, WithoutAHostWorldStepsFailSayingSo) {
+  Use(R"({"events": [{"time": 0, "do": "walk", "to": "Door", "timeout": 0.5}]})");
+  script->SetHost(nullptr);
+  Frames(7);
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(), "event 1: nothing to walk toward \"Door\" (nothing to ask)");
+}
+
+// Milestones must appear in their order; the first one missing is named at the end. A
+// forbidden line fails the run as soon as it appears.
+TEST_F(ScriptStepsTest, MilestonesAreCheckedInOrderAndForbiddenLinesFailAtOnce) {
+  const char* text = R"({"events": [{"time": 1, "do": "stop"}],
+                         "milestones": ["NEW GAME", "CHANGE GAME PHASE: 2", "THE END"],
+                         "forbid": ["NOT found"]})";
+  Use(text);
+  Say("CHANGE GAME PHASE: 2");  // before its turn: does not count
+  Say("NEW GAME started");
+  Say("CHANGE GAME PHASE: 2");
+  EXPECT_EQ(script->milestonesReached(), 2u);
+  Frames(10);
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(),
+            "milestone 3 \"THE END\" never appeared after \"CHANGE GAME PHASE: 2\"");
+
+  Use(text);
+  for (const char* line : {"NEW GAME", "CHANGE GAME PHASE: 2", "THE END"}) Say(line);
+  Frames(10);
+  EXPECT_TRUE(script->stopped());
+  EXPECT_FALSE(script->failed()) << script->failure();
+
+  Use(text);
+  Say("NEW GAME");
+  Say("item Key NOT found");
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(),
+            "the line \"NOT found\" must not appear, and did: item Key NOT found");
+  EXPECT_TRUE(script->stopped());
+}
+
+}  // namespace
+}  // namespace engine
