@@ -30,6 +30,9 @@ class ScriptHost {
 
   // A named value of the game's state ("state", "area", "phase"...), or nothing when unknown.
   virtual std::optional<std::string> Probe(std::string_view name) = 0;
+
+  // The script that uses this host is being destroyed: forget it.
+  virtual void ScriptGone() {}
 };
 
 }  // namespace engine

@@ -21,7 +21,9 @@ constexpr size_t MAX_RECENT_LINES = 4096;
 }  // namespace
 
 ScriptedInputSource::ScriptedInputSource() = default;
-ScriptedInputSource::~ScriptedInputSource() = default;
+ScriptedInputSource::~ScriptedInputSource() {
+  if (host_) host_->ScriptGone();
+}
 
 bool ScriptedInputSource::finished() const {
   return stopped_ || next_ >= events_.size();

@@ -17,10 +17,11 @@ constexpr float MIN_SHOWN_ALPHA = 0.01f;
 }  // namespace
 
 WorldScriptHost::WorldScriptHost(World& world, ScriptedInputSource& script)
-    : world_(world), script_(script) {
-  script_.SetHost(this);
-  sink_ = world_.log().AddSink(
-      [this](LogLevel level, std::string_view text) { script_.OnLogLine(level, text); });
+    : world_(world), script_(&script) {
+  script.SetHost(this);
+  sink_ = world_.log().AddSink([this](LogLevel level, std::string_view text) {
+    if (script_) script_->OnLogLine(level, text);
+  });
   locators_["widget"] = [this](std::string_view name) -> std::optional<Vec2> {
     GameObject* go = world_.Find(name);
     Widget* w = go ? go->GetComponent<Widget>() : nullptr;
@@ -37,7 +38,11 @@ WorldScriptHost::WorldScriptHost(World& world, ScriptedInputSource& script)
 
 WorldScriptHost::~WorldScriptHost() {
   world_.log().RemoveSink(sink_);
-  script_.SetHost(nullptr);
+  if (script_) script_->SetHost(nullptr);
+}
+
+void WorldScriptHost::ScriptGone() {
+  script_ = nullptr;
 }
 
 void WorldScriptHost::SetLocator(std::string kind, Locator locator) {

@@ -14,7 +14,7 @@ class World;
 // Answers an input script from a World: named widgets and objects are located on the screen
 // (widgets by their rectangle's centre, objects where the main camera shows them), the walker
 // object is steered toward its goal, and the game adds its own locators and probes. While it
-// lives it hands every log line of the world to the script.
+// lives it hands every log line of the world to the script (until the script is destroyed).
 class WorldScriptHost final : public ScriptHost {
  public:
   using Locator = std::function<std::optional<Vec2>(std::string_view name)>;
@@ -28,6 +28,7 @@ class WorldScriptHost final : public ScriptHost {
   std::optional<Vec2> Locate(std::string_view kind, std::string_view name) override;
   Walk WalkToward(std::string_view object, std::optional<Vec3> point, float within) override;
   std::optional<std::string> Probe(std::string_view name) override;
+  void ScriptGone() override;
 
   void SetLocator(std::string kind, Locator locator);
   void SetProbe(std::string name, ProbeFn probe);
@@ -42,7 +43,7 @@ class WorldScriptHost final : public ScriptHost {
 
  private:
   World& world_;
-  ScriptedInputSource& script_;
+  ScriptedInputSource* script_;  // null once the script is gone
   int sink_ = 0;
   std::map<std::string, Locator, std::less<>> locators_;
   std::map<std::string, ProbeFn, std::less<>> probes_;

@@ -1,0 +1,82 @@
+#include "engine/ui/WorldScriptHost.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Widget.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+// A 1280 x 720 screen without a UI camera: UI space is the screen with its centre at the origin.
+class WorldScriptHostTest : public engine::testing::TestWorld {
+ protected:
+  void SetUp() override { world().System<engine::Screen>().SetSize(1280, 720); }
+  engine::ScriptedInputSource script;
+};
+
+TEST_F(WorldScriptHostTest, LocatesShownWidgetsAndObjectsOnTheScreen) {
+  engine::WorldScriptHost host(world(), script);
+  auto* w = MakeWith<engine::Widget>("Menu", Vec3(100.0f, -50.0f, 0.0f));
+  w->size = Vec2(200.0f, 40.0f);
+  w->pivot = Vec2(0.0f, 0.0f);  // the rectangle runs right and up from the position
+  Step();
+  ASSERT_TRUE(host.Locate("widget", "Menu"));
+  EXPECT_EQ(*host.Locate("widget", "Menu"), Vec2(640.0f + 200.0f, 360.0f - 30.0f));
+  w->SetAlpha(0.0f);
+  EXPECT_FALSE(host.Locate("widget", "Menu")) << "an invisible widget is not there to press";
+  w->SetAlpha(1.0f);
+  w->gameObject().SetActive(false);
+  EXPECT_FALSE(host.Locate("widget", "Menu"));
+  EXPECT_FALSE(host.Locate("widget", "Nothing"));
+  EXPECT_FALSE(host.Locate("sign", "Menu")) << "an unknown kind locates nothing";
+
+  // the main camera at the origin looks north: a point ahead shows at the screen's centre,
+  // one behind it nowhere
+  auto* cam = MakeWith<engine::Camera>("Main Camera", Vec3(0.0f));
+  cam->gameObject().SetTag("MainCamera");
+  Make("Ahead", Vec3(0.0f, 0.0f, 10.0f));
+  Make("Behind", Vec3(0.0f, 0.0f, -10.0f));
+  Step();
+  ASSERT_TRUE(host.Locate("object", "Ahead"));
+  EXPECT_NEAR(host.Locate("object", "Ahead")->x, 640.0f, 1e-3f);
+  EXPECT_NEAR(host.Locate("object", "Ahead")->y, 360.0f, 1e-3f);
+  EXPECT_FALSE(host.Locate("object", "Behind"));
+}
+
+TEST_F(WorldScriptHostTest, WalksTheWalkerInTheGroundPlaneAndFeedsTheLogToTheScript) {
+  ASSERT_TRUE(script.Parse(R"({"events": [], "milestones": ["DOOR OPEN"]})", "host.json"));
+  auto host = std::make_unique<engine::WorldScriptHost>(world(), script);
+  host->walker = "Hero";
+  Make("Door", Vec3(3.0f, 5.0f, 4.0f));
+  engine::ScriptHost::Walk walk = host->WalkToward("Door", std::nullopt, 1.0f);
+  EXPECT_FALSE(walk.found) << "no walker yet";
+  Make("Hero", Vec3(0.0f, 0.0f, 0.0f));
+  walk = host->WalkToward("Door", std::nullopt, 1.0f);
+  EXPECT_TRUE(walk.found);
+  EXPECT_FALSE(walk.arrived);
+  EXPECT_FLOAT_EQ(walk.distance, 5.0f);  // height does not count
+  EXPECT_NEAR(walk.vector.x, 0.6f, 1e-6f);
+  EXPECT_NEAR(walk.vector.y, 0.8f, 1e-6f);
+  EXPECT_TRUE(host->WalkToward("", Vec3(0.5f, 0.0f, 0.0f), 1.0f).arrived);
+
+  log().Info("DOOR OPEN");
+  EXPECT_EQ(script.milestonesReached(), 1u);
+  host.reset();  // lines after the host is gone no longer reach the script
+  ASSERT_TRUE(script.Parse(R"({"events": [], "milestones": ["DOOR OPEN"]})", "host.json"));
+  log().Info("DOOR OPEN");
+  EXPECT_EQ(script.milestonesReached(), 0u);
+}
+
+// A test or the app may replace the script while the host lives: the host lets it go.
+TEST_F(WorldScriptHostTest, AScriptDestroyedFirstIsForgotten) {
+  auto owned = std::make_unique<engine::ScriptedInputSource>();
+  ASSERT_TRUE(owned->Parse(R"({"events": []})", "gone.json"));
+  engine::WorldScriptHost host(world(), *owned);
+  owned.reset();
+  log().Info("a line after the script is gone");
+  SUCCEED();
+}
