@@ -268,8 +268,10 @@ int ItemManager::GetFirstNullIndexOfInventory() const {
 }
 
 bool ItemManager::HasItem(std::string_view itemName) const {
-  return std::any_of(fixedInventory_.begin(), fixedInventory_.end(),
-                     [&](const GameItemPtr& i) { return i && i->name() == itemName; });
+  // A stack's shown name carries its count in colour markup: the plain name matches too.
+  return std::any_of(fixedInventory_.begin(), fixedInventory_.end(), [&](const GameItemPtr& i) {
+    return i && (i->baseItem()->name == itemName || i->name() == itemName);
+  });
 }
 
 std::vector<GameItemPtr> ItemManager::GetInventoryByType(ItemType type) const {

@@ -179,8 +179,11 @@ TEST_F(InventoryTest, FindingIsByInstance) {
   EXPECT_EQ(items->GetIndexOfInventory(second), 1);
   EXPECT_EQ(items->GetIndexOfInventory(Item(40, 6)), -1);
   EXPECT_TRUE(Logged("Item Scrap Metal [aaaaaa]X 6 was not in the fixed inventory!"));
+  // By the shown name of the stack or by the item's own name; not by another item's.
   EXPECT_TRUE(items->HasItem("Scrap Metal [aaaaaa]X 6"));
-  EXPECT_FALSE(items->HasItem("Scrap Metal"));
+  EXPECT_TRUE(items->HasItem("Scrap Metal"));
+  EXPECT_FALSE(items->HasItem("Scrap"));
+  EXPECT_FALSE(items->HasItem("Bandage Roll"));
   items->RemoveItem(second);
   EXPECT_EQ(items->GetInventoryItem(1), nullptr);
   items->RemoveItem(Item(40));  // not there: nothing happens
