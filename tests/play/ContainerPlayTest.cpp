@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Quaternion.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
 #include "game/combat/Health.h"
 #include "game/core/Manager.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemManager.h"
+#include "game/player/PlayerMotion.h"
 #include "game/ui/LootWindow.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/UIManager.h"
@@ -45,6 +48,18 @@ class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::Te
     for (int i = 0; i < 60 && window().locked; ++i) RunFor(0.1f);
   }
 
+  // In front of an object, facing it, close enough to use it.
+  void StandBefore(engine::Transform& t) {
+    engine::Vec3 front = t.forward();
+    front.y = 0.0f;
+    front = glm::normalize(front);
+    const engine::Vec3 at = t.position() + front * 0.3f;
+    PlayerMotion& m = *PlayerManager::motion();
+    m.Warp(at, engine::LookRotation(-front));
+    m.SetFacingDirection(t.position());
+    RunFor(1.0f);
+  }
+
   struct Contents {
     const char* container;
     std::vector<int> items;  // base ids, in the container's order
@@ -57,9 +72,15 @@ class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::Te
       LootContainer* lc = Find<LootContainer>(c.container);
       ASSERT_NE(lc, nullptr);
       // The office safe's box wakes when the safe is solved.
-      if (lc->sleeping()) lc->SetSleeping(false);
+      if (lc->sleeping()) {
+        lc->SetSleeping(false);
+        lc->Enable();
+      }
       ASSERT_TRUE(lc->lootable());
-      lc->OnInteract();
+      // The player steps up in front of it and its icon answers the press.
+      StandBefore(lc->transform());
+      ASSERT_TRUE(lc->iButton->isSelected());
+      lc->iButton->OnPress();
       RunFor(1.5f);
       ASSERT_EQ(items().currentLootableItem(), lc);
       ASSERT_TRUE(Manager::ui()->lootWindow->open());
@@ -136,7 +157,9 @@ TEST_F(ContainerPlayTest, TheShopKitHealsAndRefillsAndThePumpFillsTheCan) {
   ASSERT_TRUE(kit->isActive());
   health.SetRegen(0.0f);
   health.SetHealth(20);
-  kit->OnInteract();
+  StandBefore(kit->transform());
+  ASSERT_TRUE(kit->iButton->isSelected());
+  kit->iButton->OnPress();
   SlideIn();
   window().OnConfirm();
   RunFor(2.0f);
@@ -152,7 +175,9 @@ TEST_F(ContainerPlayTest, TheShopKitHealsAndRefillsAndThePumpFillsTheCan) {
   ASSERT_NE(pump, nullptr);
   EXPECT_EQ(pump->gasCanId, 61);
   items().AddQuestItem(GameItem::Create(60));
-  handle->OnInteract();
+  StandBefore(handle->transform());
+  ASSERT_TRUE(handle->iButton->isSelected());
+  handle->iButton->OnPress();
   RunFor(1.0f);
   SlideIn();
   ASSERT_TRUE(window().active);
