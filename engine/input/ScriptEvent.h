@@ -23,7 +23,7 @@ struct ScriptCondition {
 };
 
 struct ScriptedInputSource::Event {
-  enum class Kind { Axis, Hold, Release, Tap, Stick, Gamepad, Stop, Wait, Walk };
+  enum class Kind { Axis, Hold, Release, Tap, Stick, Gamepad, Stop, Wait, Walk, Fight };
   // Widget, Object and Icon are pointer presses where the host locates the named target.
   enum class Target { None, Button, Key, TouchButton, Stick, Pointer, Located };
   enum class Key { Time, Frame, After };
@@ -44,15 +44,16 @@ struct ScriptedInputSource::Event {
   bool connected = false;
   // Waits, walks and located presses give up after this many seconds.
   float timeout = 0.0f;
-  std::vector<ScriptCondition> any;  // a wait ends when one of them holds
+  std::vector<ScriptCondition> any;  // a wait (or a fight) ends when one of them holds
   // A walk: toward `name`, or toward `point`; done within `within` metres.
   std::optional<Vec3> point;
   float within = 1.0f;
-  std::string stick = "moveStick";
+  std::string stick = "moveStick";  // a walk's; a fight's is "fireStick" unless named
 
   bool Discrete() const { return target != Target::None && target != Target::Stick; }
   bool Blocking() const {
-    return kind == Kind::Wait || kind == Kind::Walk || target == Target::Located;
+    return kind == Kind::Wait || kind == Kind::Walk || kind == Kind::Fight ||
+           target == Target::Located;
   }
   // Which control the event changes, so two changes to one control never share a frame.
   std::string Control() const;

@@ -28,6 +28,10 @@ class ScriptHost {
   // Toward a named object, or toward `point` when the name is empty.
   virtual Walk WalkToward(std::string_view object, std::optional<Vec3> point, float within) = 0;
 
+  // The push of the aiming stick toward what the player should fight now, or nothing when
+  // there is nothing to fight.
+  virtual std::optional<Vec2> AimVector() { return std::nullopt; }
+
   // A named value of the game's state ("state", "area", "phase"...), or nothing when unknown.
   virtual std::optional<std::string> Probe(std::string_view name) = 0;
 

@@ -23,6 +23,7 @@ constexpr size_t MAX_SCRIPT_BYTES = 8u << 20;
 constexpr float MAX_TIMEOUT = 3600.0f;
 constexpr float DEFAULT_WAIT_TIMEOUT = 30.0f;
 constexpr float DEFAULT_LOCATE_TIMEOUT = 10.0f;
+constexpr float DEFAULT_FIGHT_TIMEOUT = 60.0f;
 
 // Reads one event; on failure `error` says what is wrong with it.
 class EventReader {
@@ -64,6 +65,9 @@ class EventReader {
     } else if (k == "walk") {
       e.kind = Event::Kind::Walk;
       ok = ReadWalk(e);
+    } else if (k == "fight") {
+      e.kind = Event::Kind::Fight;
+      ok = ReadFight(e);
     } else {
       return Fail("unknown event kind \"" + k + "\"");
     }
@@ -222,11 +226,11 @@ class EventReader {
       return it == j.end() ? nullptr : &*it;
     };
     if (nested) {
-      if (!j.is_object()) return FailB("each of \"any\" is an object with \"log\" or \"probe\"");
+      if (!j.is_object()) return FailB("each condition is an object with \"log\" or \"probe\"");
       for (const auto& [key, value] : j.items())
         if (key != "log" && key != "probe" && key != "equals" && key != "contains" &&
             key != "differs")
-          return FailB("unknown field \"" + key + "\" in \"any\"");
+          return FailB("unknown field \"" + key + "\" in a list of conditions");
     }
     const Json* log = field("log");
     const Json* probe = field("probe");
@@ -280,6 +284,23 @@ class EventReader {
       e.any.push_back(std::move(c));
     }
     return ReadTimeout(e, DEFAULT_WAIT_TIMEOUT);
+  }
+
+  // Aims the fire stick at what the host says to fight until nothing is left to fight, or
+  // until one of its optional conditions ("until": [...]) holds.
+  bool ReadFight(Event& e) {
+    e.stick = "fireStick";
+    if (j_.contains("stick") && !ReadString("stick", e.stick)) return false;
+    if (const Json* until = Field("until")) {
+      if (!until->is_array() || until->empty())
+        return FailB("\"until\" needs a list of conditions");
+      for (const Json& item : *until) {
+        ScriptCondition c;
+        if (!ReadCondition(item, c, true)) return false;
+        e.any.push_back(std::move(c));
+      }
+    }
+    return ReadTimeout(e, DEFAULT_FIGHT_TIMEOUT);
   }
 
   bool ReadWalk(Event& e) {

@@ -97,6 +97,7 @@ void ScriptedInputSource::Apply(const Event& e) {
       return;
     case Kind::Wait:
     case Kind::Walk:
+    case Kind::Fight:
       return;
     case Kind::Hold:
     case Kind::Tap:
@@ -201,6 +202,20 @@ ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float tim
         return Progress::Pending;
       }
       if (walk.found) state_.sticks[e.stick] = {walk.vector, 1.0f, true};
+      return Progress::Pending;
+    }
+    case Event::Kind::Fight: {
+      std::optional<Vec2> aim = host_ ? host_->AimVector() : std::nullopt;
+      if (!aim || (!e.any.empty() && Holds(e))) {
+        state_.sticks[e.stick] = {};
+        return Progress::Done;
+      }
+      if (late) {
+        state_.sticks[e.stick] = {};
+        Fail(fmt::format("{}: still fighting after {} s", e.Label(), e.timeout));
+        return Progress::Pending;
+      }
+      state_.sticks[e.stick] = {*aim, 1.0f, true};
       return Progress::Pending;
     }
     default:

@@ -28,6 +28,7 @@ class WorldScriptHost final : public ScriptHost {
   std::optional<Vec2> Locate(std::string_view kind, std::string_view name) override;
   Walk WalkToward(std::string_view object, std::optional<Vec3> point, float within) override;
   std::optional<std::string> Probe(std::string_view name) override;
+  std::optional<Vec2> AimVector() override { return aimer ? aimer() : std::nullopt; }
   void ScriptGone() override;
 
   void SetLocator(std::string kind, Locator locator);
@@ -35,6 +36,8 @@ class WorldScriptHost final : public ScriptHost {
   // The object a walk moves (found by name or path each step). The stick's x pushes toward
   // world +x and its y toward world +z, as the game reads the move stick.
   std::string walker = "Player";
+  // The game's answer to a fight step: the aiming stick's push toward what to fight.
+  std::function<std::optional<Vec2>()> aimer;
 
   World& world() const { return world_; }
 

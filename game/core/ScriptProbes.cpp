@@ -1,5 +1,6 @@
 #include "game/core/ScriptProbes.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/data/EnumNames.h"
@@ -10,6 +11,11 @@
 #include "game/core/ObjectiveManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/objectives/ObjectiveData.h"
+#include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
+#include "game/player/PlayerMotion.h"
+#include "game/ui/EnemyInfoHUD.h"
+#include "engine/ui/Label.h"
 #include "game/player/PlayerManager.h"
 #include "game/world/InteractiveButton.h"
 #include "game/world/InteractiveObject.h"
@@ -19,6 +25,34 @@ namespace vorlane {
 namespace {
 std::string Flag(bool b) {
   return b ? "true" : "false";
+}
+
+// A fight step takes on enemies this close to the player.
+constexpr float FIGHT_RANGE = 15.0f;
+
+bool Alive(const ITargetable& t) {
+  const Health* h = t.health.Get();
+  return h && !h->dead() && t.isActiveAndEnabled();
+}
+
+// The player's locked target while it lives, else the nearest live enemy in range.
+ITargetable* FightTarget(engine::World& world) {
+  PlayerMotion* motion = PlayerManager::motion();
+  engine::Transform* player = PlayerManager::playerTransform();
+  if (!motion || !player) return nullptr;
+  if (ITargetable* t = motion->target(); t && Alive(*t)) return t;
+  ITargetable* best = nullptr;
+  float bestDistance = FIGHT_RANGE;
+  for (ITargetable* t : world.FindObjectsOfType<ITargetable>()) {
+    if (!Alive(*t)) continue;
+    const engine::Vec3 d = t->transform().position() - player->position();
+    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    if (distance <= bestDistance) {
+      best = t;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 }  // namespace
 
@@ -44,6 +78,31 @@ void AddGameProbes(engine::WorldScriptHost& host) {
     if (!current) return std::nullopt;
     return current->id;
   });
+  host.SetProbe("health", []() -> std::optional<std::string> {
+    Health* health = PlayerManager::playerHealth();
+    if (!health) return std::nullopt;
+    return std::to_string(health->health());
+  });
+  host.SetProbe("target", []() -> std::optional<std::string> {
+    PlayerMotion* motion = PlayerManager::motion();
+    if (!motion) return std::nullopt;
+    ITargetable* t = motion->target();
+    return t ? t->gameObject().name() : std::string();
+  });
+  host.SetProbe("targetPanel", [world]() -> std::optional<std::string> {
+    EnemyInfoHUD* hud = world->FindObjectOfType<EnemyInfoHUD>();
+    if (!hud || !hud->label) return std::nullopt;
+    return hud->label->text();
+  });
+  host.aimer = [world]() -> std::optional<engine::Vec2> {
+    engine::Transform* player = PlayerManager::playerTransform();
+    ITargetable* t = FightTarget(*world);
+    if (!t || !player) return std::nullopt;
+    const engine::Vec3 d = t->transform().position() - player->position();
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length < 1e-4f) return engine::Vec2(0.0f, 1.0f);
+    return engine::Vec2(d.x / length, d.z / length);
+  };
   engine::WorldScriptHost* h = &host;
   host.SetLocator("icon", [world, h](std::string_view name) -> std::optional<engine::Vec2> {
     InteractiveButton* icon = InteractiveButton::ActiveButton();

@@ -7,8 +7,11 @@ class WorldScriptHost;
 namespace vorlane {
 
 // What an input script may ask of the game: the probes "state", "paused", "loading", "area",
-// "phase", "credits" and "objective" (the current objective's id), and the locator "icon" (the
-// action icon of a named usable object while it is the active one).
+// "phase", "credits", "objective" (the current objective's id), "health" (the player's),
+// "target" (the locked target's name, empty without one) and "targetPanel" (the enemy panel's
+// name line, "-DEAD-" once its enemy died); the locator "icon" (the action icon of a named
+// usable object while it is the active one); and the fight step's aim: the locked target while
+// it lives, else the nearest live enemy within 15 m.
 void AddGameProbes(engine::WorldScriptHost& host);
 
 }  // namespace vorlane

@@ -18,6 +18,7 @@ struct FakeHost : ScriptHost {
   std::map<std::string, Vec2, std::less<>> targets;
   Vec3 walker{0.0f};
   std::map<std::string, Vec3, std::less<>> objects;
+  std::optional<Vec2> aim;
 
   std::optional<Vec2> Locate(std::string_view kind, std::string_view name) override {
     auto it = targets.find(std::string(kind) + ":" + std::string(name));
@@ -36,6 +37,7 @@ struct FakeHost : ScriptHost {
     if (!w.arrived) w.vector = d / w.distance;
     return w;
   }
+  std::optional<Vec2> AimVector() override { return aim; }
   std::optional<std::string> Probe(std::string_view name) override {
     auto it = probes.find(name);
     if (it == probes.end()) return std::nullopt;
@@ -188,6 +190,37 @@ TEST_F(ScriptStepsTest, AWalkSteersTheStickUntilArrivalOrFailsWithTheDistanceLef
             std::string::npos)
       << script->failure();
   EXPECT_FALSE(input.Stick("moveStick").held());
+}
+
+// A fight holds the fire stick toward what the host gives, until its condition holds or there
+// is nothing left to fight; one that lasts past its timeout fails.
+TEST_F(ScriptStepsTest, AFightAimsUntilItsConditionOrUntilNothingIsLeftToFight) {
+  Use(R"({"events": [
+    {"time": 0, "do": "fight", "until": [{"probe": "panel", "equals": "-DEAD-"}]},
+    {"after": 0, "do": "fight", "timeout": 1, "step": "the second walker"},
+    {"after": 0, "do": "fight", "timeout": 1, "step": "the last"}
+  ]})");
+  host.aim = Vec2(0.0f, 1.0f);
+  Frames(3);
+  EXPECT_TRUE(input.Stick("fireStick").held());
+  EXPECT_EQ(input.Stick("fireStick").vector(), Vec2(0.0f, 1.0f));
+  host.probes["panel"] = "-DEAD-";
+  Frame();  // the first fight ends, the second starts at once toward the same aim
+  host.aim = Vec2(1.0f, 0.0f);
+  Frame();
+  EXPECT_EQ(input.Stick("fireStick").vector(), Vec2(1.0f, 0.0f));
+  host.aim.reset();  // nothing left: the second fight ends, the third ends with it
+  Frame();
+  EXPECT_FALSE(input.Stick("fireStick").held());
+  EXPECT_TRUE(script->finished());
+  EXPECT_FALSE(script->failed());
+
+  Use(R"({"events": [{"time": 0, "do": "fight", "timeout": 1, "step": "endless"}]})");
+  host.aim = Vec2(0.0f, 1.0f);
+  Frames(12);
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(), "event 1 (\"endless\"): still fighting after 1 s");
+  EXPECT_FALSE(input.Stick("fireStick").held());
 }
 
 TEST_F(ScriptStepsTest, WithoutAHostWorldStepsFailSayingSo) {

@@ -200,7 +200,7 @@ TEST(ScriptedInputSourceLoad, BrokenScriptsFailWithALineNamingTheEntry) {
        "\"equals\" goes with \"probe\""},
       {R"({"events": [{"after": 0, "do": "wait", "any": []}]})", "\"any\" needs a list"},
       {R"({"events": [{"after": 0, "do": "wait", "any": [{"log": "a", "x": 1}]}]})",
-       "unknown field \"x\" in \"any\""},
+       "unknown field \"x\" in a list of conditions"},
       {R"({"events": [{"after": 0, "do": "wait", "log": "a", "timeout": 0}]})",
        "\"timeout\" must be more than 0"},
       {R"({"events": [{"after": 0, "do": "walk"}]})", "exactly one of \"to\" and \"point\""},
