@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Quaternion.h"
 #include "engine/data/Fields.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -29,7 +34,14 @@ void ParticleSystem::Read(Fields& f) {
       .field("endColor", endColor)
       .field("gravityModifier", gravityModifier)
       .field("shapeAngle", shapeAngle)
-      .field("shapeRadius", shapeRadius);
+      .field("shapeRadius", shapeRadius)
+      .field("collision", collision);
+  std::vector<std::string> layers;
+  f.field("collisionMask", layers);
+  if (!layers.empty()) {
+    collisionMask = 0;
+    for (const std::string& l : layers) collisionMask |= LayerMask::GetMask(l);
+  }
 }
 
 void ParticleSystem::OnEnable() {
@@ -139,17 +151,64 @@ void ParticleSystem::AddParticles(int n) {
   }
 }
 
+namespace {
+constexpr float kLandLift = 0.05f;
+}  // namespace
+
+void ParticleSystem::Land(float dt) {
+  const Vec3 fall(0.0f, -9.81f * gravityModifier * dt, 0.0f);
+  struck_.clear();
+  for (Particle& p : particles_) {
+    p.age += dt;
+    if (p.landed) continue;
+    p.velocity += fall;
+    const Vec3 step = p.velocity * dt;
+    RaycastHit hit;
+    // From a little above: a ray that starts on a face, or just inside its margin, misses it.
+    if (step.y < 0.0f && Physics::Raycast(p.position + Vec3(0.0f, kLandLift, 0.0f),
+                                          Vec3(0.0f, -1.0f, 0.0f), hit, kLandLift - step.y,
+                                          collisionMask, QueryTriggerInteraction::Ignore) &&
+        hit.gameObject()) {
+      p.position = Vec3(p.position.x + step.x, hit.point.y, p.position.z + step.z);
+      p.velocity = Vec3(0.0f);
+      p.landed = true;
+      struck_.emplace_back(hit.gameObject());
+      continue;
+    }
+    p.position += step;
+  }
+  // Told after the walk: a listener may emit or clear particles, or end the object.
+  Ref<ParticleSystem> self(this);
+  for (size_t i = 0; i < struck_.size(); ++i) {
+    for (size_t c = 0; self && c < gameObject().components().size(); ++c) {
+      GameObject* other = struck_[i].Get();
+      Component* comp = gameObject().components()[c].get();
+      auto* listener = dynamic_cast<ParticleCollisionListener*>(comp);
+      if (!other || !listener || !comp->enabled()) continue;
+      world().Guard(*comp, "OnParticleCollision", [&] { listener->OnParticleCollision(*other); });
+    }
+    if (!self || !isActiveAndEnabled()) return;
+  }
+  struck_.clear();
+}
+
 Color ParticleSystem::ColorAt(const Particle& p) const {
   return Lerp(startColor, endColor, startLifetime > 0.0f ? p.age / startLifetime : 1.0f);
 }
 
 void ParticleSystem::Advance(float dt) {
   if (dt <= 0.0f) return;
-  const Vec3 fall(0.0f, -9.81f * gravityModifier * dt, 0.0f);
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity += fall;
-    p.position += p.velocity * dt;
+  if (collision) {
+    Ref<ParticleSystem> self(this);
+    Land(dt);
+    if (!self || !isActiveAndEnabled()) return;
+  } else {
+    const Vec3 fall(0.0f, -9.81f * gravityModifier * dt, 0.0f);
+    for (Particle& p : particles_) {
+      p.age += dt;
+      p.velocity += fall;
+      p.position += p.velocity * dt;
+    }
   }
   std::erase_if(particles_, [&](const Particle& p) { return p.age >= startLifetime; });
   if (!playing_) return;

@@ -1,15 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Random.h"
 #include "engine/base/Vec.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
 class Fields;
+class GameObject;
+
+// A component beside a colliding ParticleSystem that wants to know where its particles land.
+class ParticleCollisionListener {
+ public:
+  virtual ~ParticleCollisionListener() = default;
+  virtual void OnParticleCollision(GameObject& other) = 0;
+};
 
 // One live particle, in world space.
 struct Particle {
@@ -17,6 +27,8 @@ struct Particle {
   Vec3 position{0.0f};
   Vec3 velocity{0.0f};
   float size = 1.0f;
+  // Came down on a collider (colliding systems only): it lies still from then on.
+  bool landed = false;
 };
 
 // A CPU model of an emitter: particles with ages, positions, velocities and sizes; their
@@ -26,7 +38,10 @@ struct Particle {
 // by scaled time while playing (unscaled with useUnscaledTime); after a manual Simulate it
 // stays where Simulate put it until the next Play. With playOnAwake it plays from the start
 // each time its object becomes active (pooled effects), from its first frame; deactivating
-// the object stops it and clears its particles.
+// the object stops it and clears its particles. With `collision` each falling particle casts
+// one ray straight down over its fall of the step against `collisionMask` (triggers aside):
+// on a hit it lands there, lies still, and the object's components that are
+// ParticleCollisionListeners hear of it with the struck collider's object, once per particle.
 class ParticleSystem : public Component {
   VORLANE_COMPONENT(ParticleSystem)
 
@@ -53,6 +68,8 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.0f;
   float shapeAngle = 25.0f;
   float shapeRadius = 0.0f;
+  bool collision = false;
+  std::uint32_t collisionMask = 0xffffffffu;
 
   void Play(bool withChildren = true);
   // Stops emitting; live particles run out their lives unless clear is set.
@@ -81,7 +98,11 @@ class ParticleSystem : public Component {
   void Advance(float dt);
   void AddParticles(int n);
 
+  void Land(float dt);
+
   std::vector<Particle> particles_;
+  // The objects struck in this step, told once the particles are moved.
+  std::vector<Ref<GameObject>> struck_;
   // Its own generator: where particles fly must not change the game's random numbers.
   Random spread_{0x5eed};
   float time_ = 0.0f;

@@ -4,9 +4,13 @@
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/combat/CasingParticleCollisionDetecter.h"
 #include "game/combat/LaserScope.h"
 #include "game/combat/PerFrameRaycast.h"
 #include "game/combat/SimpleBullet.h"
+#include "game/fx/FootstepHandler.h"
 #include "tests/game/combat/GunFixture.h"
 
 namespace vorlane {
@@ -32,6 +36,14 @@ class GunEffectsTest : public testing::GunFixture {
   }
 
   LaserScope& laser() { return *gm().laserObject(); }
+
+  // Casing clicks playing now.
+  int CasingSounds() {
+    int n = 0;
+    for (engine::AudioSource* a : world().FindObjectsOfType<engine::AudioSource>())
+      if (a->gameObject().name().starts_with("Audio: SndCasing") && a->isPlaying()) ++n;
+    return n;
+  }
 };
 
 TEST_F(GunEffectsTest, ATracerStopsAtTheStruckFaceLessHalfItsMesh) {
@@ -80,6 +92,47 @@ TEST_F(GunEffectsTest, ATracerIntoNothingFliesHalfASecondAndComesBackFresh) {
   EXPECT_TRUE(tracer->bulletRenderer->enabled());
   EXPECT_FLOAT_EQ(tracer->lifeTime(), 0.0f);
   EXPECT_FLOAT_EQ(tracer->distance(), tracer->dist);
+}
+
+TEST_F(GunEffectsTest, AShotEjectsACasingThatClicksWhereItLandsUnlessTheGroundIsDirt) {
+  struct Case {
+    const char* groundTag;
+    bool handler;  // the player's footstep handler is there to ask
+    int clicks;
+  };
+  const Case cases[] = {{"Pavement", true, 1}, {"Dirt", true, 0}, {"Dirt", false, 1}};
+  Equip(POLICE_PISTOL, 30);
+  engine::Transform* emitter = gm().gunObject->transform().Find("casing_emitter");
+  ASSERT_NE(emitter, nullptr);
+  auto* casings = emitter->gameObject().GetComponent<engine::ParticleSystem>();
+  auto* detector = emitter->gameObject().GetComponent<CasingParticleCollisionDetecter>();
+  ASSERT_NE(casings, nullptr);
+  ASSERT_NE(detector, nullptr);
+  engine::GameObject* floor = world().Find("Floor");
+  ASSERT_NE(floor, nullptr);
+  FootstepHandler* steps = motion().stepHandler.Get();
+  ASSERT_NE(steps, nullptr);
+  for (const Case& c : cases) {
+    floor->SetTag(c.groundTag);
+    steps->MakeFootstep(PlayerAction::Run, 1.0f);
+    motion().stepHandler = c.handler ? steps : nullptr;
+    casings->Clear();
+    const int before = detector->sounds();
+    Shoot();
+    ASSERT_EQ(casings->particleCount(), 1) << c.groundTag;
+    int heard = 0;
+    for (int i = 0; i < 150 && !casings->particles()[0].landed; ++i) {
+      Step(1, 0.01f);
+      heard = std::max(heard, CasingSounds());
+      ASSERT_EQ(casings->particleCount(), 1) << c.groundTag;
+    }
+    EXPECT_TRUE(casings->particles()[0].landed) << c.groundTag;
+    EXPECT_NEAR(casings->particles()[0].position.y, 0.0f, 0.01f) << c.groundTag;
+    EXPECT_EQ(detector->sounds() - before, c.clicks) << c.groundTag;
+    EXPECT_EQ(std::max(heard, CasingSounds()), c.clicks) << c.groundTag;
+    motion().stepHandler = steps;
+    Step(30, 0.02f);
+  }
 }
 
 TEST_F(GunEffectsTest, TheLaserEndsShortOfTheFirstHitWithItsDotOnTheSurface) {

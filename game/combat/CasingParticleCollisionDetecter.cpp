@@ -1,0 +1,26 @@
+#include "game/combat/CasingParticleCollisionDetecter.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+#include "game/core/Manager.h"
+#include "game/fx/AudioManager.h"
+#include "game/fx/FootstepHandler.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PlayerMotion.h"
+
+namespace vorlane {
+
+VORLANE_REGISTER_COMPONENT(CasingParticleCollisionDetecter)
+
+void CasingParticleCollisionDetecter::OnParticleCollision(engine::GameObject& /*other*/) {
+  const PlayerMotion* m = PlayerManager::motion();
+  const FootstepHandler* steps = m ? m->stepHandler.Get() : nullptr;
+  // No handler: the ground is not known to be dirt.
+  if (steps && steps->groundType == GroundType::Dirt) return;
+  AudioManager* a = Manager::audioManager();
+  if (!a) return;
+  a->PlayCasingSound(transform().position());
+  ++sounds_;
+}
+
+}  // namespace vorlane
