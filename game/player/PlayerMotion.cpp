@@ -59,6 +59,8 @@ void PlayerMotion::Read(engine::Fields& f) {
       .ref("stepHandler", stepHandler)
       .ref("weaponIKTransform", weaponIKTransform)
       .ref("iKPivotTransform", iKPivotTransform)
+      .ref("aimSpaceTransform", aimSpaceTransform)
+      .field("aimCalibration", aimCalibration)
       .ref("vision", vision)
       .field("debugActivateAim", debugActivateAim)
       .field("targetCheckingInterval", targetCheckingInterval)
@@ -105,6 +107,11 @@ void PlayerMotion::Awake() {
   simpleKickRotation = Settings::SIMPLIFY_GUN_KICK;
   if (!vision) vision = GetComponentInChildren<Vision>(true);
   if (weaponIKTransform) weaponOffsetTransform = weaponIKTransform->Find("OffsetNode");
+  if (weaponIKTransform) defaultIKPosition_ = weaponIKTransform->localPosition();
+  if (engine::Transform* offset = weaponOffsetTransform.Get()) {
+    lHandTarget_ = offset->Find("LeftHand");
+    rHandTarget_ = offset->Find("RightHand");
+  }
   lowerBodyForward_ = lowerBodyForwardTarget_ = transform().forward();
   if (!moveStick_ || !fireStick_) {
     world().log().Warning("[Warning] No TouchSticks were found! Disabling Player. ");
@@ -451,7 +458,7 @@ void PlayerMotion::SetAimState(bool on) {
   if (hash_) SetAnimBool(hash_->AimingId, on);
   if (!on) return;
   // The arm aiming node starts from straight ahead.
-  if (weaponIKTransform) weaponIKTransform->SetLocalRotation(engine::kIdentity);
+  RecenterIKNode();
   if (!checkingTargets_) StartRoutine(CheckTargets(), "CheckTargets");
 }
 
@@ -588,8 +595,7 @@ void PlayerMotion::StartAction(engine::Vec3 point, int flagId, PlayerAction nois
                                const char* logLine) {
   if (logLine) world().log().Infof("{}({:.2f}, {:.2f}, {:.2f})", logLine, point.x, point.y, point.z);
   SetFacingDirection(point);
-  SetHeadTarget(point);
-  EnableLookAt();
+  LookAt(point);
   if (flagId != 0) SetAnimBool(flagId, true);
   EmitSound(noise);
 }

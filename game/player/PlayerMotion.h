@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 namespace engine {
 class Animator;
+class Tween;
 class Collider;
 class Rigidbody;
 class TouchStick;
@@ -125,12 +127,46 @@ class PlayerMotion : public engine::Component, public IMotion {
   void OnMeleeKnockback();
   void OnPushBack();
   void OnSpecialMelee();
-  // The head turns toward the point and fades in.
+  // --- Look-at, the arm rig and the lower body (PlayerMotionLook.cpp) ---
+  // The point the head turns to (a fade-in is started separately).
   void SetHeadTarget(engine::Vec3 point) { headTarget_ = point; }
-  void EnableLookAt() { lookAtActive_ = true; }
-  void DisableLookAt() { lookAtActive_ = false; }
-  void LookAhead() { lookAtActive_ = true; }
-  bool lookAtActive() const { return lookAtActive_; }
+  // The head turns to the point in front of the player, or to a world point, and fades in.
+  void LookAhead();
+  void LookAt(engine::Vec3 target);
+  // Fade the head's look-at weight in (0.5 s) or out (1 s) on real time. A new fade stops
+  // the running one and starts from the weight as it stands.
+  void EnableLookAt();
+  void DisableLookAt();
+  void UpdateHeadWeight(float newWeight) { headIkWeight = newWeight; }
+  bool headIkActive() const { return headIkActive_; }
+  engine::Vec3 headTarget() const { return headTarget_; }
+  engine::Transform* head() const { return headBone.Get(); }
+  engine::Transform* chest() const { return upperBodyBone.Get(); }
+  // The animation pass: the gun aimed, the hands' and the head's goals handed to the animator.
+  void OnAnimatorIK(int layer) override;
+  void UpdateIK();
+  void UpdateHead();
+  // The aim node back at its rest place, straight ahead.
+  void RecenterIKNode();
+  // Places the arm rig for the current gun (0.1 s after each gun set-up).
+  void DelayIKPosition();
+  void SetIKTargets(engine::Transform* lHand, engine::Transform* rHand);
+  engine::Transform* lHandTarget() const { return lHandTarget_.Get(); }
+  engine::Transform* rHandTarget() const { return rHandTarget_.Get(); }
+  engine::Vec3 aimDirection() const { return aimDirection_; }
+  engine::Vec3 defaultIKPosition() const { return defaultIKPosition_; }
+  float lowerBodyDeltaAngle() const { return lowerBodyDeltaAngle_; }
+  engine::Vec3 lowerBodyForward() const { return lowerBodyForward_; }
+  engine::Vec3 lowerBodyForwardTarget() const { return lowerBodyForwardTarget_; }
+  static float HorizontalAngle(engine::Vec3 direction);
+  // Turns toRotate by a rotation given in space's frame, about a world point.
+  static void RotateTransformAroundPointInOtherTransformSpace(engine::Transform& toRotate,
+                                                              engine::Quat rotation,
+                                                              engine::Vec3 pivot,
+                                                              const engine::Transform& space);
+  float headIkWeight = 1.0f;
+  engine::Vec3 aimCalibration{0.0f};
+  engine::Ref<engine::Transform> aimSpaceTransform;
 
   // Animation events of the action clips.
   void OnLootCallback();
@@ -348,6 +384,8 @@ class PlayerMotion : public engine::Component, public IMotion {
   void HeadShot();
   void StartLockRamp(bool delay);
   void RotateBody();
+  void AimGun();
+  void FadeHead(float to, float seconds);
   engine::Routine CheckTargets();
   engine::Routine UpdateLockAmount(bool delay);
   engine::Routine SimulateKick();
@@ -381,7 +419,14 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Vec3 screenMovementForward_{0.0f, 0.0f, 1.0f};
   engine::Vec3 screenMovementRight_{1.0f, 0.0f, 0.0f};
   engine::Vec3 headTarget_{0.0f};
-  bool lookAtActive_ = false;
+  bool headIkActive_ = false;
+  std::shared_ptr<engine::Tween> headTween_;
+  engine::Ref<engine::Transform> lHandTarget_;
+  engine::Ref<engine::Transform> rHandTarget_;
+  engine::Vec3 aimDirection_{0.0f};
+  engine::Vec3 defaultIKPosition_{0.0f, 0.0f, 0.1f};
+  // The frame whose aim is done: a second IK layer in one pass must not smooth twice.
+  int aimedFrame_ = -1;
   float idleTimer_ = 0.0f;
   bool idling_ = false;
   float runTimer_ = 0.0f;

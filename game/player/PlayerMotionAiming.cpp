@@ -35,11 +35,8 @@ constexpr engine::Vec3 UP{0.0f, 1.0f, 0.0f};
 constexpr float HEAD_SHOT_SHOW_SECONDS = 0.1f;
 // The laser falls back from a lock this fast (per second).
 constexpr float LOCK_FALL_RATE = 5.0f;
-// The legs follow the body at most this fast (degrees per second), and give up a twist wider
-// than this.
-constexpr float LOWER_BODY_TURN_RATE = 520.0f;
-constexpr float LOWER_BODY_MAX_TWIST = 60.0f;
-constexpr float LOWER_BODY_LERP_RATE = 10.0f;
+// The arm rig is placed for a gun this long after its set-up (game clock).
+constexpr float IK_PLACEMENT_DELAY = 0.1f;
 // Without an arm pivot the aim starts at about chest height.
 constexpr float DEFAULT_PIVOT_HEIGHT = 1.35f;
 
@@ -371,6 +368,7 @@ void PlayerMotion::SetGunType(GunType type, engine::Vec3 offset, const GunKickPa
   rechamber = (type == GunType::Sniper && fireRate <= sniperRechamberRate) ||
               (type == GunType::Shotgun && fireRate <= shotgunRechamberRate);
   if (UIManager* ui = Manager::ui()) ui->firestickEnabled = true;
+  Manager::CallLater(*this, [this] { DelayIKPosition(); }, IK_PLACEMENT_DELAY);
 }
 
 void PlayerMotion::SetUnarmed() {
@@ -389,6 +387,15 @@ void PlayerMotion::SetHandPositions(engine::Transform& lHand, engine::Transform&
   leftHandAngles = lHand.localEulerAngles();
   rightHandPosition = rHand.localPosition();
   rightHandAngles = rHand.localEulerAngles();
+  // The rig's hand targets take the gun's hand places.
+  if (engine::Transform* l = lHandTarget_.Get()) {
+    l->SetLocalPosition(leftHandPosition);
+    l->SetLocalRotation(lHand.localRotation());
+  }
+  if (engine::Transform* r = rHandTarget_.Get()) {
+    r->SetLocalPosition(rightHandPosition);
+    r->SetLocalRotation(rHand.localRotation());
+  }
 }
 
 void PlayerMotion::OnReload(float rTime) {
@@ -408,35 +415,6 @@ void PlayerMotion::SetReloading(bool val) {
   reloading = val;
   world().log().Infof("$N reloading: {}", val ? "True" : "False");
   if (val && hash_) SetAnimBool(hash_->ReloadingId, false);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The lower body, after every frame update
-
-void PlayerMotion::RotateBody() {
-  if (swinging_) return;
-  const float dt = Manager::deltaTime();
-  const engine::Vec3 forward = transform().forward();
-  if (allowInput && (isMovementInput_ || turnLowerBody_)) {
-    const engine::Vec3 w = transform().rotation() * localMoveDir_;
-    const float delta = engine::mathf::DeltaAngle(engine::HorizontalAngle(w),
-                                                  engine::HorizontalAngle(moveDir_));
-    lowerBodyDeltaAngle_ = engine::mathf::LerpAngle(lowerBodyDeltaAngle_, delta,
-                                                    dt * LOWER_BODY_LERP_RATE);
-    lowerBodyForwardTarget_ = forward;
-    lowerBodyForward_ = engine::AngleAxis(lowerBodyDeltaAngle_, UP) * forward;
-  } else {
-    lowerBodyForward_ = engine::RotateTowards(lowerBodyForward_, lowerBodyForwardTarget_,
-                                              LOWER_BODY_TURN_RATE * engine::mathf::DEG_2_RAD * dt,
-                                              0.0f);
-    lowerBodyDeltaAngle_ = engine::mathf::DeltaAngle(engine::HorizontalAngle(forward),
-                                                     engine::HorizontalAngle(lowerBodyForward_));
-    if (!allowInput || dead_ || std::abs(lowerBodyDeltaAngle_) > LOWER_BODY_MAX_TWIST)
-      lowerBodyForwardTarget_ = forward;
-  }
-  const engine::Quat twist = engine::AngleAxis(lowerBodyDeltaAngle_, UP);
-  if (rootBone) rootBone->SetRotation(twist * rootBone->rotation());
-  if (upperBodyBone) upperBodyBone->SetRotation(engine::Inverse(twist) * upperBodyBone->rotation());
 }
 
 }  // namespace vorlane
