@@ -18,9 +18,11 @@ void CasingParticleCollisionDetecter::OnParticleCollision(engine::GameObject& /*
   // No handler: the ground is not known to be dirt.
   if (steps && steps->groundType == GroundType::Dirt) return;
   AudioManager* a = Manager::audioManager();
-  if (!a) return;
-  a->PlayCasingSound(transform().position());
-  ++sounds_;
+  if (!a || a->casingCollisionSounds.empty()) return;
+  const int n = static_cast<int>(a->casingCollisionSounds.size());
+  const std::string& clip = a->casingCollisionSounds[static_cast<size_t>(pick_.Range(0, n))];
+  if (a->Play(AudioManager::ClipOf(clip), transform().position(), a->casingCollisionVolume, 1.0f))
+    ++sounds_;
 }
 
 }  // namespace vorlane

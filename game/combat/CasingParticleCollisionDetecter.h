@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Component.h"
 
@@ -19,6 +20,8 @@ class CasingParticleCollisionDetecter : public engine::Component,
 
  private:
   int sounds_ = 0;
+  // Its own generator: which click plays must not shift the game's random numbers.
+  engine::Random pick_{0xca51};
 };
 
 }  // namespace vorlane
