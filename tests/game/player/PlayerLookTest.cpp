@@ -3,6 +3,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
+#include "game/combat/ArmIK.h"
+#include "game/combat/GunAimer.h"
+#include "game/player/ExecutionOrder.h"
 #include "tests/game/combat/GunFixture.h"
 
 namespace vorlane {
@@ -191,6 +194,39 @@ TEST_F(PlayerLookTest, TurningPastSixtyDegreesWithoutInputSnapsTheLegsToTheNewFa
   Run(0.3f);
   EXPECT_NEAR(motion().lowerBodyDeltaAngle(), 0.0f, 1e-2f);
   EXPECT_NEAR(Yaw(motion().rootBone->forward()), 70.0f, 1.0f);
+}
+
+TEST_F(PlayerLookTest, ThePlayersOrderedArmIKAndGunAimerArePreparedAndWait) {
+  engine::GameObject& p = player().gameObject();
+  auto* controller = p.GetComponent<ExecutionOrderController>();
+  auto* ik = p.GetComponent<ArmIK>();
+  auto* aimer = p.GetComponent<GunAimer>();
+  ASSERT_TRUE(controller && ik && aimer);
+  // Registered in priority order; the arm IK switched itself off, the aimer has no gun.
+  ASSERT_EQ(controller->behaviours.size(), 2u);
+  EXPECT_EQ(controller->behaviours[0].Get(), ik);
+  EXPECT_EQ(controller->behaviours[1].Get(), aimer);
+  EXPECT_FALSE(ik->enabled());
+  EXPECT_TRUE(ik->deactivate);
+  EXPECT_FALSE(aimer->initialised());
+  EXPECT_FALSE(Logged("GunAimer should be priority"));
+  // The two aim poses were sampled and the arms put back as they were.
+  ASSERT_TRUE(ik->twoPoses());
+  ASSERT_EQ(ik->arms.size(), 2u);
+  const AimArm& right = ik->arms[0];
+  EXPECT_NE(right.handRelativeToGun, right.handRelativeToRifle);
+  EXPECT_EQ(right.shoulder->localRotation(), engine::kIdentity);
+
+  // Asked for, its pass puts the wrist where the pose holds it relative to the gun node.
+  Equip(OLD_HEATER, 30);
+  Step(2, 0.05f);
+  ik->ChangeWeapon(Vec3(0.0f), GunType::Pistol);
+  ik->ActivateIK(true);
+  ik->SetIKAdjustment(1.0f);
+  ik->OnAnimatorIKCustom(0);
+  EXPECT_FLOAT_EQ(ik->GetAdjustment(), 1.0f);
+  const engine::Mat4 goal = ik->aimWeapon->localToWorldMatrix() * right.handRelativeToGun;
+  EXPECT_LT(engine::Distance(right.wrist->position(), Vec3(goal[3])), 1e-3f);
 }
 
 }  // namespace
