@@ -1,3 +1,5 @@
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,35 @@ TEST_F(LootContainerTest, AmmunitionKindFollowsTheRoundsFired) {
   }
   EXPECT_GT(pistol, 100);
   EXPECT_GT(none, 180);
+}
+
+TEST_F(LootContainerTest, TheAmmunitionDrawSharesFollowTheRoundsFired) {
+  items().ammoTable.Init();
+  const int pistol = items().getAmmoIdByType(AmmoType::Pistol);
+  const int rifle = items().getAmmoIdByType(AmmoType::Rifle);
+  const int shotgun = items().getAmmoIdByType(AmmoType::Shotgun);
+  const int sniper = items().getAmmoIdByType(AmmoType::Sniper);
+  struct Case {
+    std::array<int, 4> fired;  // pistol, rifle, shotgun, sniper
+    std::map<int, double> share;  // base id (-1: none) -> expected share
+  };
+  const Case cases[] = {
+      // Nothing fired: even over the four kinds.
+      {{0, 0, 0, 0}, {{pistol, 0.25}, {rifle, 0.25}, {shotgun, 0.25}, {sniper, 0.25}}},
+      // The second weight picks shotgun shells although it counts rifle rounds.
+      {{30, 10, 0, 0}, {{pistol, 0.3}, {shotgun, 0.1}, {-1, 0.6}}},
+  };
+  constexpr int DRAWS = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fired[0] * 100 + c.fired[1]);
+    std::map<int, int> seen;
+    for (int i = 0; i < DRAWS; ++i) {
+      GameItemPtr a = items().CreateAmmo(c.fired);
+      ++seen[a ? a->baseItemID() : -1];
+    }
+    for (const auto& [id, n] : seen) EXPECT_TRUE(c.share.count(id)) << id;
+    for (const auto& [id, share] : c.share) EXPECT_NEAR(seen[id] / double(DRAWS), share, 0.04) << id;
+  }
 }
 
 }  // namespace
