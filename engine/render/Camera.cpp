@@ -178,3 +178,11 @@ bool Camera::Frustum::Sees(const Bounds& b) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Camera::Render() {
+  world().System<RenderSystem>().RenderNow(*this);
+}
+
+}  // namespace engine

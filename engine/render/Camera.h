@@ -7,6 +7,7 @@
 #include "engine/base/Ray.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -40,6 +41,11 @@ class Camera : public Component {
   int cullingMask = -1;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
   DepthTextureMode depthTextureMode = DepthTextureMode::None;
+  // Where the camera draws: null for the screen. Not owned.
+  const RenderTarget* targetTexture = nullptr;
+
+  // Draws once now, into the target texture or the screen (RenderSystem::RenderNow).
+  void Render();
 
   Rect pixelRect() const;
   int pixelWidth() const;

@@ -139,6 +139,21 @@ void RenderSystem::RenderCamera(Camera& camera) {
   }
 }
 
+void RenderSystem::RenderNow(Camera& camera) {
+  int seen = 0;
+  // A switched-off camera draws when asked, as long as its object is there.
+  if (camera.gameObject().activeInHierarchy()) {
+    const Camera::Frustum f = camera.ViewFrustum();
+    for (const Ref<Renderer>& r : renderers_)
+      if (r && r->isActiveAndEnabled() && camera.SeesLayer(r->gameObject().layer()) &&
+          f.Sees(r->bounds()))
+        ++seen;
+  }
+  const RenderTarget* t = camera.targetTexture;
+  renders_.push_back({camera.gameObject().name(), t ? t->name : std::string("screen"), seen});
+  RenderCamera(camera);
+}
+
 void RenderSystem::Blit(const RenderTarget& source, const RenderTarget& destination,
                         const Material* material, int pass) {
   blits_.push_back({currentCamera_, source.name, destination.name,

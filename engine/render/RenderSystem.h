@@ -50,6 +50,19 @@ class RenderSystem final : public WorldSystem {
   const std::vector<BlitRecord>& blits() const { return blits_; }
   void Blit(const RenderTarget& source, const RenderTarget& destination, const Material* material,
             int pass);
+  // A draw of one camera asked for outside the frame's own (Camera::Render), also of a camera
+  // switched off: what it drew into and how many renderers it saw.
+  struct RenderRecord {
+    std::string camera;
+    std::string target;  // "screen" without a target texture
+    int seen = 0;
+  };
+  void RenderNow(Camera& camera);
+  const std::vector<RenderRecord>& renders() const { return renders_; }
+  // The image drawing goes to now (null: the screen).
+  void SetActiveTarget(const RenderTarget* target) { activeTarget_ = target; }
+  const RenderTarget* activeTarget() const { return activeTarget_; }
+
   // A temporary image for this frame's effects.
   RenderTarget GetTemporary(int width, int height, int depthBits = 0);
 
@@ -69,6 +82,8 @@ class RenderSystem final : public WorldSystem {
   std::vector<View> lastViews_;
   std::uint64_t viewsGeneration_ = 1;
   std::vector<BlitRecord> blits_;
+  std::vector<RenderRecord> renders_;
+  const RenderTarget* activeTarget_ = nullptr;
   std::string currentCamera_;
   int temporaryCount_ = 0;
 };

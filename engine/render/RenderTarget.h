@@ -10,6 +10,10 @@ struct RenderTarget {
   int width = 0;
   int height = 0;
   int depthBits = 0;
+  // Made ready to draw into (Create); a description only until then.
+  bool created = false;
+
+  bool Create() { return created = width > 0 && height > 0; }
 };
 
 }  // namespace engine
