@@ -26,6 +26,10 @@ class Widget;
 
 namespace vorlane {
 
+class Keypad;
+class Piano;
+struct KeypadSkin;
+
 // The one reusable window through which the world talks to the player: paged messages,
 // messages over a camera focus, a character's lines, confirmations and two-choice windows,
 // and the two screen bars of a focus presentation. Only the UI manager calls it.
@@ -134,6 +138,17 @@ class MessageWindow : public engine::Component {
   void CloseNote(bool closeFocusBars);
   void OpenNote();
   void OpenImage();
+  // The keypad with the puzzle's skin; a cancel input is the UI manager's full close.
+  void ShowKeypad(const KeypadSkin& skin, const FocusParameters& focus,
+                  OnCancelDelegate cancelDel);
+  void OpenKeypad();
+  // The piano fed to a puzzle, or the keyboard that plays freely.
+  void ShowPiano(const FocusParameters& focus, OnCancelDelegate cancelDel);
+  void ShowKeyBoard(const FocusParameters& focus, OnCancelDelegate cancelDel);
+  void OpenPiano();
+  // The keypad or piano panel (true when the player closes, false for a solved puzzle's
+  // presentation).
+  void CloseKeys(bool closeFocusBars);
   // A note's markup: "<br>" and backslash-n break the line, backslash-t is a tab.
   static std::string NoteText(std::string text);
 
@@ -148,6 +163,8 @@ class MessageWindow : public engine::Component {
   engine::Ref<engine::Widget> mapPosition;
   std::string townMapName = "Map", sewersMapName = "SewerMap";
   NoteType nType = NoteType::Dirty;
+  engine::Ref<Keypad> keypad;
+  engine::Ref<Piano> piano;
 
   engine::Ref<engine::Transform> windowRoot;
   engine::Ref<engine::Label> messageWindowLabel;
@@ -222,6 +239,7 @@ class MessageWindow : public engine::Component {
   void StorePanelCancel(OnCancelDelegate cancelDel, std::function<void()> listener);
   void ClosePanel(bool closeFocusBars, engine::Vec3 start);
   void RemovePanelListener();
+  void ShowPianoPanel(bool keyboard, const FocusParameters& focus, OnCancelDelegate cancelDel);
 
   int window_ = 0;
   // Focus-out callbacks waiting for the camera to return (without a camera focus of its own).

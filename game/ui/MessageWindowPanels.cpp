@@ -11,8 +11,10 @@
 #include "game/core/Manager.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/UIManager.h"
+#include "game/world/puzzles/Keypad.h"
+#include "game/world/puzzles/Piano.h"
 
-// The note, picture and map panels of the message window: full panels the player reads while
+// The note, picture, map, keypad and piano panels of the message window: full panels the player reads while
 // the camera looks at the object behind them.
 
 namespace vorlane {
@@ -51,7 +53,9 @@ void MessageWindow::ReadPanels(engine::Fields& f) {
       .field("sewerMapSprite", sewerMapSprite)
       .ref("mapPosition", mapPosition)
       .field("townMapName", townMapName)
-      .field("sewersMapName", sewersMapName);
+      .field("sewersMapName", sewersMapName)
+      .ref("keypad", keypad)
+      .ref("piano", piano);
 }
 
 std::string MessageWindow::NoteText(std::string text) {
@@ -65,6 +69,8 @@ void MessageWindow::PanelsOff() {
   SetActive(scrollableNote, false);
   SetActive(noteCloseButton, false);
   SetActive(scrollableImageObject, false);
+  SetActive(keypad, false);
+  SetActive(piano, false);
 }
 
 // What every panel shows besides its own: the bars, no text, no other window's parts.
@@ -202,6 +208,77 @@ void MessageWindow::ShowMap(MapType mType, engine::Vec2 starPosition,
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keypad
+
+void MessageWindow::ShowKeypad(const KeypadSkin& skin, const FocusParameters& focus,
+                               OnCancelDelegate cancelDel) {
+  if (windowRoot) windowRoot->SetLocalPosition(tweenCStart);
+  Show();
+  if (Keypad* k = keypad.Get()) k->InitAppearance(skin);
+  auto window = std::make_shared<int>(0);
+  CameraFocus(
+      focus,
+      [this, window] {
+        if (*window == window_ && active) OpenKeypad();
+      },
+      {});
+  StartRoutine(UpdateMovingFocus(focus), "UpdateMovingFocus");
+  *window = window_;
+  StorePanelCancel(std::move(cancelDel), [] {
+    if (UIManager* u = Manager::ui()) u->CloseKeypad();
+  });
+}
+
+void MessageWindow::OpenKeypad() {
+  StopAllRoutines();
+  PanelSetup();
+  SetActive(keypad, true);
+  TweenPos(true, tweenCStart, tweenCEnd, PANEL_SLIDE_SECONDS);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Piano and keyboard
+
+void MessageWindow::ShowPiano(const FocusParameters& focus, OnCancelDelegate cancelDel) {
+  ShowPianoPanel(false, focus, std::move(cancelDel));
+}
+
+void MessageWindow::ShowKeyBoard(const FocusParameters& focus, OnCancelDelegate cancelDel) {
+  ShowPianoPanel(true, focus, std::move(cancelDel));
+}
+
+void MessageWindow::ShowPianoPanel(bool keyboard, const FocusParameters& focus,
+                                   OnCancelDelegate cancelDel) {
+  if (windowRoot) windowRoot->SetLocalPosition(tweenCStart);
+  Show();
+  if (Piano* p = piano.Get()) {
+    if (keyboard)
+      p->Init(Piano::Type::Keyboard, false);
+    else
+      p->Init(Piano::Type::Classical);
+  }
+  auto window = std::make_shared<int>(0);
+  CameraFocus(
+      focus,
+      [this, window] {
+        if (*window == window_ && active) OpenPiano();
+      },
+      {});
+  StartRoutine(UpdateMovingFocus(focus), "UpdateMovingFocus");
+  *window = window_;
+  StorePanelCancel(std::move(cancelDel), [] {
+    if (UIManager* u = Manager::ui()) u->ClosePiano();
+  });
+}
+
+void MessageWindow::OpenPiano() {
+  StopAllRoutines();
+  PanelSetup();
+  SetActive(piano, true);
+  TweenPos(true, tweenCStart, tweenCEnd, PANEL_SLIDE_SECONDS);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Closing
 
 void MessageWindow::ClosePanel(bool closeFocusBars, engine::Vec3 start) {
@@ -228,6 +305,10 @@ void MessageWindow::ClosePanel(bool closeFocusBars, engine::Vec3 start) {
 
 void MessageWindow::CloseNote(bool closeFocusBars) {
   ClosePanel(closeFocusBars, tweenBStart);
+}
+
+void MessageWindow::CloseKeys(bool closeFocusBars) {
+  ClosePanel(closeFocusBars, tweenCStart);
 }
 
 }  // namespace vorlane

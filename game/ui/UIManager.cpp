@@ -1,5 +1,7 @@
 #include "game/world/InteractiveState.h"
 #include "game/ui/UIManager.h"
+#include "game/world/puzzles/Keypad.h"
+#include "game/world/puzzles/Piano.h"
 
 #include <algorithm>
 #include <cctype>
@@ -84,6 +86,8 @@ void UIManager::Read(engine::Fields& f) {
       .ref("messageWindow", messageWindow)
       .ref("npcWindow", npcWindow)
       .ref("lootWindow", lootWindow)
+      .ref("keypad", keypad)
+      .ref("piano", piano)
       .ref("enemyHUD", enemyHUD)
       .field("disableFloatingHud", disableFloatingHud)
       .ref("modalWindow", modalWindow)
@@ -148,6 +152,10 @@ bool UIManager::ReceiveMessage(std::string_view name, const engine::MessageArg& 
                                 .On("CloseMessageWindow", &UIManager::CloseMessageWindow)
                                 .On("CloseNote", static_cast<void (UIManager::*)()>(
                                                      &UIManager::CloseNote))
+                                .On("CloseKeypad", static_cast<void (UIManager::*)()>(
+                                                       &UIManager::CloseKeypad))
+                                .On("ClosePiano", static_cast<void (UIManager::*)()>(
+                                                      &UIManager::ClosePiano))
                                 .On("OnPause", &UIManager::OnPause)
                                 .On("RespawnPlayer", &UIManager::RespawnPlayer)
                                 .On("OnPushBack", &UIManager::OnPushBack)

@@ -46,6 +46,9 @@ namespace vorlane {
 class CooldownButton;
 class EnemyInfoHUD;
 class ITargetable;
+class Keypad;
+class Piano;
+struct KeypadSkin;
 class LoadingScreen;
 class LootContainer;
 class LootWindow;
@@ -299,7 +302,7 @@ class UIManager : public engine::Component {
   void OnPause();
 
   // --- The message window's panels (UIManagerPanels.cpp): each pauses play; each close plays
-  // the closing sound and resumes ---
+  // the closing sound and resumes. A cancel input closes a panel as its close control does ---
   // A note's text on its paper; the cancel callback runs when it is closed.
   void ShowNote(const std::string& noteText, NoteType noteType, const FocusParameters& focus,
                 OnCancelDelegate cancelDel);
@@ -311,6 +314,15 @@ class UIManager : public engine::Component {
                OnCancelDelegate cancelDel);
   void CloseNote() { CloseNote(true); }
   void CloseNote(bool closeFocusBars);
+  void ShowKeypad(const KeypadSkin& keypadSkin, const FocusParameters& focus,
+                  OnCancelDelegate cancelDel);
+  void CloseKeypad() { CloseKeypad(true); }
+  // False: a solved puzzle keeps the bars and the camera for its receiver's presentation.
+  void CloseKeypad(bool closeFocusBars);
+  void ShowPiano(const FocusParameters& focus, OnCancelDelegate cancelDel);
+  void ShowKeyBoard(const FocusParameters& focus, OnCancelDelegate cancelDel);
+  void ClosePiano() { ClosePiano(true); }
+  void ClosePiano(bool closeFocusBars);
 
   // Do nothing.
   void InitSettingsScreen() {}
@@ -334,6 +346,9 @@ class UIManager : public engine::Component {
   engine::Ref<MessageWindow> messageWindow;
   engine::Ref<NPCWindow> npcWindow;
   engine::Ref<LootWindow> lootWindow;
+  // The on-screen keypad and piano, shared by every keypad and piano puzzle.
+  engine::Ref<Keypad> keypad;
+  engine::Ref<Piano> piano;
   // How the loot window presents the container being used.
   struct UIWindowInfo {
     std::string title;

@@ -2,7 +2,7 @@
 #include "game/fx/AudioManager.h"
 #include "game/ui/UIManager.h"
 
-// The requests for the message window's note, picture and map panels.
+// The requests for the message window's note, picture, map, keypad and piano panels.
 
 namespace vorlane {
 
@@ -38,6 +38,38 @@ void UIManager::ShowMap(MapType mType, engine::Vec2 starPosition, const FocusPar
 void UIManager::CloseNote(bool closeFocusBars) {
   world().log().Infof("$N- CLOSE NOTE ... CLOSE BARS: {}", engine::BoolName(closeFocusBars));
   if (messageWindow) messageWindow->CloseNote(closeFocusBars);
+  Sound(UISoundType::WindowClose);
+  InGamePaused(false);
+}
+
+void UIManager::ShowKeypad(const KeypadSkin& keypadSkin, const FocusParameters& focus,
+                           OnCancelDelegate cancelDel) {
+  if (messageWindow) messageWindow->ShowKeypad(keypadSkin, focus, std::move(cancelDel));
+  Sound(UISoundType::WindowOpen);
+  InGamePaused(true);
+}
+
+void UIManager::CloseKeypad(bool closeFocusBars) {
+  world().log().Infof("$N- CLOSE KEYPAD ... CLOSE BARS: {}", engine::BoolName(closeFocusBars));
+  if (messageWindow) messageWindow->CloseKeys(closeFocusBars);
+  Sound(UISoundType::WindowClose);
+  InGamePaused(false);
+}
+
+void UIManager::ShowPiano(const FocusParameters& focus, OnCancelDelegate cancelDel) {
+  if (messageWindow) messageWindow->ShowPiano(focus, std::move(cancelDel));
+  Sound(UISoundType::WindowOpen);
+  InGamePaused(true);
+}
+
+void UIManager::ShowKeyBoard(const FocusParameters& focus, OnCancelDelegate cancelDel) {
+  if (messageWindow) messageWindow->ShowKeyBoard(focus, std::move(cancelDel));
+  Sound(UISoundType::WindowOpen);
+  InGamePaused(true);
+}
+
+void UIManager::ClosePiano(bool closeFocusBars) {
+  if (messageWindow) messageWindow->CloseKeys(closeFocusBars);
   Sound(UISoundType::WindowClose);
   InGamePaused(false);
 }
