@@ -425,6 +425,8 @@ class PlayerMotion : public engine::Component, public IMotion {
   engine::Ref<engine::Transform> rHandTarget_;
   engine::Vec3 aimDirection_{0.0f};
   engine::Vec3 defaultIKPosition_{0.0f, 0.0f, 0.1f};
+  // The calibration turn on the aim node now, taken off again before each aim.
+  engine::Quat appliedCalibration_{1.0f, 0.0f, 0.0f, 0.0f};
   // The frame whose aim is done: a second IK layer in one pass must not smooth twice.
   int aimedFrame_ = -1;
   float idleTimer_ = 0.0f;

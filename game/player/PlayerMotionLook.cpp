@@ -117,6 +117,10 @@ void PlayerMotion::AimGun() {
   engine::Transform* pivot = iKPivotTransform.Get();
   if (!node || !pivot) return;
   const float s = std::min(world().time().deltaTime() * AIM_RATE, 1.0f);
+  // The calibration is an offset from the aimed pose, not a turn added every frame: take the
+  // last frame's off before aiming on.
+  node->SetLocalRotation(node->localRotation() * engine::Inverse(appliedCalibration_));
+  appliedCalibration_ = engine::kIdentity;
   const engine::Vec3 p0 = node->position();
   const engine::Quat r0 = node->rotation();
   const engine::Vec3 c = pivot->position();
@@ -130,8 +134,9 @@ void PlayerMotion::AimGun() {
   RotateTransformAroundPointInOtherTransformSpace(*node, r, c, self);
 
   node->SetPosition(p0 + (node->position() - p0) * s);
-  node->SetLocalEulerAngles(node->localEulerAngles() + aimCalibration);
   node->SetRotation(engine::Slerp(r0, node->rotation(), s));
+  appliedCalibration_ = engine::Euler(aimCalibration);
+  node->SetLocalRotation(node->localRotation() * appliedCalibration_);
 }
 
 float PlayerMotion::HorizontalAngle(engine::Vec3 direction) {
@@ -161,6 +166,7 @@ void PlayerMotion::RecenterIKNode() {
   if (!node) return;
   node->SetLocalPosition(defaultIKPosition_);
   node->SetLocalRotation(engine::kIdentity);
+  appliedCalibration_ = engine::kIdentity;
 }
 
 void PlayerMotion::DelayIKPosition() {

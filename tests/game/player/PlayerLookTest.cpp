@@ -138,6 +138,22 @@ TEST_F(PlayerLookTest, TheArmRigIsPlacedForTheGunAndSwingsTheGunOntoTheAimPoint)
   EXPECT_LT(engine::Angle(toNode, aim), 1.0f);
 }
 
+TEST_F(PlayerLookTest, TheAimCalibrationTurnsTheAimedGunByItsAnglesOnceAndHoldsThere) {
+  Equip(OLD_HEATER, 30);
+  Run(0.2f);
+  input().SetStick("fireStick", {0.0f, 0.5f});
+  Run(1.0f);
+  ASSERT_TRUE(motion().aiming());
+  const engine::Quat aimed = motion().weaponIKTransform->localRotation();
+  motion().aimCalibration = Vec3(0.0f, 10.0f, 0.0f);
+  Run(1.0f);
+  const engine::Quat calibrated = motion().weaponIKTransform->localRotation();
+  EXPECT_NEAR(engine::Angle(aimed, calibrated), 10.0f, 0.2f);
+  // It stays there: the offset is not added again every frame.
+  Run(1.0f);
+  EXPECT_LT(engine::Angle(motion().weaponIKTransform->localRotation(), calibrated), 0.1f);
+}
+
 TEST_F(PlayerLookTest, OneFramesAimIsSmoothedOnceHoweverManyLayersAskForIt) {
   Equip(OLD_HEATER, 30);
   Run(0.2f);
