@@ -136,6 +136,7 @@ void UIManager::Read(engine::Fields& f) {
       .field("enabledEnvironmentButtonColor", enabledEnvironmentButtonColor)
       .field("disabledEnvironmentButtonColor", disabledEnvironmentButtonColor)
       .field("guidePageAddress", guidePageAddress);
+  ReadPauseMenu(f);
 }
 
 bool UIManager::ReceiveMessage(std::string_view name, const engine::MessageArg& arg) {
@@ -163,7 +164,7 @@ bool UIManager::ReceiveMessage(std::string_view name, const engine::MessageArg& 
                                 .On("OnSpecialMelee", &UIManager::OnSpecialMelee)
                                 .On("DisableReloadProgressSprite",
                                     &UIManager::DisableReloadProgressSprite);
-  return table.Dispatch(*this, name, arg);
+  return table.Dispatch(*this, name, arg) || ReceivePauseMenuMessage(name, arg);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,22 +255,6 @@ void UIManager::OnLoad() {
 void UIManager::ShowTouchSticks() {
   const bool touch = world().System<engine::DeviceServices>().touchScreen;
   SetActive(touchSticks, sticksEnabled_ && touch && !controllerConnected);
-}
-
-void UIManager::ShowPauseMenu() {
-  CloseLootWindow();
-  EnableGUI(false);
-  pauseMenuState = PauseMenuState::Character;
-}
-
-void UIManager::HidePauseMenu() {
-  pauseMenuState = PauseMenuState::Hidden;
-}
-
-void UIManager::RefreshStatWindow() {}
-
-void UIManager::OnAttributeLevel(BaseStatType type) {
-  world().log().Infof("attribute level: {}", engine::EnumToString(type));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,10 +23,14 @@
 #include "game/ui/NoteType.h"
 #include "game/ui/NPCWindow.h"
 #include "game/ui/UIPlayerEvent.h"
+#include "game/world/MapMarkType.h"
 
 namespace engine {
 class Animator;
 class BackgroundBlur;
+class ScrollView;
+class Slider;
+class Toggle;
 class GameObject;
 class Image;
 class Label;
@@ -43,7 +47,11 @@ class ValueTween;
 
 namespace vorlane {
 
+class AttributeButton;
 class CooldownButton;
+class ItemUISlot;
+class MenuTab;
+struct ObjectiveData;
 class EnemyInfoHUD;
 class ITargetable;
 class Keypad;
@@ -86,11 +94,105 @@ class UIManager : public engine::Component {
   // Brings the overlay up (over `duration` seconds once it is drawn), intro or not.
   void ShowHUD(float duration);
   void HideHUD(float duration);
+
+  // --- The pause menu and its tabs (UIManagerPause*.cpp) ---
+  // Opened by the game manager when it pauses: loot window shut, main camera and overlay off.
   void ShowPauseMenu();
+  void SetupPauseMenu();
+  // Closed by the game manager when it unpauses (and once at start-up).
   void HidePauseMenu();
-  void RefreshStatWindow();
-  // An attribute button spends a point (the character tab does the spending).
+  void ClosePauseMenu();
+  void SwitchPauseMenu(PauseMenuState state);
+  void OnCharacterPress() { SwitchPauseMenu(PauseMenuState::Character); }
+  void OnInventoryPress() { SwitchPauseMenu(PauseMenuState::Inventory); }
+  void OnMapPress() { SwitchPauseMenu(PauseMenuState::Map); }
+  void OnJournalPress() { SwitchPauseMenu(PauseMenuState::Journal); }
+  void OnSettingsPress() { SwitchPauseMenu(PauseMenuState::Settings); }
+  void InitGamePlay();
+  void UpdateBottomBar();
+  // The open tab's look on its tab, the others pressable.
+  void SelectMenuTab();
+  void EnableJournalTab(bool doEnable);
+  void EnableMenuTab(MenuTab& tab, bool doEnable);
+  // Character tab.
+  void InitCharacterScreen();
+  // An attribute button spends a point on its attribute.
   void OnAttributeLevel(BaseStatType type);
+  void SetRemainingPoints(int numPoints);
+  // The stat window, on the Character and Inventory tabs only.
+  void RefreshStatWindow();
+  // The critical chance as the stat window shows it: one decimal at most, halves to even.
+  static std::string FormatCritPercent(double crit);
+  // Journal tab.
+  void InitJournal();
+  void OnSelectKeyItem(ItemUISlot* slot);
+  void OnDeselectKeyItem() { OnSelectKeyItem(nullptr); }
+  void SetKeyItemInfo(const GameItemPtr& gItem);
+  void EnableQuestItemSlots(bool doEnable);
+  // Settings tab: each control writes its user setting to the stored preferences at once;
+  // the game reads them back on the next switch to play.
+  void InitSettingsTab();
+  void OnSensitivitySliderChange(float newSensitivity);
+  void OnMasterVolumeChange(float value);
+  void OnMusicVolumeChange(float value);
+  void OnSoundFxVolumeChange(float value);
+  void OnForceTouchChange(float on);
+  void OnEnemyHealthChange(float on);
+  void OnDamageNumbersChange(float on);
+  void OnEnemiesChange(float on);
+  // Inventory tab (UIManagerPauseInventory.cpp).
+  void InitInventoryTab();
+  void ClearInventorySelection();
+  void EnableInventorySlots(bool doEnable);
+  // Map tab (UIManagerPauseMap.cpp).
+  struct MapMark {
+    MapMarkType type = MapMarkType::None;
+    std::string prefab;
+    void Read(engine::Fields& f);
+  };
+  void SetMapMarkers();
+  void RemoveMapMarkers();
+  // The template of the first mark of that type; empty (with a warning) when there is none.
+  std::string GetMapMarkPrefab(MapMarkType type);
+  void AddObjectiveMarker(const ObjectiveData& objective);
+  engine::Vec3 GetMapPosition(const engine::Transform& tr) const;
+  engine::Vec3 GetMapPosition(engine::Vec3 position) const;
+
+  std::vector<engine::Ref<ItemUISlot>> inventorySlots, equipSlots;
+  engine::Ref<engine::GameObject> pauseMenuRoot;
+  PauseMenuState defaultPauseMenuState = PauseMenuState::Inventory;
+  // One panel and one tab button per tab, by the tab's number.
+  std::vector<engine::Ref<engine::GameObject>> panels;
+  std::vector<engine::Ref<engine::GameObject>> tabButtons;
+  engine::Ref<engine::GameObject> statsPanel, bottomBarPanel;
+  std::string panelFadeIn = "Panel In", panelFadeOut = "Panel Out";
+  std::string buttonFadeIn = "Hover to Pressed", buttonFadeOut = "Pressed to Normal";
+  std::vector<engine::Ref<MenuTab>> menuTabs;
+  engine::Ref<engine::GameObject> characterTabNotify;
+  engine::Ref<engine::Label> characterTabNotifyLabel;
+  engine::Ref<engine::Label> statWindowLabel, remainingPointsLabel;
+  engine::Ref<AttributeButton> aimAttributeButton, movementAttributeButton,
+      strengthAttributeButton;
+  engine::Ref<engine::Label> pistolAmmoLabel, rifleAmmoLabel, shotgunAmmoLabel, sniperAmmoLabel,
+      creditsLabel;
+  std::vector<engine::Ref<ItemUISlot>> keyItemSlots;
+  engine::Ref<engine::Sprite> selectedKeyItemSprite;
+  engine::Ref<engine::Label> selectedKeyItemName, selectedKeyItemLabel;
+  engine::Ref<engine::Label> journalObjectiveLabel;
+  engine::Ref<ItemUISlot> _selectedKeyItem;
+  engine::Ref<engine::Slider> masterVolumeSlider, musicVolumeSlider, soundFxVolumeSlider,
+      sensitivitySlider;
+  engine::Ref<engine::Toggle> forceTouchToggle, enemyHealthToggle, damageNumbersToggle,
+      enemiesToggle;
+  engine::Ref<engine::Transform> mapWindowRoot;
+  engine::Ref<engine::GameObject> mapObject, noMapLabel;
+  engine::Ref<engine::Transform> mapPlayerMarker;
+  engine::Ref<engine::ScrollView> mapScroller;
+  engine::Vec2 worldSize{1.0f, 1.0f};
+  engine::Vec2 mapSize{1.0f, 1.0f};
+  engine::Vec2 playerMarkerOffset{0.0f, 0.0f};
+  std::vector<MapMark> mapMarks;
+  std::vector<engine::Ref<engine::Transform>> mapMarkers;
   // The overlay's fades, bars and buttons tween in this group.
   static constexpr const char* OVERLAY_TWEEN_GROUP = "Overlay";
 
@@ -459,6 +561,14 @@ class UIManager : public engine::Component {
   static constexpr const char* DAMAGED_SLOT_TEXT = "DAMAGED SAVE.";
 
  private:
+  // The pause menu's scene values and messages (UIManagerPause.cpp).
+  void ReadPauseMenu(engine::Fields& f);
+  bool ReceivePauseMenuMessage(std::string_view name, const engine::MessageArg& arg);
+  void OnSelectKeyItemMessage(engine::Object* slot);
+  bool settingsInitialising_ = false;
+  // Map marks draw their sizes from a stream of their own, so opening the map never shifts
+  // the game's draws.
+  engine::Random mapRandom_{0x4d415053u};
   engine::Routine ControllerWatch();
   void ShowTouchSticks();
   void FillSlot(const Manager::SaveInfo& info, bool autoSave);
