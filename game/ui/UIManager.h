@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/core/Manager.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemEnums.h"
+#include "game/items/ItemStat.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/HUDText.h"
 #include "game/ui/MapType.h"
@@ -51,6 +53,7 @@ class AttributeButton;
 class CooldownButton;
 class ItemUISlot;
 class MenuTab;
+class SelectionBoxIcon;
 struct ObjectiveData;
 class EnemyInfoHUD;
 class ITargetable;
@@ -140,10 +143,42 @@ class UIManager : public engine::Component {
   void OnEnemyHealthChange(float on);
   void OnDamageNumbersChange(float on);
   void OnEnemiesChange(float on);
-  // Inventory tab (UIManagerPauseInventory.cpp).
+  // Inventory tab and its selection box (UIManagerPauseInventory.cpp).
   void InitInventoryTab();
   void ClearInventorySelection();
   void EnableInventorySlots(bool doEnable);
+  void OnSelectItem(const GameItemPtr& item);
+  void OnDeselectItem();
+  void OnMoveHighlight(engine::Transform* t);
+  void OnSelectSlot(int slotNum);
+  void OnDeselectSlot();
+  void OnEquip() { RefreshSelectionBox(); }
+  // The destroy button: the item of the slot the selection came from goes, without asking.
+  void OnDestroyItem();
+  void EnableEquipButton(bool doEnable);
+  ItemUISlot* selectedSlot() const { return _selectedSlot.Get(); }
+  void SetSelectedSlot(ItemUISlot* slot);
+  const GameItemPtr& selectedItem() const { return _selectedItem; }
+  void SetSelectedItem(const GameItemPtr& item);
+  void RefreshSelectionBox();
+  void SetStatString(int entryNum, const std::string& amount);
+  void SetStatLabel();
+  static void ResetStringArray(std::array<std::string, 6>& array);
+  void DisableSelectionIcons();
+  void RefreshUpgradeSlots(const GameItemPtr& item);
+  void ResetUpgradeSlots();
+  static engine::Color GetLowerValue(engine::Color col) { return col; }
+  void SelectedItemDetails();
+
+  engine::Ref<engine::Sprite> slotHighlight, bgHolder, selectionBoxBG, selectionIcon;
+  engine::Ref<engine::Label> selectionNameLabel, selectionDescription, selectionColumn1Label,
+      selectionColumn2Label, selectionValueLabel, sellOnlyLabel;
+  std::vector<engine::Ref<SelectionBoxIcon>> selectionStatIcons;
+  std::vector<ItemStat::Identifier> gunIconStats, equipmentIconStats;
+  std::vector<engine::Ref<engine::Sprite>> upgradeSlots, upgradeStars;
+  engine::Ref<engine::GameObject> equipButton;
+  engine::Ref<engine::Sprite> equipButtonSprite;
+  std::array<std::string, 6> selectionBoxStats;
   // Map tab (UIManagerPauseMap.cpp).
   struct MapMark {
     MapMarkType type = MapMarkType::None;
@@ -566,6 +601,10 @@ class UIManager : public engine::Component {
   bool ReceivePauseMenuMessage(std::string_view name, const engine::MessageArg& arg);
   void OnSelectKeyItemMessage(engine::Object* slot);
   bool settingsInitialising_ = false;
+  void ClearSelectionBox();
+  void OnMoveHighlightMessage(engine::Object* t);
+  engine::Ref<ItemUISlot> _selectedSlot;
+  GameItemPtr _selectedItem;
   // Map marks draw their sizes from a stream of their own, so opening the map never shifts
   // the game's draws.
   engine::Random mapRandom_{0x4d415053u};

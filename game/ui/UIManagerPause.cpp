@@ -30,6 +30,7 @@
 #include "game/ui/EnemyInfoHUD.h"
 #include "game/ui/ItemUISlot.h"
 #include "game/ui/MenuTab.h"
+#include "game/ui/SelectionBoxIcon.h"
 #include "game/ui/UIManager.h"
 #include "game/world/InteractiveObject.h"
 
@@ -102,6 +103,23 @@ void UIManager::MapMark::Read(engine::Fields& f) {
 void UIManager::ReadPauseMenu(engine::Fields& f) {
   f.field("inventorySlots", inventorySlots)
       .field("equipSlots", equipSlots)
+      .ref("slotHighlight", slotHighlight)
+      .ref("bgHolder", bgHolder)
+      .ref("selectionBoxBG", selectionBoxBG)
+      .ref("selectionNameLabel", selectionNameLabel)
+      .ref("selectionIcon", selectionIcon)
+      .ref("selectionDescription", selectionDescription)
+      .ref("selectionColumn1Label", selectionColumn1Label)
+      .ref("selectionColumn2Label", selectionColumn2Label)
+      .field("selectionStatIcons", selectionStatIcons)
+      .field("gunIconStats", gunIconStats)
+      .field("equipmentIconStats", equipmentIconStats)
+      .ref("selectionValueLabel", selectionValueLabel)
+      .ref("sellOnlyLabel", sellOnlyLabel)
+      .field("upgradeSlots", upgradeSlots)
+      .field("upgradeStars", upgradeStars)
+      .ref("equipButton", equipButton)
+      .ref("equipButtonSprite", equipButtonSprite)
       .ref("pauseMenuRoot", pauseMenuRoot)
       .field("defaultPauseMenuState", defaultPauseMenuState)
       .field("panels", panels)
@@ -158,6 +176,12 @@ bool UIManager::ReceivePauseMenuMessage(std::string_view name, const engine::Mes
           .On("OnJournalPress", &UIManager::OnJournalPress)
           .On("OnSettingsPress", &UIManager::OnSettingsPress)
           .On("OnDeselectKeyItem", &UIManager::OnDeselectKeyItem)
+          .On("OnDeselectItem", &UIManager::OnDeselectItem)
+          .On("OnMoveHighlight", &UIManager::OnMoveHighlightMessage)
+          .On("OnSelectSlot", &UIManager::OnSelectSlot)
+          .On("OnDeselectSlot", &UIManager::OnDeselectSlot)
+          .On("OnEquip", &UIManager::OnEquip)
+          .On("OnDestroyItem", &UIManager::OnDestroyItem)
           .On("OnSelectKeyItem", &UIManager::OnSelectKeyItemMessage)
           .On("OnSensitivitySliderChange", &UIManager::OnSensitivitySliderChange)
           .On("OnMasterVolumeChange", &UIManager::OnMasterVolumeChange)
@@ -264,7 +288,9 @@ void UIManager::SwitchPauseMenu(PauseMenuState state) {
     case PauseMenuState::Hidden:
       PlayState(pauseMenuRoot.Get(), panelFadeOut);
       SetActive(pauseMenuRoot, false);
-      InitGamePlay();
+      // A menu that was not open has nothing to close (the start-up and the title hub hide it
+      // too).
+      if (last != PauseMenuState::Hidden) InitGamePlay();
       RemoveMapMarkers();
       break;
   }

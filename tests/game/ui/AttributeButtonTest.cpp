@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/WidgetCollider.h"
+#include "game/player/PlayerManager.h"
 #include "game/ui/AttributeButton.h"
 #include "tests/game/ui/UIFixture.h"
 
@@ -42,12 +43,16 @@ TEST_F(AttributeButtonTest, ShowsTheLevelAndIsPressableOnlyWithPointsBelowTheTop
 }
 
 TEST_F(AttributeButtonTest, AClickSpendsOnceAndTheTintFollowsTheSwitch) {
-  button_->Setup(2, 1);
+  PlayerData& record = *PlayerManager::playerData();
+  record.attributePoints = 1;
+  const int aim = record.aim();
+  button_->Setup(aim, 1);
   button_->OnClick();
-  EXPECT_TRUE(Logged("attribute level: Aim"));
+  EXPECT_EQ(record.aim(), aim + 1);
+  EXPECT_EQ(record.attributePoints, 0);
   EXPECT_FALSE(button_->pressable());
   button_->OnClick();
-  EXPECT_EQ(log().Count("attribute level: Aim"), 1);
+  EXPECT_EQ(record.aim(), aim + 1);
 
   button_->SetEnableButton(false);  // already off: at once
   EXPECT_EQ(button_->icon->color, button_->disabledColor);

@@ -31,6 +31,9 @@ class PauseMenuTest : public testing::PlayerFixture {
     u.aimAttributeButton = Attribute(BaseStatType::Aim);
     u.strengthAttributeButton = Attribute(BaseStatType::Strength);
     u.pauseMenuRoot = Make("PauseMenu");
+    u.panels.clear();
+    u.menuTabs.clear();
+    u.tabButtons.clear();
     for (int i = 0; i <= static_cast<int>(PauseMenuState::Settings); ++i) {
       u.panels.emplace_back(Make("Panel" + std::to_string(i)));
       const auto state = static_cast<PauseMenuState>(i);
