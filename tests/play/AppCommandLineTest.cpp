@@ -223,8 +223,9 @@ TEST_F(AppCommandLineTest, TheDemoEndsWithItsSummaryAndKeepsItsLog) {
   const std::string text = out_.str();
   EXPECT_NE(text.find("areas visited:        Area1\n"), std::string::npos) << text;
   EXPECT_NE(text.find("objectives completed: 0\n"), std::string::npos) << text;
-  // The auto-save: the record and the two areas' state files.
-  EXPECT_NE(text.find("save files written:   3\n"), std::string::npos) << text;
+  // The auto-save (the record and the two areas' state files) and the preferences the pause
+  // menu's settings wrote.
+  EXPECT_NE(text.find("save files written:   4\n"), std::string::npos) << text;
   EXPECT_NE(text.find("frames:               "), std::string::npos) << text;
   std::ifstream log(root_ / "data" / "vorlane.log");
   std::stringstream lines;
