@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -254,10 +258,36 @@ bool ConvexShapesTouch(const btConvexShape& a, const btTransform& ta, const btCo
 
 }  // namespace
 
-void RayTest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+void RayTest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
   RayWalk walk(from, to, result);
-  broadphase.rayTest(from, to, walk);
+  // Bullet's walk of both trees in its own order (so equal hits resolve as with Bullet), but
+  // a node whose box the ray enters beyond the nearest hit so far is left out: nothing in it
+  // could be nearer. The reach keeps a millimetre in hand against rounding.
+  thread_local std::vector<const btDbvtNode*> stack;
+  const btScalar length = walk.m_lambda_max;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      if (result.m_closestHitFraction == btScalar(0)) return;
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      const btScalar reach =
+          std::min(length, result.m_closestHitFraction * length + btScalar(0.001));
+      btScalar enter = 1;
+      if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, reach))
+        continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
 }
 
 // A box against another convex shape. The other's world box decides most cases at once:

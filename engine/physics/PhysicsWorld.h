@@ -15,7 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
-class btBroadphaseInterface;
+class btDbvtBroadphase;
 struct btCollisionAlgorithmCreateFunc;
 struct btBroadphasePair;
 struct btDispatcherInfo;
@@ -187,7 +187,7 @@ class PhysicsWorld : public WorldSystem {
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
