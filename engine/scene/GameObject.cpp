@@ -80,6 +80,7 @@ void GameObject::SetActiveInHierarchy(bool active) {
   std::vector<GameObject*> changing;
   CollectChanging(*this, active, changing);
   for (GameObject* go : changing) go->activeInHierarchy_ = active;
+  if (active) ++world_->readyEpoch_;
   if (active) {
     // Every Awake of the subtree runs before any OnEnable.
     for (GameObject* go : changing) {

@@ -194,6 +194,9 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStarts() {
+  // None of the waiting ones can have become ready since the last full walk.
+  if (startsSeenEpoch_ == readyEpoch_) return;
+  startsSeenEpoch_ = readyEpoch_;
   const size_t n = unstarted_.size();
   bool any = false;
   for (size_t i = 0; i < n; ++i) {
@@ -269,6 +272,7 @@ void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
       if (!g->activeSelf_) continue;
       changing.push_back(g);
       g->activeInHierarchy_ = true;
+      ++readyEpoch_;
       auto& kids = g->transform().children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
@@ -287,6 +291,7 @@ void World::RegisterComponent(Component& c) {
   components_.push_back(&c);
   for (auto& list : phaseLists_) list.push_back(&c);
   unstarted_.push_back(&c);
+  ++readyEpoch_;
   for (TypeIndex* index : builtIndexes_)
     if (void* typed = index->cast(c)) index->members.push_back({&c, typed});
 }
@@ -300,6 +305,7 @@ void World::ForgetComponent(Component& c) {
 void World::CallAwake(Component& c) {
   if (c.awoken_ || c.destroyed_) return;
   c.awoken_ = true;
+  ++readyEpoch_;
   Guard(c, "Awake", [&] { c.Awake(); });
 }
 

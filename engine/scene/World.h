@@ -283,6 +283,10 @@ class World {
   // in creation order. A component leaves a phase's list once it shows it has no such step.
   std::vector<Component*> phaseLists_[3];
   std::vector<Component*> unstarted_;
+  // Bumped whenever a component may have become ready to start (added, awoken, enabled, or its
+  // object activated); the start pass skips its walk while it and the list stand still.
+  std::uint64_t readyEpoch_ = 1;
+  std::uint64_t startsSeenEpoch_ = 0;
   bool componentsRemoved_ = false;  // the lists hold dead members until the sweep
   bool inFrame_ = false;
   std::vector<Scene*> sceneOrder_;
@@ -300,6 +304,8 @@ class World {
   bool anyDestroyed_ = false;
   bool tearingDown_ = false;
   friend class SceneManager;
+  friend class GameObject;
+  friend class Component;
 };
 
 template <typename F>

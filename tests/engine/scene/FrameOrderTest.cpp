@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,41 @@ TEST_F(FrameOrderTest, DisabledComponentsGetNoPassesAndInactiveObjectsNoStart) {
   EXPECT_EQ(CountOf("p:Start"), 1);
   EXPECT_EQ(CountOf("h:Awake"), 1);
   EXPECT_EQ(CountOf("h:Update"), 1);
+}
+
+// A component left waiting through quiet frames starts in the frame it becomes ready, however
+// it gets there.
+TEST_F(FrameOrderTest, AWaitingComponentStartsOnceItBecomesReadyAfterQuietFrames) {
+  struct Case {
+    const char* how;
+    void (*ready)(GameObject& go, GameObject& parent);
+  };
+  const Case cases[] = {
+      {"enabled", [](GameObject& go, GameObject&) { go.GetComponent<Probe>()->SetEnabled(true); }},
+      {"activated", [](GameObject& go, GameObject&) { go.SetActive(true); }},
+      {"its parent activated", [](GameObject&, GameObject& parent) { parent.SetActive(true); }},
+      {"moved out of an inactive parent",
+       [](GameObject& go, GameObject&) { go.transform().SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    Probe::Calls().clear();
+    GameObject* parent = Make("parent");
+    parent->SetActive(false);
+    GameObject* go = Make("w");
+    auto* probe = go->AddComponent<Probe>();
+    if (std::string(c.how) == "enabled") probe->SetEnabled(false);
+    if (std::string(c.how) == "activated") go->SetActive(false);
+    if (std::string(c.how) != "enabled" && std::string(c.how) != "activated")
+      go->transform().SetParent(&parent->transform());
+    Step(3);
+    EXPECT_EQ(CountOf("w:Start"), 0) << c.how;
+    c.ready(*go, *parent);
+    Step(1);
+    EXPECT_EQ(CountOf("w:Start"), 1) << c.how;
+    EXPECT_EQ(CountOf("w:Update"), 1) << c.how;
+    world().DestroyImmediate(go);
+    world().DestroyImmediate(parent);
+  }
 }
 
 TEST_F(FrameOrderTest, ActivatingAParentAwakensTheWholeSubtreeBeforeAnyEnable) {
