@@ -56,6 +56,16 @@ ITargetable* FightTarget(engine::World& world) {
 }
 }  // namespace
 
+std::optional<engine::Vec2> FightAim(engine::World& world) {
+  engine::Transform* player = PlayerManager::playerTransform();
+  ITargetable* t = FightTarget(world);
+  if (!t || !player) return std::nullopt;
+  const engine::Vec3 d = t->transform().position() - player->position();
+  const float length = std::sqrt(d.x * d.x + d.z * d.z);
+  if (length < 1e-4f) return engine::Vec2(0.0f, 1.0f);
+  return engine::Vec2(d.x / length, d.z / length);
+}
+
 void AddGameProbes(engine::WorldScriptHost& host) {
   host.SetProbe("state", [] { return std::optional(engine::EnumToString(Manager::state())); });
   host.SetProbe("paused", [] { return std::optional(Flag(Manager::paused())); });
@@ -94,15 +104,7 @@ void AddGameProbes(engine::WorldScriptHost& host) {
     if (!hud || !hud->label) return std::nullopt;
     return hud->label->text();
   });
-  host.aimer = [world]() -> std::optional<engine::Vec2> {
-    engine::Transform* player = PlayerManager::playerTransform();
-    ITargetable* t = FightTarget(*world);
-    if (!t || !player) return std::nullopt;
-    const engine::Vec3 d = t->transform().position() - player->position();
-    const float length = std::sqrt(d.x * d.x + d.z * d.z);
-    if (length < 1e-4f) return engine::Vec2(0.0f, 1.0f);
-    return engine::Vec2(d.x / length, d.z / length);
-  };
+  host.aimer = [world] { return FightAim(*world); };
   engine::WorldScriptHost* h = &host;
   host.SetLocator("icon", [world, h](std::string_view name) -> std::optional<engine::Vec2> {
     InteractiveButton* icon = InteractiveButton::ActiveButton();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/base/Vec.h"
+
 namespace engine {
+class World;
 class WorldScriptHost;
 }
 
@@ -13,5 +18,8 @@ namespace vorlane {
 // usable object while it is the active one); and the fight step's aim: the locked target while
 // it lives, else the nearest live enemy within 15 m.
 void AddGameProbes(engine::WorldScriptHost& host);
+
+// The fight step's aim from the player toward what to fight, or nothing.
+std::optional<engine::Vec2> FightAim(engine::World& world);
 
 }  // namespace vorlane

@@ -590,10 +590,24 @@ void PlayerManager::OnDeath() {
 
 void PlayerManager::OnPlayerDeath() {
   world().log().Info("$N PLAYER DEAD!!");
-  // No action icon is offered until the player starts again.
-  InteractiveButton::SetSystemActive(false);
+  if (UIManager* u = Manager::ui()) u->OnDeath();
   Manager::OnDeath();
   if (CameraManager* c = Manager::cam()) c->SetOrbitMode(true);
+  Manager::CallLater(*this, [] { StartDeathCameraTransition(); }, 2.5f);
+  // No action icon is offered until the player starts again.
+  InteractiveButton::SetSystemActive(false);
+}
+
+void PlayerManager::StartDeathCameraTransition() {
+  // The death window follows the camera's fade; without the effects service it comes at once,
+  // or the player could never respawn.
+  auto show = [] {
+    if (UIManager* u = Manager::ui()) u->ShowDeathMessage();
+  };
+  if (FXManager* fx = Manager::fx())
+    fx->BlendToStrength(4.0f, show);
+  else
+    show();
 }
 
 void PlayerManager::RespawnAtCurrentCheckpoint() {

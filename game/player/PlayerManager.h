@@ -140,6 +140,8 @@ class PlayerManager : public engine::Component {
   static void OnDeath();
   // The player's Health has run out.
   void OnPlayerDeath();
+  // The camera fades toward the dead look, then the death window comes.
+  static void StartDeathCameraTransition();
   // Back to the area's spawn point of the record; a missing one is a log line and play goes on.
   static void RespawnAtCurrentCheckpoint();
   static void RespawnAtSpawnpoint(const SpawnPoint& sp);
