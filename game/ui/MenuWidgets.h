@@ -140,7 +140,8 @@ class CursorIcon : public engine::Component {
   engine::Ref<engine::Image> mImage;
 };
 
-// The title hub's stand-in with its dialogue buffer.
+// The title hub's own component: it keeps a dialogue buffer, and its loaders have nothing to
+// load while the hub is built from the UI manager.
 class GameHub : public engine::Component {
   VORLANE_COMPONENT(GameHub)
 
