@@ -76,6 +76,8 @@ void TestWorld::Reset(std::filesystem::path assetsDir) { Create(std::move(assets
 
 ManualInputSource& TestWorld::input() { return *input_; }
 
+void (*TestWorld::setUpScriptHost)(WorldScriptHost&) = nullptr;
+
 ScriptedInputSource* TestWorld::StartScript(const std::filesystem::path& script,
                                             const std::string& scene) {
   auto source = std::make_unique<ScriptedInputSource>();
@@ -84,6 +86,7 @@ ScriptedInputSource* TestWorld::StartScript(const std::filesystem::path& script,
   scriptHost_.reset();
   world_->input().SetSource(std::move(source));
   scriptHost_ = std::make_unique<WorldScriptHost>(*world_, *raw);
+  if (setUpScriptHost) setUpScriptHost(*scriptHost_);
   input_ = nullptr;  // the manual source is gone
   return world_->scenes().LoadScene(scene) ? raw : nullptr;
 }

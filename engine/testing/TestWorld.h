@@ -24,6 +24,9 @@ class TestWorld : public ::testing::Test {
   static std::filesystem::path AssetsDir();
   // The source tree, for tests that read their own fixture files.
   static std::filesystem::path SourceDir();
+  // Set once by a test program whose game adds probes and locators of its own (the play tests
+  // add the game's); StartScript hands every new host to it.
+  static void (*setUpScriptHost)(WorldScriptHost&);
 
  protected:
   TestWorld();
@@ -39,8 +42,10 @@ class TestWorld : public ::testing::Test {
   // logged) when either can't be loaded.
   ScriptedInputSource* StartScript(const std::filesystem::path& script, const std::string& scene);
   // Frames until the script has stopped or `maxFrames` passed; true when it stopped without
-  // failing (its milestones are checked when it ran out of events).
-  bool RunScript(ScriptedInputSource& script, int maxFrames = 30 * 90);
+  // failing (its milestones are checked when it ran out of events). The default covers the whole
+  // demo, which plays about eleven minutes of game time.
+  static constexpr int kScriptFrames = 30 * 60 * 15;
+  bool RunScript(ScriptedInputSource& script, int maxFrames = kScriptFrames);
   // What the running script's steps look into (null before StartScript); a game test adds its
   // probes to it.
   WorldScriptHost* scriptHost() { return scriptHost_.get(); }

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetCollider.h"
 
 namespace engine {
 
@@ -24,9 +25,19 @@ WorldScriptHost::WorldScriptHost(World& world, ScriptedInputSource& script)
   });
   locators_["widget"] = [this](std::string_view name) -> std::optional<Vec2> {
     GameObject* go = world_.Find(name);
-    Widget* w = go ? go->GetComponent<Widget>() : nullptr;
-    if (!w || !w->isActiveAndEnabled() || w->finalAlpha() < MIN_SHOWN_ALPHA) return std::nullopt;
-    const Vec2 c = w->worldRect().center();
+    if (!go) return std::nullopt;
+    Rect rect;
+    if (Widget* w = go->GetComponent<Widget>()) {
+      if (!w->isActiveAndEnabled() || w->finalAlpha() < MIN_SHOWN_ALPHA) return std::nullopt;
+      rect = w->worldRect();
+    } else if (WidgetCollider* c = go->GetComponent<WidgetCollider>()) {
+      // A tab or button drawn by its children: its tap area is where it shows.
+      if (!c->isActiveAndEnabled()) return std::nullopt;
+      rect = c->worldRect();
+    } else {
+      return std::nullopt;
+    }
+    const Vec2 c = rect.center();
     return world_.System<UiSystem>().UiToScreen(Vec3(c.x, c.y, 0.0f));
   };
   locators_["object"] = [this](std::string_view name) -> std::optional<Vec2> {

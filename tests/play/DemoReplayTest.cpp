@@ -22,17 +22,15 @@ class DemoReplayTest : public engine::testing::TestWorld {
     for (const auto& entry : std::filesystem::directory_iterator(dataDir(), ec))
       std::filesystem::remove_all(entry.path(), ec);
     Reset(AssetsDir());
-    auto script = std::make_unique<engine::ScriptedInputSource>();
-    EXPECT_TRUE(script->Load((AssetsDir() / "scripts" / "demo.json").string()));
-    engine::ScriptedInputSource* source = script.get();
-    world().input().SetSource(std::move(script));
-    EXPECT_TRUE(world().scenes().LoadScene("Main"));
+    engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+    EXPECT_NE(source, nullptr);
+    if (!source) return {};
     std::vector<std::uint64_t> hashes;
-    for (int frame = 1; frame <= 30 * 90 && !source->stopped(); ++frame) {
+    for (int frame = 1; frame <= kScriptFrames && !source->stopped(); ++frame) {
       Step();
       if (frame % 30 == 0) hashes.push_back(Hash());
     }
-    EXPECT_TRUE(source->stopped());
+    EXPECT_TRUE(source->stopped() && !source->failed()) << source->failure();
     return hashes;
   }
 
@@ -60,7 +58,7 @@ class DemoReplayTest : public engine::testing::TestWorld {
 TEST_F(DemoReplayTest, TwoRunsOfTheDemoAreTheSame) {
   const std::vector<std::uint64_t> first = Play();
   const std::vector<std::uint64_t> second = Play();
-  ASSERT_GE(first.size(), 60u);  // the demo runs over a minute
+  ASSERT_GE(first.size(), 60u);  // the demo plays over a minute
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "second " << i + 1;
 }

@@ -37,7 +37,7 @@ void ExpectInOrder(const engine::Log& log, const std::vector<std::string>& seque
 TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source));
+  ASSERT_TRUE(RunScript(*source)) << source->failure();
 
   ExpectInOrder(
       log(), {"$N- Switch Game State to: MainMenu  Last state: None", "SHOW MAIN MENU",

@@ -32,7 +32,7 @@ TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorFindsTheFrontDoorBoltedAndStarts
 
   bool indoorsInTheBackRoom = false;
   bool backRoomRoofFaded = false;
-  for (int frame = 0; frame < 30 * 90 && !source->stopped(); ++frame) {
+  for (int frame = 0; frame < kScriptFrames && !source->stopped(); ++frame) {
     Step();
     engine::Transform* player = PlayerManager::playerTransform();
     CameraManager* cam = Manager::cam();

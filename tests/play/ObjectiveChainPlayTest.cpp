@@ -54,7 +54,7 @@ class ObjectiveChainPlayTest : public engine::testing::TestWorld {
 TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source));
+  ASSERT_TRUE(RunScript(*source)) << source->failure();
   ObjectiveManager& om = *PlayerManager::objectives();
   ItemManager& items = *ItemManager::instance();
   ASSERT_EQ(om.objectives().size(), 20u);
@@ -135,7 +135,7 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
 TEST_F(ObjectiveChainPlayTest, WarpsPlaceThePlayerAtThePawnShopAndAtTheCurrentCheckpoint) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source));
+  ASSERT_TRUE(RunScript(*source)) << source->failure();
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);
   auto flat = [](engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); };

@@ -36,7 +36,7 @@ ZombieAI* Enemy(const char* kind) {
 TEST_F(OverlayPlayTest, TheOverlayDuringAFightAtTheGasStation) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source));
+  ASSERT_TRUE(RunScript(*source)) << source->failure();
   UIManager& ui = *Manager::ui();
   EXPECT_TRUE(ui.guiEnabled());
   EXPECT_FLOAT_EQ(ui.overlayPanel->GetComponent<engine::WidgetGroup>()->alpha, 1.0f);

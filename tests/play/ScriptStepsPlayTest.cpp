@@ -32,7 +32,6 @@ TEST_F(ScriptStepsPlayTest, ANewGameStartedByNamedButtonsAndWaitsOnTheGamesState
   })";
   engine::ScriptedInputSource* script = StartScript(path, "Main");
   ASSERT_NE(script, nullptr);
-  AddGameProbes(*scriptHost());
   EXPECT_TRUE(RunScript(*script, 30 * 60)) << script->failure();
   EXPECT_EQ(script->milestonesReached(), 3u);
   EXPECT_EQ(Manager::state(), GameState::Play);
@@ -49,7 +48,6 @@ TEST_F(ScriptStepsPlayTest, AStepThatNeverComesFailsTheRunNamingIt) {
     ]})";
   engine::ScriptedInputSource* script = StartScript(path, "Main");
   ASSERT_NE(script, nullptr);
-  AddGameProbes(*scriptHost());
   EXPECT_FALSE(RunScript(*script, 30 * 10));
   EXPECT_TRUE(script->failed());
   EXPECT_NE(script->failure().find("event 1 (\"play without pressing anything\"): waited 2 s for "

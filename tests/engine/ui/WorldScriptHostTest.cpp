@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetCollider.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -33,6 +34,15 @@ TEST_F(WorldScriptHostTest, LocatesShownWidgetsAndObjectsOnTheScreen) {
   EXPECT_FALSE(host.Locate("widget", "Menu"));
   EXPECT_FALSE(host.Locate("widget", "Nothing"));
   EXPECT_FALSE(host.Locate("sign", "Menu")) << "an unknown kind locates nothing";
+
+  // a tab drawn by its children is found by its tap area
+  auto* tab = MakeWith<engine::WidgetCollider>("Tab", Vec3(-440.0f, 310.0f, 0.0f));
+  tab->size = Vec2(200.0f, 50.0f);
+  Step();
+  ASSERT_TRUE(host.Locate("widget", "Tab"));
+  EXPECT_EQ(*host.Locate("widget", "Tab"), Vec2(640.0f - 440.0f, 360.0f + 310.0f));
+  tab->SetEnabled(false);
+  EXPECT_FALSE(host.Locate("widget", "Tab"));
 
   // the main camera at the origin looks north: a point ahead shows at the screen's centre,
   // one behind it nowhere
