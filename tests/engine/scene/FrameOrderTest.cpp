@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -182,9 +183,15 @@ class Greeter : public engine::Component {
     static const auto table = engine::MessageTable<Greeter>{}
                                   .On("Hit", &Greeter::Hit)
                                   .On("Hit", &Greeter::HitBy)
-                                  .On("Say", &Greeter::Say);
+                                  .On("Say", &Greeter::Say)
+                                  .On("Hold", &Greeter::Hold);
     return table.Dispatch(*this, name, arg);
   }
+  struct Parcel {
+    int weight = 0;
+  };
+  void Hold(const std::shared_ptr<Parcel>& p) { held = p; }
+  std::shared_ptr<Parcel> held;
   void Hit() { ++plain; }
   void HitBy(int n) { total += n; }
   void Say(const std::string& s) { said = s; }
@@ -204,6 +211,15 @@ TEST_F(FrameOrderTest, MessagesChooseTheHandlerByNameAndArgumentType) {
   EXPECT_EQ(g->said, "hello");
   EXPECT_FALSE(g->gameObject().SendMessage("Nope"));
   EXPECT_TRUE(Logged("SendMessage Nope has no receiver"));
+
+  // A shared value reaches the handler of its own class only.
+  auto parcel = std::make_shared<Greeter::Parcel>();
+  EXPECT_TRUE(g->gameObject().SendMessage("Hold", engine::SharedArg(parcel)));
+  EXPECT_EQ(g->held, parcel);
+  g->held.reset();
+  EXPECT_FALSE(g->gameObject().SendMessage("Hold", engine::SharedArg(std::make_shared<int>(3))));
+  EXPECT_FALSE(g->gameObject().SendMessage("Hold", 3));
+  EXPECT_EQ(g->held, nullptr);
 }
 
 class Thrower : public engine::Component {
