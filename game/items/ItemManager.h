@@ -65,6 +65,8 @@ class ItemManager : public engine::Component {
   void SelectLootContainer(LootContainer& lc);
   void DeselectLootContainer();
   void SaveContainerContents() {}
+  // The loot window hands back its list when it closes; it is the container's own.
+  void UpdateLootContents(const std::vector<GameItemPtr>& list);
   // The list being looted: the container's own, empty while none is.
   std::vector<GameItemPtr>& lootContent();
   LootContainer* currentLootableItem() const { return currentLootableItem_.Get(); }
@@ -132,7 +134,11 @@ class ItemManager : public engine::Component {
   bool usingMiningHelmet() const;
   bool HasEquipped(ItemSlot slot) const;
   bool CheckedEquipped(const GameItemPtr& item) const;
+  // Whether the slot widget's item is worn or in hand; false without a slot.
+  bool CheckedEquipped(const ItemUISlot* slot) const;
   static bool CanEquip(const GameItemPtr& item);
+  // Whether the slot widget's item can be worn or held; false without a slot.
+  static bool CanEquip(const ItemUISlot* slot);
   GameItemPtr GetEquippedBySimilarItem(const GameItemPtr& i) const;
 
   // Wears an item while loading; returns the attached model instances.

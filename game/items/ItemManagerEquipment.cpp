@@ -58,8 +58,16 @@ bool ItemManager::CheckedEquipped(const GameItemPtr& item) const {
   return std::find(equipped_.begin(), equipped_.end(), item) != equipped_.end();
 }
 
+bool ItemManager::CheckedEquipped(const ItemUISlot* slot) const {
+  return slot && CheckedEquipped(slot->gameItem());
+}
+
 bool ItemManager::CanEquip(const GameItemPtr& item) {
   return item && (item->type() == ItemType::Equipment || item->type() == ItemType::Gun);
+}
+
+bool ItemManager::CanEquip(const ItemUISlot* slot) {
+  return slot && CanEquip(slot->gameItem());
 }
 
 GameItemPtr ItemManager::GetEquippedBySimilarItem(const GameItemPtr& i) const {

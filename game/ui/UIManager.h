@@ -25,6 +25,7 @@
 #include "game/ui/NoteType.h"
 #include "game/ui/NPCWindow.h"
 #include "game/ui/UIPlayerEvent.h"
+#include "game/ui/UIWindowInfo.h"
 #include "game/world/MapMarkType.h"
 
 namespace engine {
@@ -486,11 +487,8 @@ class UIManager : public engine::Component {
   // The on-screen keypad and piano, shared by every keypad and piano puzzle.
   engine::Ref<Keypad> keypad;
   engine::Ref<Piano> piano;
-  // How the loot window presents the container being used.
-  struct UIWindowInfo {
-    std::string title;
-    engine::Color color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-  };
+  // How the loot window presents the container being used (the container puts its own here
+  // before it asks for its loot).
   UIWindowInfo windowInfo;
   engine::Ref<EnemyInfoHUD> enemyHUD;
   bool disableFloatingHud = true;

@@ -47,7 +47,7 @@ void LootContainer::Read(engine::Fields& f) {
       .field("removeLootMesh", removeLootMesh)
       .field("lootRemoveDelay", lootRemoveDelay)
       .ref("lootObject", lootObject)
-      .field("windowTitle", windowTitle)
+      .field("windowInfo", windowInfo)
       .field("generateAmmo", generateAmmo);
 }
 
@@ -58,12 +58,12 @@ void LootContainer::Create() {
   action = height == LootHeight::Low ? PlayerAction::LootLow : PlayerAction::LootMid;
   lootPanelOpen_ = false;
   if (removeLootMesh && !lootObject) removeLootMesh = false;
-  if (windowTitle.empty()) {
+  if (windowInfo.title.empty()) {
     if (engine::GameObject* mesh = lootObject.Get()) {
       const std::string& n = mesh->name();
-      if (n.size() >= 2 && n.front() == '"') windowTitle = n.substr(1, n.size() - 2);
+      if (n.size() >= 2 && n.front() == '"') windowInfo.title = n.substr(1, n.size() - 2);
     } else {
-      windowTitle = gameObject().name();
+      windowInfo.title = gameObject().name();
     }
   }
 }
@@ -114,7 +114,7 @@ void LootContainer::IsLootable(bool toggle) {
 
 void LootContainer::OnInteract() {
   InteractiveObject::OnInteract();
-  if (UIManager* u = Manager::ui()) u->windowInfo.title = windowTitle;
+  if (UIManager* u = Manager::ui()) u->windowInfo = windowInfo;
   if (!enableAction() || locked || PlayerManager::inDarkArea()) return;
   if (UIManager* u = Manager::ui()) u->EnableGUI(false);
   PlayerManager::DispatchPlayerAction(PlayerAction::Inspect, id, transform().position());

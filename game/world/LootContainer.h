@@ -6,6 +6,7 @@
 #include "engine/data/EnumNames.h"
 #include "engine/scene/Ref.h"
 #include "game/items/GameItem.h"
+#include "game/ui/UIWindowInfo.h"
 #include "game/world/InteractiveObject.h"
 
 namespace engine {
@@ -68,7 +69,8 @@ class LootContainer : public InteractiveObject {
   bool removeLootMesh = false;
   float lootRemoveDelay = defaultLootRemoveDelay;
   engine::Ref<engine::GameObject> lootObject;
-  std::string windowTitle;
+  // The loot window's title, trim colour and material for this container.
+  UIWindowInfo windowInfo;
   bool generateAmmo = false;
   bool hasOpened = false;
   // The id strings last parsed or written.

@@ -124,7 +124,7 @@ TEST_F(ItemEquipmentTest, AnItemOfAnotherSlotIsHandedBack) {
   EXPECT_TRUE(ItemManager::CanEquip(hat));
   EXPECT_TRUE(ItemManager::CanEquip(Item(2)));
   EXPECT_FALSE(ItemManager::CanEquip(scrap));
-  EXPECT_FALSE(ItemManager::CanEquip(nullptr));
+  EXPECT_FALSE(ItemManager::CanEquip(GameItemPtr()));
 }
 
 TEST_F(ItemEquipmentTest, TheHeadlampTakesTheDarknessWallsDownWhileWorn) {
