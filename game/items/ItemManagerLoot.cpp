@@ -206,6 +206,10 @@ void ItemManager::OnLootWindowClose() {
   if (UIManager* u = Manager::ui()) u->CloseLootWindow();
 }
 
+void ItemManager::UpdateLootContents(const std::vector<GameItemPtr>& list) {
+  Log().Infof("$N Old and New List the Same :: {}", &list == &lootContent());
+}
+
 bool ItemManager::LootCheck() {
   if (!lootContent().empty()) return true;
   OnLootWindowClose();
