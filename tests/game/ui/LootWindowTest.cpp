@@ -7,6 +7,7 @@
 #include "engine/audio/NullMixer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameClock.h"
 #include "game/items/ItemManager.h"
 #include "game/ui/LootWindow.h"
@@ -57,6 +58,17 @@ class LootWindowTest : public testing::WorldObjectFixture {
   void FillInventory() {
     std::vector<std::string> ids(Settings::defaultInventorySize, Id(POLICE_PISTOL));
     ItemManager::Init(ids, "", {0, 0, 0}, {}, Settings::defaultInventorySize, &player());
+  }
+  // A tap where the object shows: down for a frame, up the next.
+  void Tap(const std::string& path) {
+    engine::GameObject* go = world().Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    input().SetMousePosition(
+        world().System<engine::UiSystem>().UiToScreen(go->transform().position()));
+    input().SetMouseButton(0, true);
+    Step();
+    input().SetMouseButton(0, false);
+    Step();
   }
   int made_ = 0;
 };
@@ -154,6 +166,19 @@ TEST_F(LootWindowTest, TakingAnItemClosesUpTheList) {
   EXPECT_FALSE(window().open());
   EXPECT_EQ(items().currentLootableItem(), nullptr);
   EXPECT_FALSE(lc->lootable());
+}
+
+TEST_F(LootWindowTest, TheScenesRowsAndCloseButtonTakePresses) {
+  LootContainer* lc = Open({Id(POLICE_PISTOL), Id(CIGARETTES, 3)});
+  const GameItemPtr pistol = lc->loot()[0];
+  Tap("Manager/UI/LootWindow/Row1");
+  ASSERT_EQ(lc->loot().size(), 1u);
+  EXPECT_GE(items().GetIndexOfInventory(pistol), 0);
+  EXPECT_TRUE(window().open());
+  Tap("Manager/UI/LootWindow/CloseButton");
+  EXPECT_FALSE(window().open());
+  EXPECT_EQ(lc->loot().size(), 1u);
+  EXPECT_EQ(items().currentLootableItem(), nullptr);
 }
 
 TEST_F(LootWindowTest, MoreItemsThanRowsShiftWithoutRunningOffTheRows) {
