@@ -1,25 +1,34 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/base/Vec.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
-// A stand-in for the flocking package's landing spots: records what it was told.
+class Fields;
+class FlockController;
+class Transform;
+
+// The places a flock lands on: the given spots, else the object itself. Landing sends the flock's birds there; scaring sends them back up.
 class LandingSpotController : public Component {
   VORLANE_COMPONENT(LandingSpotController)
 
  public:
-  void LandAll() {
-    landed_ = true;
-    ++landCalls_;
-  }
-  void ScareAll() {
-    landed_ = false;
-    ++scareCalls_;
-  }
+  void Read(Fields& f) override;
+
+  void LandAll();
+  void ScareAll();
+  std::vector<Vec3> SpotPositions() const;
+
   bool landed() const { return landed_; }
   int landCalls() const { return landCalls_; }
   int scareCalls() const { return scareCalls_; }
+
+  Ref<FlockController> flock;
+  std::vector<Ref<Transform>> spots;
 
  private:
   bool landed_ = false;
