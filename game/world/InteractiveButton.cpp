@@ -21,6 +21,7 @@
 #include "game/core/Manager.h"
 #include "game/core/Settings.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/ActionButton.h"
 #include "game/world/InteractiveObject.h"
 #include "game/world/InteractiveState.h"
 
@@ -237,6 +238,8 @@ void InteractiveButton::Select(bool val) {
   if (enableSecondaryAction)
     if (engine::GameObject* g = secondaryActionIcon.Get()) g->SetActive(val);
   if (!val || !SystemActive()) {
+    // An icon that stops watching is no longer the one a press or the overlay button uses.
+    if (isSelected() || ActionButton::iButton() == this) SetActivated(false);
     playerDistance_ = HIDDEN_DISTANCE;
     active_ = false;
     StopRoutine("DistanceWatch");
@@ -316,6 +319,15 @@ void InteractiveButton::SetActivated(bool value) {
   }
   if (s && s->usingEnvironmentButtons)
     if (engine::Collider* c = touchCollider.Get()) c->SetEnabled(value);
+  // The overlay's action button offers the icon's action while it is active.
+  if (ActionButton* ab = ActionButton::instance()) {
+    if (value) {
+      ab->EnableAction(this);
+    } else if (ActionButton::iButton() == this) {
+      // Another icon still in reach offers itself again at its next watch.
+      ab->DisableAction();
+    }
+  }
   if (value != activated_) {
     activated_ = value;
     if (gameObject().activeInHierarchy())
