@@ -18,6 +18,7 @@ void FogOfWar::Configure(Vec3 origin, float worldSize, int cells) {
   explored_.assign(n, 0);
   playerVisible_.assign(n, 0);
   blocked_.assign(n, 0);
+  blockers_.assign(n, 0);
   lit_.clear();
   for (auto& r : records_) r->DropBuffer();
 }
@@ -74,12 +75,47 @@ void FogOfWar::SetBlocked(Vec3 p, bool blocked) {
   if (c >= 0) blocked_[static_cast<size_t>(c)] = blocked ? 1 : 0;
 }
 
+bool FogOfWar::IsBlocked(Vec3 p) const {
+  int c = CellOf(p);
+  return c >= 0 && BlockedCell(static_cast<size_t>(c));
+}
+
+void FogOfWar::AddBlocker(const Bounds& box) { ChangeBlocker(box, 1); }
+void FogOfWar::RemoveBlocker(const Bounds& box) { ChangeBlocker(box, -1); }
+
+void FogOfWar::ChangeBlocker(const Bounds& box, int delta) {
+  if (visible_.empty()) Configure(origin_, worldSize_, cells_);
+  float cs = cellSize();
+  // Every cell whose square the box overlaps, clipped to the grid.
+  auto first = [&](float v, float o) {
+    return std::max(0, static_cast<int>(std::floor((v - o) / cs)));
+  };
+  auto last = [&](float v, float o) {
+    return std::min(cells_ - 1, static_cast<int>(std::floor((v - o) / cs)));
+  };
+  Vec3 lo = box.min(), hi = box.max();
+  int x0 = first(lo.x, origin_.x), x1 = last(hi.x, origin_.x);
+  int z0 = first(lo.z, origin_.z), z1 = last(hi.z, origin_.z);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      int& n = blockers_[static_cast<size_t>(z * cells_ + x)];
+      n = std::max(0, n + delta);
+    }
+  Vec3 d = box.extents;
+  d.y = 0.0f;
+  RefreshArea(box.center, Magnitude(d));
+}
+
 void FogOfWar::RefreshArea(Vec3 p, float range) {
   for (auto& r : records_) {
     Vec3 d = r->position - p;
     d.y = 0.0f;
-    if (Magnitude(d) <= range + r->outer) r->DropBuffer();
+    if (Magnitude(d) <= range + r->outer * radiusScale) r->DropBuffer();
   }
+}
+
+void FogOfWar::RefreshAll() {
+  for (auto& r : records_) r->DropBuffer();
 }
 
 bool FogOfWar::IsVisible(Vec3 p) const {
@@ -111,7 +147,8 @@ bool FogOfWar::ClearLine(int from, int to) const {
       err += dx;
       z0 += sz;
     }
-    if ((x0 != x1 || z0 != z1) && blocked_[static_cast<size_t>(z0 * cells_ + x0)]) return false;
+    if ((x0 != x1 || z0 != z1) && BlockedCell(static_cast<size_t>(z0 * cells_ + x0)))
+      return false;
   }
   return true;
 }
@@ -122,7 +159,8 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
     r.cells.clear();
     int centre = CellOf(r.position);
     float cs = cellSize();
-    int reach = static_cast<int>(std::ceil(r.outer / cs));
+    const float outer = r.outer * radiusScale, inner = r.inner * radiusScale;
+    int reach = static_cast<int>(std::ceil(outer / cs));
     int cx = static_cast<int>(std::floor((r.position.x - origin_.x) / cs));
     int cz = static_cast<int>(std::floor((r.position.z - origin_.z) / cs));
     for (int z = std::max(0, cz - reach); z <= std::min(cells_ - 1, cz + reach); ++z)
@@ -131,8 +169,8 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
         Vec3 d = CenterOf(cell) - r.position;
         d.y = 0.0f;
         float dist = Magnitude(d);
-        if (dist > r.outer) continue;
-        bool seen = dist <= r.inner || r.lineOfSight == LineOfSight::None ||
+        if (dist > outer) continue;
+        bool seen = dist <= inner || r.lineOfSight == LineOfSight::None ||
                     (centre >= 0 && ClearLine(centre, cell));
         if (seen) r.cells.push_back(cell);
       }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/addons/FogRevealerRecord.h"
+#include "engine/base/Bounds.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ class FogOfWar final : public WorldSystem {
   float cellSize() const { return worldSize_ / static_cast<float>(cells_); }
 
   float updatePeriod = 0.1f;
+  // Metres per unit of a revealer's radii: revealers are authored in sight units, and a
+  // scene picks how far one reaches on its ground.
+  float radiusScale = 1.0f;
 
   bool enabled() const { return enabled_; }
   void Enable() { enabled_ = true; }
@@ -38,8 +42,15 @@ class FogOfWar final : public WorldSystem {
   const std::vector<std::shared_ptr<FogRevealerRecord>>& revealers() const { return records_; }
 
   void SetBlocked(Vec3 worldPoint, bool blocked);
+  bool IsBlocked(Vec3 worldPoint) const;
+  // Walls that come and go: every cell under the box (on the ground plane) blocks sight
+  // while at least one added box covers it. Records near the box work their cells out again.
+  void AddBlocker(const Bounds& box);
+  void RemoveBlocker(const Bounds& box);
   // Drops the buffers of the records within range of the point.
   void RefreshArea(Vec3 worldPoint, float range);
+  // Drops every record's buffer.
+  void RefreshAll();
 
   // Outside the grid nothing is visible or explored.
   bool IsVisible(Vec3 worldPoint) const;
@@ -58,6 +69,8 @@ class FogOfWar final : public WorldSystem {
   Vec3 CenterOf(int cell) const;
   bool ClearLine(int from, int to) const;
   void Reveal(FogRevealerRecord& r);
+  void ChangeBlocker(const Bounds& box, int delta);
+  bool BlockedCell(size_t cell) const { return blocked_[cell] || blockers_[cell] > 0; }
 
   Vec3 origin_{-50.0f, 0.0f, -50.0f};
   float worldSize_ = 100.0f;
@@ -67,6 +80,7 @@ class FogOfWar final : public WorldSystem {
   bool updatedThisFrame_ = false;
   int updates_ = 0;
   std::vector<unsigned char> visible_, explored_, playerVisible_, blocked_;
+  std::vector<int> blockers_;  // how many added boxes cover each cell
   std::vector<size_t> lit_;  // cells set visible by the last update
   std::vector<std::shared_ptr<FogRevealerRecord>> records_;
 };

@@ -14,6 +14,7 @@ void FogOfWarArea::Read(Fields& f) {
       .field("worldSize", worldSize)
       .field("cells", cells)
       .field("updatePeriod", updatePeriod)
+      .field("radiusScale", radiusScale)
       .field("enableOnAwake", enableOnAwake);
 }
 
@@ -21,6 +22,7 @@ void FogOfWarArea::Awake() {
   FogOfWar& fog = world().System<FogOfWar>();
   fog.Configure(origin, worldSize, cells);
   fog.updatePeriod = updatePeriod;
+  fog.radiusScale = radiusScale > 0.0f ? radiusScale : 1.0f;
   if (enableOnAwake) fog.Enable();
 }
 

@@ -20,6 +20,7 @@ class FogOfWarArea : public Component {
   float worldSize = 100.0f;
   int cells = 100;
   float updatePeriod = 0.1f;
+  float radiusScale = 1.0f;
   bool enableOnAwake = true;
 };
 

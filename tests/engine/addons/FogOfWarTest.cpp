@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/addons/FogBlocker.h"
 #include "engine/addons/FogOfWar.h"
 #include "engine/addons/FogOfWarArea.h"
 #include "engine/addons/FogRenderer.h"
 #include "engine/addons/FogRevealer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
 
@@ -142,4 +145,91 @@ TEST_F(FogOfWarTest, AnAreaComponentConfiguresTheGrid) {
   EXPECT_TRUE(fog().enabled());
   EXPECT_EQ(fog().cellsPerSide(), 100);
   EXPECT_FLOAT_EQ(fog().cellSize(), 1.0f);
+}
+
+// A wall 1 m thick and 8 m long at x 2…3, built from a collider.
+TEST_F(FogOfWarTest, ACollidersBlockerStopsSightWhileOnAndOpensWhenSwitchedOff) {
+  auto rec = fog().CreateRevealer("Lamp");
+  rec->position = {0.5f, 0, 0.5f};
+  rec->inner = 0.0f;
+  rec->outer = 5.0f;
+  rec->lineOfSight = LineOfSight::Once;
+  Step();
+  ASSERT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));
+
+  engine::GameObject* wall = Make("Wall", {2.5f, 1, 0.5f});
+  auto* box = wall->AddComponent<engine::BoxCollider>();
+  box->size = {0.9f, 2.0f, 8.0f};
+  // A trigger volume is no wall.
+  auto* volume = wall->AddComponent<engine::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = {9.0f, 2.0f, 9.0f};
+  auto* blocker = wall->AddComponent<engine::FogBlocker>();
+  ASSERT_EQ(blocker->blocked().size(), 1u);
+  Step();
+  // The once-only record worked its cells out again because the wall came up near it.
+  EXPECT_TRUE(fog().IsBlocked({2.5f, 0, 3.5f}));
+  EXPECT_FALSE(fog().IsBlocked({3.5f, 0, 0.5f}));
+  EXPECT_FALSE(fog().IsVisible({3.5f, 0, 0.5f}));
+  EXPECT_TRUE(fog().IsVisible({-3.5f, 0, 0.5f}));
+
+  // A second wall over the same cells: switching one off leaves the other standing.
+  engine::GameObject* other = Make("Other", {2.5f, 1, 0.5f});
+  other->AddComponent<engine::BoxCollider>()->size = {0.9f, 2.0f, 2.0f};
+  other->AddComponent<engine::FogBlocker>();
+  other->SetActive(false);
+  Step();
+  EXPECT_TRUE(fog().IsBlocked({2.5f, 0, 0.5f}));
+  wall->SetActive(false);
+  Step();
+  EXPECT_FALSE(fog().IsBlocked({2.5f, 0, 0.5f}));
+  EXPECT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));
+  // On again.
+  wall->SetActive(true);
+  Step();
+  EXPECT_FALSE(fog().IsVisible({3.5f, 0, 0.5f}));
+  blocker->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));
+}
+
+TEST_F(FogOfWarTest, BlockersOnlyTakeTheNamedLayers) {
+  engine::GameObject* room = Make("Room", {0.5f, 0, 0.5f});
+  engine::GameObject* floor = Make("Floor", {0.5f, -0.5f, 0.5f});
+  floor->transform().SetParent(&room->transform());
+  floor->SetLayer(engine::LayerMask::NameToLayer("Ground"));
+  floor->AddComponent<engine::BoxCollider>()->size = {10.0f, 1.0f, 10.0f};
+  engine::GameObject* wall = Make("WallN", {0.5f, 1, 4.5f});
+  wall->transform().SetParent(&room->transform());
+  wall->SetLayer(engine::LayerMask::NameToLayer("Walls"));
+  wall->AddComponent<engine::BoxCollider>()->size = {10.0f, 2.0f, 0.5f};
+  auto* blocker = room->AddComponent<engine::FogBlocker>();
+  blocker->SetEnabled(false);
+  blocker->layers = {"Walls"};
+  blocker->SetEnabled(true);
+  EXPECT_EQ(blocker->blocked().size(), 1u);
+  EXPECT_TRUE(fog().IsBlocked({0.5f, 0, 4.5f}));
+  EXPECT_FALSE(fog().IsBlocked({0.5f, 0, 0.5f}));
+}
+
+TEST_F(FogOfWarTest, TheRadiusScaleStretchesEveryRecordOnTheGround) {
+  fog().radiusScale = 2.0f;
+  auto rec = fog().CreateRevealer("Player");
+  rec->position = {0.5f, 0, 0.5f};
+  rec->inner = 0.5f;
+  rec->outer = 2.0f;
+  Step();
+  EXPECT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));   // 3 m: inside 2 × 2
+  EXPECT_FALSE(fog().IsVisible({5.5f, 0, 0.5f}));  // 5 m: beyond 4
+  // A blocker near the scaled reach drops the buffer too.
+  rec->lineOfSight = LineOfSight::Once;
+  rec->DropBuffer();
+  Step();
+  fog().AddBlocker({{2.5f, 0, 0.5f}, {0.4f, 1, 0.4f}});
+  Step();
+  EXPECT_FALSE(fog().IsVisible({3.5f, 0, 0.5f}));
+  fog().RefreshAll();
+  fog().RemoveBlocker({{2.5f, 0, 0.5f}, {0.4f, 1, 0.4f}});
+  Step();
+  EXPECT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));
 }
