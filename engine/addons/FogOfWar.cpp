@@ -50,6 +50,12 @@ std::shared_ptr<FogRevealerRecord> FogOfWar::AddLineOfSightRevealer() {
   return r;
 }
 
+bool FogOfWar::revealing() const {
+  for (const auto& r : records_)
+    if (r->isActive && !r->playerSight) return true;
+  return false;
+}
+
 void FogOfWar::DeleteRevealer(const std::shared_ptr<FogRevealerRecord>& record) {
   std::erase(records_, record);
 }
@@ -178,10 +184,15 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
   }
   for (int cell : r.cells) {
     size_t i = static_cast<size_t>(cell);
-    if (!visible_[i]) lit_.push_back(i);
+    // A line-of-sight record only learns what the player could see; it lights nothing.
+    if (r.playerSight) {
+      if (!visible_[i] && !playerVisible_[i]) lit_.push_back(i);
+      playerVisible_[i] = 1;
+      continue;
+    }
+    if (!visible_[i] && !playerVisible_[i]) lit_.push_back(i);
     visible_[i] = 1;
     explored_[i] = 1;
-    if (r.playerSight) playerVisible_[i] = 1;
   }
 }
 

@@ -40,6 +40,9 @@ class FogOfWar final : public WorldSystem {
   std::shared_ptr<FogRevealerRecord> AddLineOfSightRevealer();
   void DeleteRevealer(const std::shared_ptr<FogRevealerRecord>& record);
   const std::vector<std::shared_ptr<FogRevealerRecord>>& revealers() const { return records_; }
+  // Some active record lights the ground (line-of-sight records light none): until then the
+  // fog is not in use and nothing stands in it.
+  bool revealing() const;
 
   void SetBlocked(Vec3 worldPoint, bool blocked);
   bool IsBlocked(Vec3 worldPoint) const;

@@ -21,7 +21,7 @@ struct FogRevealerRecord {
   LineOfSight lineOfSight = LineOfSight::None;
   bool isActive = true;
   bool visibleToPlayer = false;
-  // Line-of-sight records mark what the player can see.
+  // Line-of-sight records mark what the player can see, and reveal nothing themselves.
   bool playerSight = false;
 
   // Forgets the cells worked out for it, so the next update works them out again.

@@ -606,7 +606,7 @@ void GlRenderer::UpdateFogTexture(World& world) {
   fogOn_ = false;
   auto* fog = world.FindSystem<FogOfWar>();
   // A fog nobody reveals (no revealer records yet) would hide the whole level.
-  if (!fog || !fog->enabled() || fog->revealers().empty()) return;
+  if (!fog || !fog->enabled() || !fog->revealing()) return;
   const int n = fog->cellsPerSide();
   if (n <= 0) return;
   fogOn_ = true;

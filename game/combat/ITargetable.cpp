@@ -59,11 +59,12 @@ bool ITargetable::isVisible() const {
   const engine::Renderer* r = hlRenderer.Get();
   const bool seen = !r || r->isVisible();
   if (const engine::FogRenderer* fog = fowRenderer.Get()) return fog->isVisible() && seen;
-  // Without a fog of war at work (off, or nothing revealing) everything stands in the open.
+  // Without a fog of war at work (off, or no active record lighting it) everything stands in
+  // the open.
   // The player's revealer is one of the fog's revealers, so a body in a cell it lights counts
   // as seen.
   const engine::FogOfWar* fow = world().FindSystem<engine::FogOfWar>();
-  const bool open = !fow || !fow->enabled() || fow->revealers().empty() ||
+  const bool open = !fow || !fow->enabled() || !fow->revealing() ||
                     fow->IsVisible(transform().position());
   return open && seen;
 }

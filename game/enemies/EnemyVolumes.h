@@ -55,7 +55,7 @@ class EnemyTrigger : public PlayerTriggeredObject {
 
  public:
   void Read(engine::Fields& f) override;
-  void OnTriggered() override {}
+  void OnTriggered(engine::Vec3 /*direction*/) override {}
 
   std::vector<engine::Ref<ZombieAI>> enemies;
 };

@@ -33,7 +33,7 @@ void PlayerMotion::OnTriggerEnter(engine::Collider& other) {
     else
       ev->SetActivated(false);
   } else if (other.gameObject().CompareTag("PlayerTrigger")) {
-    if (auto* t = other.gameObject().GetComponent<PlayerTriggeredObject>()) t->OnTriggered();
+    if (auto* t = other.gameObject().GetComponent<PlayerTriggeredObject>()) t->OnTriggered(velocity());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/addons/FogOfWar.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
@@ -17,6 +18,7 @@
 #include "game/core/Settings.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FOWPlayerRevealer.h"
+#include "game/world/DarknessWall.h"
 #include "game/fx/FXManager.h"
 #include "game/items/ItemManager.h"
 #include "game/player/CameraManager.h"
@@ -528,7 +530,11 @@ void PlayerManager::SetRevealerRange(float distance) {
 
 void PlayerManager::ActivateDarknessWalls(bool doActivate) {
   if (PlayerManager* hub = instance()) hub->darknessWallsActive_ = doActivate;
+  engine::World* w = engine::World::Current();
+  if (w)
+    for (DarknessWall* wall : w->FindObjectsOfType<DarknessWall>(true)) wall->EnableWall(doActivate);
   SetRevealerRange();
+  if (w) w->System<engine::FogOfWar>().RefreshAll();
 }
 
 // ---------------------------------------------------------------------------------------------

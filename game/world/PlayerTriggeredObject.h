@@ -1,14 +1,16 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/world/TriggeredObject.h"
 
 namespace vorlane {
 
-// A world object the player sets off by walking into it. The base does nothing when
-// triggered; kinds that react override OnTriggered.
-class PlayerTriggeredObject : public engine::Component {
+// A world object the player sets off by walking into it: the player's controller calls
+// OnTriggered with its velocity when its body enters a volume tagged "PlayerTrigger", which
+// this object gives itself when it is set up. The base does nothing when triggered; kinds
+// that react override OnTriggered.
+class PlayerTriggeredObject : public TriggeredObject {
  public:
-  virtual void OnTriggered() {}
+  void Init() override;
 };
 
 }  // namespace vorlane

@@ -81,6 +81,8 @@ TEST_F(FogOfWarTest, OnceRecordsKeepTheirCellsUntilTheBufferIsDropped) {
 TEST_F(FogOfWarTest, RecordsLearnWhetherThePlayerSeesTheirSpot) {
   auto lamp = fog().CreateRevealer("Lamp");
   lamp->position = {5.5f, 0, 0.5f};
+  lamp->inner = 0.5f;
+  lamp->outer = 1.0f;
   auto sight = fog().AddLineOfSightRevealer();
   sight->position = {0.5f, 0, 0.5f};
   sight->outer = 3.0f;
@@ -89,6 +91,9 @@ TEST_F(FogOfWarTest, RecordsLearnWhetherThePlayerSeesTheirSpot) {
   sight->position = {3.5f, 0, 0.5f};
   Step();
   EXPECT_TRUE(lamp->visibleToPlayer);
+  // The sight itself lights no ground.
+  EXPECT_FALSE(fog().IsVisible({3.5f, 0, 0.5f}));
+  EXPECT_FALSE(fog().IsExplored({3.5f, 0, 0.5f}));
   // Inactive records reveal nothing.
   sight->isActive = false;
   Step();

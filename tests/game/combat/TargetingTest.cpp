@@ -3,6 +3,8 @@
 #include "engine/base/Quaternion.h"
 #include "engine/addons/FogOfWar.h"
 #include "game/combat/LaserScope.h"
+#include "game/fx/FOWPlayerRevealer.h"
+#include "game/player/PlayerManager.h"
 #include "tests/game/combat/GunFixture.h"
 
 namespace vorlane {
@@ -80,6 +82,9 @@ TEST_F(TargetingTest, TheCurrentTargetIsHeldByAnAllowanceThatGrowsAsItNears) {
 
 TEST_F(TargetingTest, TheFogHidesABodyOnlyWhileItIsAtWorkAndItsCellIsDark) {
   ITargetable* t = Body("Walker", engine::Vec3(0.0f, 0.0f, 2.0f));
+  // Only the revealers made here light the fog: the player's own sight is off.
+  ASSERT_NE(PlayerManager::revealer(), nullptr);
+  PlayerManager::revealer()->isActive = false;
   Step();
   engine::FogOfWar& fog = world().System<engine::FogOfWar>();
   fog.Configure(engine::Vec3(-20.0f, 0.0f, -20.0f), 40.0f, 40);
