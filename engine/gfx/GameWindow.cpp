@@ -8,6 +8,7 @@
 #include "engine/gfx/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
@@ -29,6 +30,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const Options& o, std
   if (!g->window_) return nullptr;
   g->renderer_ = GlRenderer::Create(g->window_->isGles(), error);
   if (!g->renderer_) return nullptr;
+  // The window draws the cameras' image effects.
+  world.System<RenderSystem>().SetImagesWanted(true);
   if (o.deviceInput) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       world.log().Infof("input: no game controllers ({})", SDL_GetError());

@@ -35,6 +35,22 @@ void Camera::Awake() {
   world().System<RenderSystem>().Register(*this);
 }
 
+void Camera::CopyFrom(const Camera& other) {
+  fieldOfView = other.fieldOfView;
+  nearClipPlane = other.nearClipPlane;
+  farClipPlane = other.farClipPlane;
+  orthographic = other.orthographic;
+  orthographicSize = other.orthographicSize;
+  rect = other.rect;
+  depth = other.depth;
+  cullingMask = other.cullingMask;
+  backgroundColor = other.backgroundColor;
+  depthTextureMode = other.depthTextureMode;
+  targetTexture = other.targetTexture;
+  replacementShader = other.replacementShader;
+  transform().SetPositionAndRotation(other.transform().position(), other.transform().rotation());
+}
+
 Camera* Camera::main(World& world) {
   for (Camera* c : world.System<RenderSystem>().cameras())
     if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Bounds.h"
@@ -43,6 +44,13 @@ class Camera : public Component {
   DepthTextureMode depthTextureMode = DepthTextureMode::None;
   // Where the camera draws: null for the screen. Not owned.
   const RenderTarget* targetTexture = nullptr;
+  // Draws every renderer with this shader instead of its own material (empty: its own).
+  std::string replacementShader;
+  void SetReplacementShader(std::string shader) { replacementShader = std::move(shader); }
+  void ResetReplacementShader() { replacementShader.clear(); }
+
+  // Takes the other camera's view: lens, viewport, depth, mask, background and target.
+  void CopyFrom(const Camera& other);
 
   // Draws once now, into the target texture or the screen (RenderSystem::RenderNow).
   void Render();

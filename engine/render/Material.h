@@ -28,11 +28,16 @@ class Material {
 
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
-  void SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }
-  void SetColor(std::string_view name, Color value) { colors_[std::string(name)] = value; }
-  void SetVector(std::string_view name, Vec4 value) { vectors_[std::string(name)] = value; }
-  void SetTexture(std::string_view name, std::string texture) {
-    textures_[std::string(name)] = std::move(texture);
+  // A parameter that is already there is written in place, without allocating.
+  void SetFloat(std::string_view name, float value) { Put(floats_, name, value); }
+  void SetColor(std::string_view name, Color value) { Put(colors_, name, value); }
+  void SetVector(std::string_view name, Vec4 value) { Put(vectors_, name, value); }
+  void SetTexture(std::string_view name, std::string_view texture) {
+    auto it = textures_.find(name);
+    if (it == textures_.end())
+      textures_.emplace(std::string(name), std::string(texture));
+    else
+      it->second.assign(texture);
   }
   void SetTextureOffset(std::string_view name, Vec2 offset) {
     offsets_[std::string(name)] = offset;
@@ -51,18 +56,35 @@ class Material {
   Color color() const { return GetColor(MAIN_COLOR); }
   void SetColor(Color c) { SetColor(MAIN_COLOR, c); }
   std::string mainTexture() const { return GetTexture(MAIN_TEXTURE); }
-  void SetMainTexture(std::string texture) { SetTexture(MAIN_TEXTURE, std::move(texture)); }
+  void SetMainTexture(std::string_view texture) { SetTexture(MAIN_TEXTURE, texture); }
   Vec2 mainTextureOffset() const { return GetTextureOffset(MAIN_TEXTURE); }
   void SetMainTextureOffset(Vec2 o) { SetTextureOffset(MAIN_TEXTURE, o); }
   Vec2 mainTextureScale() const { return GetTextureScale(MAIN_TEXTURE); }
   void SetMainTextureScale(Vec2 s) { SetTextureScale(MAIN_TEXTURE, s); }
 
-  void EnableKeyword(std::string_view keyword) { keywords_.insert(std::string(keyword)); }
+  void EnableKeyword(std::string_view keyword) {
+    if (!keywords_.contains(keyword)) keywords_.insert(std::string(keyword));
+  }
+  void SetKeyword(std::string_view keyword, bool on) {
+    if (on)
+      EnableKeyword(keyword);
+    else
+      DisableKeyword(keyword);
+  }
   void DisableKeyword(std::string_view keyword);
   bool IsKeywordEnabled(std::string_view keyword) const;
   const std::set<std::string, std::less<>>& keywords() const { return keywords_; }
 
  private:
+  template <typename Map, typename V>
+  static void Put(Map& m, std::string_view name, const V& v) {
+    auto it = m.find(name);
+    if (it == m.end())
+      m.emplace(std::string(name), v);
+    else
+      it->second = v;
+  }
+
   std::string name_;
   std::string shader_;
   std::map<std::string, float, std::less<>> floats_;

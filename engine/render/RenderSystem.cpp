@@ -110,9 +110,14 @@ void RenderSystem::UpdateVisibility() {
   }
 }
 
+void RenderSystem::BeginFrame() {
+  renderCount_ = 0;
+}
+
 void RenderSystem::EndOfFrame() {
-  blits_.clear();
+  blitCount_ = 0;
   temporaryCount_ = 0;
+  if (!imagesWanted_) return;
   std::vector<Camera*> live;
   for (auto& c : cameras_)
     if (c && c->isActiveAndEnabled()) live.push_back(c.Get());
@@ -122,21 +127,30 @@ void RenderSystem::EndOfFrame() {
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
+  // A camera an effect draws from inside another's effects draws its picture only.
+  if (inCamera_) return;
+  inCamera_ = true;
   currentCamera_ = camera.gameObject().name();
-  std::vector<ImageEffect*> effects;
-  for (ImageEffect* e : camera.gameObject().GetComponents<ImageEffect>())
-    if (e->enabled()) effects.push_back(e);
-  for (ImageEffect* e : effects) world().Guard(*e, "OnPreRender", [&] { e->OnPreRender(); });
-  if (effects.empty()) return;
-  RenderTarget screen{"screen", camera.pixelWidth(), camera.pixelHeight(), 24};
-  RenderTarget source = GetTemporary(screen.width, screen.height, 16);
-  for (size_t i = 0; i < effects.size(); ++i) {
-    RenderTarget destination =
-        i + 1 == effects.size() ? screen : GetTemporary(screen.width, screen.height, 16);
-    ImageEffect* e = effects[i];
-    world().Guard(*e, "OnRenderImage", [&] { e->OnRenderImage(source, destination); });
-    source = destination;
+  effects_.clear();
+  for (const auto& c : camera.gameObject().components())
+    if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->enabled())
+      effects_.emplace_back(e);
+  for (Ref<ImageEffect>& r : effects_)
+    if (ImageEffect* e = r.Get()) world().Guard(*e, "OnPreRender", [&] { e->OnPreRender(); });
+  // An effect may switch itself or another off before the pictures.
+  std::erase_if(effects_, [](const Ref<ImageEffect>& r) { return !r || !r->enabled(); });
+  if (!effects_.empty()) {
+    RenderTarget screen{"screen", camera.pixelWidth(), camera.pixelHeight(), 24};
+    RenderTarget source = GetTemporary(screen.width, screen.height, 16);
+    for (size_t i = 0; i < effects_.size(); ++i) {
+      RenderTarget destination =
+          i + 1 == effects_.size() ? screen : GetTemporary(screen.width, screen.height, 16);
+      if (ImageEffect* e = effects_[i].Get())
+        world().Guard(*e, "OnRenderImage", [&] { e->OnRenderImage(source, destination); });
+      source = destination;
+    }
   }
+  inCamera_ = false;
 }
 
 void RenderSystem::RenderNow(Camera& camera) {
@@ -150,19 +164,50 @@ void RenderSystem::RenderNow(Camera& camera) {
         ++seen;
   }
   const RenderTarget* t = camera.targetTexture;
-  renders_.push_back({camera.gameObject().name(), t ? t->name : std::string("screen"), seen});
-  RenderCamera(camera);
+  if (renderCount_ == renders_.size()) renders_.emplace_back();
+  RenderRecord& rec = renders_[renderCount_++];
+  rec.camera = camera.gameObject().name();
+  rec.target = t ? std::string_view(t->name) : std::string_view("screen");
+  rec.seen = seen;
+  rec.width = t ? t->width : camera.pixelWidth();
+  rec.height = t ? t->height : camera.pixelHeight();
+  rec.cullingMask = camera.cullingMask;
+  rec.replacementShader = camera.replacementShader;
+  rec.background = camera.backgroundColor;
+  rec.view = Ref<Camera>(&camera);
+  if (imagesWanted_) RenderCamera(camera);
 }
 
 void RenderSystem::Blit(const RenderTarget& source, const RenderTarget& destination,
                         const Material* material, int pass) {
-  blits_.push_back({currentCamera_, source.name, destination.name,
-                    material ? material->name() : std::string(), pass,
-                    material ? std::make_shared<const Material>(*material) : nullptr});
+  if (blitCount_ == blits_.size()) {
+    blits_.emplace_back();
+    blitMaterials_.push_back(std::make_shared<Material>());
+  }
+  const size_t i = blitCount_++;
+  BlitRecord& b = blits_[i];
+  b.camera = currentCamera_;
+  b.source = source.name;
+  b.destination = destination.name;
+  b.pass = pass;
+  b.sourceWidth = source.width;
+  b.sourceHeight = source.height;
+  b.destinationWidth = destination.width;
+  b.destinationHeight = destination.height;
+  if (material) {
+    b.material = material->name();
+    *blitMaterials_[i] = *material;
+    b.materialCopy = blitMaterials_[i];
+  } else {
+    b.material.clear();
+    b.materialCopy = nullptr;
+  }
 }
 
 RenderTarget RenderSystem::GetTemporary(int width, int height, int depthBits) {
-  return {"temporary " + std::to_string(++temporaryCount_), width, height, depthBits};
+  const size_t i = static_cast<size_t>(temporaryCount_++);
+  if (i == temporaryNames_.size()) temporaryNames_.push_back("temporary " + std::to_string(i + 1));
+  return {temporaryNames_[i], width, height, depthBits};
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Ref.h"
@@ -12,12 +14,14 @@
 
 namespace engine {
 
+class ImageEffect;
 class Material;
 class Renderer;
 
 // Rendering as state. After LateUpdate it works out which renderers a camera sees and
 // tells their objects (OnBecameVisible / OnBecameInvisible, also to disabled components);
-// at the end of the frame it runs each camera's image effects and records their blits.
+// at the end of the frame, when something draws the pictures (a window, a test), it runs
+// each camera's image effects and records their blits and the draws they ask for.
 class RenderSystem final : public WorldSystem {
  public:
   explicit RenderSystem(World& world);
@@ -37,28 +41,43 @@ class RenderSystem final : public WorldSystem {
   // Runs the visibility pass now (tests that move things and look at once).
   void UpdateVisibility();
 
+  // Image effects run only while something draws what they record: a window, or a test
+  // that looks at the blits. A headless game pays nothing for them.
+  void SetImagesWanted(bool wanted) { imagesWanted_ = wanted; }
+  bool imagesWanted() const { return imagesWanted_; }
+
   struct BlitRecord {
     std::string camera;
     std::string source;
     std::string destination;
     std::string material;  // empty for a plain copy
     int pass = -1;
+    int sourceWidth = 0, sourceHeight = 0;
+    int destinationWidth = 0, destinationHeight = 0;
     // The material as it was at the blit (effects pass temporary ones); null for a copy.
     std::shared_ptr<const Material> materialCopy;
   };
-  // What the image effects drew in the last frame, in order.
-  const std::vector<BlitRecord>& blits() const { return blits_; }
+  // What the image effects drew in the last frame, in order. The records are kept from frame
+  // to frame and rewritten in place, so a frame of effects allocates nothing once warm.
+  std::span<const BlitRecord> blits() const { return {blits_.data(), blitCount_}; }
   void Blit(const RenderTarget& source, const RenderTarget& destination, const Material* material,
             int pass);
   // A draw of one camera asked for outside the frame's own (Camera::Render), also of a camera
-  // switched off: what it drew into and how many renderers it saw.
+  // switched off: what it drew into and how many renderers it saw. The record of a frame's
+  // draws is emptied when the next frame begins.
   struct RenderRecord {
     std::string camera;
     std::string target;  // "screen" without a target texture
     int seen = 0;
+    int width = 0, height = 0;  // of the target
+    int cullingMask = -1;
+    std::string replacementShader;  // empty: every renderer's own material
+    Color background;
+    Ref<Camera> view;  // the camera, for a viewer that draws the record
   };
   void RenderNow(Camera& camera);
-  const std::vector<RenderRecord>& renders() const { return renders_; }
+  std::span<const RenderRecord> renders() const { return {renders_.data(), renderCount_}; }
+  void BeginFrame() override;
   // The image drawing goes to now (null: the screen).
   void SetActiveTarget(const RenderTarget* target) { activeTarget_ = target; }
   const RenderTarget* activeTarget() const { return activeTarget_; }
@@ -82,9 +101,17 @@ class RenderSystem final : public WorldSystem {
   std::vector<View> lastViews_;
   std::uint64_t viewsGeneration_ = 1;
   std::vector<BlitRecord> blits_;
+  size_t blitCount_ = 0;
+  // Kept across frames: a blit's material is copied into the one of its place.
+  std::vector<std::shared_ptr<Material>> blitMaterials_;
   std::vector<RenderRecord> renders_;
+  size_t renderCount_ = 0;
+  std::vector<std::string> temporaryNames_;
+  bool imagesWanted_ = false;
   const RenderTarget* activeTarget_ = nullptr;
   std::string currentCamera_;
+  std::vector<Ref<ImageEffect>> effects_;
+  bool inCamera_ = false;
   int temporaryCount_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/WorldScriptHost.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine::testing {
 
@@ -70,6 +71,8 @@ void TestWorld::Create(std::filesystem::path assetsDir) {
   world_->input().SetSource(std::move(source));
   // Every test builds its own navigation meshes; the cache's own tests choose a folder.
   world_->System<NavSystem>().SetCacheDir({});
+  // Tests look at what the image effects record.
+  world_->System<RenderSystem>().SetImagesWanted(true);
 }
 
 void TestWorld::Reset(std::filesystem::path assetsDir) { Create(std::move(assetsDir)); }

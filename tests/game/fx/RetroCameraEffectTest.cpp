@@ -33,16 +33,20 @@ class RetroCameraEffectTest : public engine::testing::TestWorld {
   FXManager* fx_ = nullptr;
 };
 
-// The picture passes unchanged until the menus ask for scan lines or a colour mode is on;
-// then each is a pass of its own, the colour first.
-TEST_F(RetroCameraEffectTest, ColourModeAndScanLinesBecomeScreenPasses) {
-  EXPECT_EQ(Shaders(), std::vector<std::string>{"copy"});
-  retro_->useScanlines = true;
+// The retro look is one pass over the picture, its parts switched by keywords; a colour mode
+// is a pass of its own before it. A device without the retro shader shows the colour only.
+TEST_F(RetroCameraEffectTest, ColourModeAndRetroLookAreScreenPasses) {
   EXPECT_EQ(Shaders(), std::vector<std::string>{"Hidden/RetroCameraEffect"});
-  const auto& last = world().System<engine::RenderSystem>().blits().back();
-  EXPECT_FLOAT_EQ(last.materialCopy->GetFloat("_Scanlines"), 1.0f);
-  EXPECT_FLOAT_EQ(last.materialCopy->GetFloat("_Noise"), 0.0f);
-  EXPECT_EQ(last.destination, "screen");
+  const auto last = [&] { return world().System<engine::RenderSystem>().blits().back(); };
+  EXPECT_TRUE(last().materialCopy->IsKeywordEnabled("SCANLINES_ON"));
+  EXPECT_TRUE(last().materialCopy->IsKeywordEnabled("NOISE_ON"));
+  EXPECT_EQ(last().destination, "screen");
+  retro_->useScanlines = false;
+  retro_->useStaticNoise = false;
+  EXPECT_EQ(Shaders(), std::vector<std::string>{"Hidden/RetroCameraEffect"});
+  EXPECT_FALSE(last().materialCopy->IsKeywordEnabled("SCANLINES_ON"));
+  EXPECT_FALSE(last().materialCopy->IsKeywordEnabled("NOISE_ON"));
+  EXPECT_TRUE(last().materialCopy->IsKeywordEnabled("VIGNETTE_ON"));
 
   fx_->SetMode(FXManager::ColorMode::RedHue);
   EXPECT_EQ(Shaders(), (std::vector<std::string>{"Hidden/Tint", "Hidden/RetroCameraEffect"}));
@@ -50,7 +54,6 @@ TEST_F(RetroCameraEffectTest, ColourModeAndScanLinesBecomeScreenPasses) {
   EXPECT_GT(tint.materialCopy->color().r, tint.materialCopy->color().g);
   EXPECT_EQ(tint.destination, world().System<engine::RenderSystem>().blits().back().source);
 
-  // A device without the retro shader shows the colour only.
   world().System<engine::ShaderGlobals>().SetSupported("Hidden/RetroCameraEffect", false);
   fx_->SetMode(FXManager::ColorMode::BlackAndWhite);
   EXPECT_EQ(Shaders(), std::vector<std::string>{"Hidden/Grayscale"});
