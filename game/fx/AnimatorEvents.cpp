@@ -5,6 +5,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Physics.h"
+#include "engine/pool/SpawnPool.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -77,7 +78,11 @@ void AnimatorEvents::Fire(AnimEvent& e) {
   }
   const engine::Template* tpl = e.effect.Get();
   if (!tpl) return;
-  Manager::Spawn(*tpl, at, rot);
+  // Through the shared pool when there is one: pooled effects go back by themselves.
+  if (engine::SpawnPool* pool = Manager::SharedSpawnPool())
+    pool->Spawn(*tpl, at, rot);
+  else
+    world().Instantiate(*tpl, at, rot);
 }
 
 engine::Quat AnimatorEvents::RotationFor(const AnimEvent& e) {

@@ -112,7 +112,7 @@ void RetroCameraEffect::StartFade(float target, float rate, std::function<void()
 
 void RetroCameraEffect::Update() {
   if (!isFading_) return;
-  gammaScale += gammaDelta_ * Manager::deltaTime();
+  gammaScale += gammaDelta_ * world().time().deltaTime();
   // A rate of 0 never arrives: it stops where it stands.
   const bool passed = gammaDelta_ > 0.0f   ? gammaScale >= gammaTarget_
                       : gammaDelta_ < 0.0f ? gammaScale <= gammaTarget_

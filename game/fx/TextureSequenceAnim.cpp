@@ -8,7 +8,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/core/Manager.h"
 
 namespace vorlane {
 
@@ -29,7 +28,7 @@ void TextureSequenceAnim::Start() {
 
 void TextureSequenceAnim::FixedUpdate() {
   if (sequence.empty() || !(fps > 0.0f)) return;
-  timer += Manager::fixedDeltaTime();
+  timer += world().time().fixedDeltaTime();
   if (timer <= 1.0f / fps) return;
   timer = 0.0f;
   texIndex = (texIndex + 1) % static_cast<int>(sequence.size());
