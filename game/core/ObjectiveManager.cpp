@@ -43,7 +43,14 @@ void ObjectiveManager::Read(engine::Fields& f) {
   f.field("objectiveDatabase", objectiveDatabaseFile)
       .field("shortMessageDisplayTime", shortMessageDisplayTime)
       .field("defaultBaseMessageDisplayTime", defaultBaseMessageDisplayTime)
-      .field("awaitingTurnInDialog", awaitingTurnInDialog);
+      .field("awaitingTurnInDialog", awaitingTurnInDialog)
+      .field("powerOnSound", powerOnSound)
+      .field("lightAtlasMaterial", lightAtlasMaterial)
+      .field("unlockDoorsAtObjectiveId", unlockDoorsAtObjectiveId)
+      .field("unlockChurchSwitchId", unlockChurchSwitchId)
+      .field("parkBreakerObjectiveId", parkBreakerObjectiveId)
+      .field("powerSewerRoomAtObjectiveId", powerSewerRoomAtObjectiveId)
+      .field("enableLampsAtObjectiveId", enableLampsAtObjectiveId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,6 +258,7 @@ void ObjectiveManager::CheckPlayerAction(PlayerAction action, const std::string&
       optionalObjective_ ? optionalObjective_->id : std::string("null"),
       obj ? engine::EnumToString(obj->action) : std::string("None"),
       obj ? obj->targetObjectId : std::string());
+  CheckFirstObjectiveInspectable(targetId);
   if (!obj) return;
   if (!isObjectiveActive()) {
     Log().Info("current objective doesn't start immediately and not activated!");
@@ -310,7 +318,7 @@ void ObjectiveManager::SetNewObjective(bool popupNewObjective, bool saveGame) {
   if (!last) {
     CheckForObjectiveReward(*obj);
     AdvanceIndex();
-    EnableLampposts(false);
+    RunStoryHooks();
     displayObjectiveCompletionText = true;
     const ObjectiveData* next = currentObjective();
     if (next && next->fetchObjective) {
@@ -449,8 +457,9 @@ void ObjectiveManager::AdvanceObjectiveFromFetchTurnIn() {
   if (objIndex + 1 < static_cast<int>(objectives().size())) {
     Log().Info("ADVANCE OBECTIVE FROM TURN IN");
     // The next objective starts as any other does: not yet activated, with its own optional
-    // objective and display time.
+    // objective, display time and story hooks.
     AdvanceIndex();
+    RunStoryHooks();
   } else {
     currentObjectiveActivated = false;
     optionalObjectiveActivated = false;
@@ -498,7 +507,7 @@ void ObjectiveManager::InitObjectiveTargets() {
     dialogTriggers_.emplace_back(t);
   }
   UpdateTriggers();
-  EnableLampposts(false);
+  InitStoryHooks();
 }
 
 void ObjectiveManager::EnableLampposts(bool /*doEnable*/) {

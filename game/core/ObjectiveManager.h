@@ -7,13 +7,22 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/core/objectives/ObjectiveData.h"
+#include "game/core/objectives/PowerOnEvent.h"
 #include "game/items/GameItem.h"
 #include "game/player/PlayerAction.h"
 #include "game/ui/MessageWindow.h"
 
+namespace engine {
+class Collider;
+}  // namespace engine
+
 namespace vorlane {
 
 class DialogueTrigger;
+class Door;
+class EnemyArea;
+class InspectableObject;
+class InteractiveObject;
 class ObjectiveCompletionTrigger;
 class ObjectiveDatabase;
 class ObjectiveTrigger;
@@ -103,6 +112,47 @@ class ObjectiveManager : public engine::Component {
   // than the area's is a warning and changes nothing (false).
   bool LoadLightmaps(const std::vector<std::string>& textures);
 
+  // --- Story hooks and power-on events (ObjectiveManagerHooks.cpp) ---
+  // After an area load: the hooks' indices and objects of the new area, then the world as the
+  // chain has left it (blockers gone, doors, switch, lamps, passed power events lit).
+  void InitStoryHooks();
+  // When the chain moves on to a new objective, by completion or by a hand-in.
+  void RunStoryHooks();
+  // While objective 1 runs, looking at one of its inspectables opens the street.
+  bool CheckFirstObjectiveInspectable(const std::string& targetId);
+  void DisableFirstObjectiveBlocker();
+  void CheckForMotelUnlock();
+  void CheckToUnlockParkBreakers();
+  void CheckForChurchSwitchActivate();
+  void CheckForPowerEvent();
+  void StartPowerEvent(const PowerOnEvent& powerEvent);
+  void PlayGeneratorStartSound();
+  void PowerOnActivationObjects();
+  void PowerOnLights();
+  void CheckForLightActivate();
+  void CheckForActivatedLights();
+  void PowerOnActivatedLights(const std::vector<PowerOnEvent>& activatedEvents);
+  const PowerOnEvent& currentPowerEvent() const { return currentPowerEvent_; }
+
+  std::string powerOnSound;
+  std::string lightAtlasMaterial;
+  std::string unlockDoorsAtObjectiveId;
+  std::string unlockChurchSwitchId;
+  std::string parkBreakerObjectiveId;
+  std::string powerSewerRoomAtObjectiveId;
+  std::string enableLampsAtObjectiveId;  // carried, not used
+  int unlockDoorsAtObjectiveIndex = -1;
+  int unlockChurchSwitchIndex = -1;
+  int parkBreakerObjectiveIndex = -1;
+  int powerSewerRoomAtObjectiveIndex = -1;  // worked out, not used
+  int enableLampsAtObjectiveIndex = -1;     // carried, not used
+  bool lampsEnabled = false;                // carried, not used
+  std::vector<engine::Ref<Door>> motelDoors;
+  engine::Ref<InteractiveObject> parkBreakers;
+  std::vector<engine::Ref<InspectableObject>> firstObjectiveInspectables;
+  std::vector<engine::Ref<engine::Collider>> firstObjectiveColliders;
+  engine::Ref<EnemyArea> firstEnemyArea;
+
   // The actions reported so far, the last few (tools and tests).
   struct ActionCheck {
     PlayerAction action = PlayerAction::None;
@@ -141,6 +191,7 @@ class ObjectiveManager : public engine::Component {
   std::vector<engine::Ref<ObjectiveCompletionTrigger>> completionTriggers_;
   std::vector<engine::Ref<DialogueTrigger>> dialogTriggers_;
   std::vector<ActionCheck> actionChecks_;
+  PowerOnEvent currentPowerEvent_;
 };
 
 }  // namespace vorlane

@@ -3,7 +3,11 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/enemies/EnemyArea.h"
+#include "game/world/Door.h"
+#include "game/world/InspectableObject.h"
 #include "game/world/IDContainer.h"
 #include "game/world/InteractiveBase.h"
 
@@ -35,7 +39,16 @@ void ObjectiveReference::ObjectiveGoal::Read(engine::Fields& f) {
 }
 
 void ObjectiveReference::Read(engine::Fields& f) {
-  f.field("objectives", objectives).field("optionalOjectives", optionalOjectives);
+  f.field("objectives", objectives)
+      .field("optionalOjectives", optionalOjectives)
+      .field("powerEvents", powerEvents)
+      .refs("firstObjectiveInspectables", firstObjectiveInspectables)
+      .refs("firstObjectiveColliders", firstObjectiveColliders)
+      .ref("firstEnemyArea", firstEnemyArea)
+      .refs("motelDoors", motelDoors)
+      .ref("parkBreakers", parkBreakers)
+      .ref("churchEnable", churchEnable)
+      .ref("churchDisable", churchDisable);
 }
 
 ObjectiveReference* ObjectiveReference::instance() {

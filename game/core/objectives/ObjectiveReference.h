@@ -5,12 +5,23 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/objectives/PowerOnEvent.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
 
 namespace vorlane {
 
+class Door;
+class EnemyArea;
+class InspectableObject;
 class InteractiveBase;
+class InteractiveObject;
 
-// One per area scene: names the world object that is each objective's target in this area.
+// One per area scene: names the world object that is each objective's target in this area,
+// and the objects the chain's story hooks and power-on events change here.
 class ObjectiveReference : public engine::Component {
   VORLANE_COMPONENT(ObjectiveReference)
 
@@ -35,6 +46,15 @@ class ObjectiveReference : public engine::Component {
 
   std::vector<ObjectiveGoal> objectives;
   std::vector<ObjectiveGoal> optionalOjectives;
+  std::vector<PowerOnEvent> powerEvents;
+  // What keeps the player near the start until the first objective's look around.
+  std::vector<engine::Ref<InspectableObject>> firstObjectiveInspectables;
+  std::vector<engine::Ref<engine::Collider>> firstObjectiveColliders;
+  engine::Ref<EnemyArea> firstEnemyArea;
+  std::vector<engine::Ref<Door>> motelDoors;
+  engine::Ref<InteractiveObject> parkBreakers;
+  engine::Ref<engine::GameObject> churchEnable;
+  engine::Ref<engine::GameObject> churchDisable;
 };
 
 }  // namespace vorlane
