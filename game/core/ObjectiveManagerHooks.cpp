@@ -127,6 +127,41 @@ void ObjectiveManager::CheckForChurchSwitchActivate() {
 // ---------------------------------------------------------------------------------------------
 // Power coming back
 
+namespace {
+
+// A part the scene no longer has is told and left out; the rest of the event goes on.
+template <typename T>
+void TellMissing(const PowerOnEvent& e, const std::vector<engine::Ref<T>>& parts,
+                 const char* what) {
+  for (const auto& p : parts)
+    if (!p) Log().Warningf("Power event {}: a {} is missing", e.objectiveId, what);
+}
+
+// What every lit event shares, when it starts and when a load finds it passed.
+void LightEvent(engine::World& w, const PowerOnEvent& e, const std::string& litMaterial) {
+  TellMissing(e, e.fowTriggers, "darkness volume");
+  TellMissing(e, e.fowRevealers, "revealer");
+  TellMissing(e, e.fowLightRevealers, "light revealer");
+  TellMissing(e, e.lightRenderers, "light");
+  TellMissing(e, e.lightsAudioSources, "light sound");
+  for (const auto& t : e.fowTriggers)
+    if (t) t->gameObject().SetActive(false);
+  // The package's revealers have no fade of their own: switching on and marking active are one.
+  for (const auto& r : e.fowRevealers)
+    if (r) r->TurnOn();
+  for (const auto& r : e.fowLightRevealers)
+    if (r) r->TurnLightOn();
+  if (!litMaterial.empty()) {
+    std::shared_ptr<engine::Material> lit = w.System<engine::Materials>().Get(litMaterial);
+    for (const auto& r : e.lightRenderers)
+      if (r) r->SetSharedMaterial(lit);
+  }
+  for (const auto& s : e.lightsAudioSources)
+    if (s) s->Play();
+}
+
+}  // namespace
+
 void ObjectiveManager::CheckForPowerEvent() {
   ObjectiveReference* ref = ObjectiveReference::instance();
   if (!ref) return;
@@ -152,31 +187,10 @@ void ObjectiveManager::PlayGeneratorStartSound() {
 }
 
 void ObjectiveManager::PowerOnActivationObjects() {
+  TellMissing(currentPowerEvent_, currentPowerEvent_.activationObjects, "machine");
   for (const auto& o : currentPowerEvent_.activationObjects)
     if (o) o->OnActivate();
 }
-
-namespace {
-
-// What every lit event shares, when it starts and when a load finds it passed.
-void LightEvent(engine::World& w, const PowerOnEvent& e, const std::string& litMaterial) {
-  for (const auto& t : e.fowTriggers)
-    if (t) t->gameObject().SetActive(false);
-  // The package's revealers have no fade of their own: switching on and marking active are one.
-  for (const auto& r : e.fowRevealers)
-    if (r) r->TurnOn();
-  for (const auto& r : e.fowLightRevealers)
-    if (r) r->TurnLightOn();
-  if (!litMaterial.empty()) {
-    std::shared_ptr<engine::Material> lit = w.System<engine::Materials>().Get(litMaterial);
-    for (const auto& r : e.lightRenderers)
-      if (r) r->SetSharedMaterial(lit);
-  }
-  for (const auto& s : e.lightsAudioSources)
-    if (s) s->Play();
-}
-
-}  // namespace
 
 void ObjectiveManager::PowerOnLights() {
   const PowerOnEvent& e = currentPowerEvent_;

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/addons/FogRevealer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Materials.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/core/ManagerState.h"
 #include "game/core/objectives/ObjectiveReference.h"
+#include "game/enemies/EnemyArea.h"
 #include "game/fx/FOWLightRevealer.h"
 #include "game/fx/SpecializedAudioSource.h"
 #include "game/world/DarkTrigger.h"
 #include "game/world/Door.h"
+#include "game/world/InspectableObject.h"
 #include "tests/game/core/ObjectiveFixture.h"
 
 namespace vorlane {
@@ -119,6 +123,35 @@ TEST_F(StoryHooksTest, LoadsBringTheHooksBackAsTheIndexSays) {
   EXPECT_FALSE(ref->churchDisable->activeSelf());
 }
 
+// In Area1, looking at the tape while the first objective runs takes the tape and the street's
+// invisible walls away and wakes the street; elsewhere, or before that objective, nothing (a
+// load past it opens the street by itself).
+TEST_F(StoryHooksTest, TheFirstObjectivesLookAroundOpensTheStreet) {
+  auto* tape = MakeWith<InspectableObject>("Tape");
+  tape->SetObjectId("Tape");
+  auto* wall = MakeWith<engine::BoxCollider>("TapeWall");
+  auto* street = MakeWith<EnemyArea>("Street");
+  street->activationType = EnemyArea::EnemyActivationType::Disabled;
+  ref->firstObjectiveInspectables = {tape};
+  ref->firstObjectiveColliders = {wall};
+  ref->firstEnemyArea = street;
+  struct Case {
+    const char* area;
+    const char* progress;
+    bool opens;
+  };
+  const Case cases[] = {{"Sewers", "0100", false}, {"Area1", "0000", false}, {"Area1", "0100", true}};
+  for (const Case& c : cases) {
+    world().System<ManagerState>().currentAreaName = c.area;
+    om().Init(c.progress);
+    om().InitObjectiveTargets();
+    om().CheckPlayerAction(PlayerAction::Inspect, "Tape");
+    EXPECT_EQ(!tape->gameObject().activeSelf(), c.opens) << c.area << " " << c.progress;
+    EXPECT_EQ(!wall->enabled(), c.opens);
+    EXPECT_EQ(street->activationType == EnemyArea::EnemyActivationType::Default, c.opens);
+  }
+}
+
 TEST_F(StoryHooksTest, APowerEventStartsItsMachinesThenLightsUp) {
   PowerOnEvent& e = AddPowerEvent("O2");
   om().Init("0100");
@@ -151,6 +184,7 @@ TEST_F(StoryHooksTest, APassedPowerEventComesBackLitAfterALoad) {
   EXPECT_FALSE(Lit(passed, world()));
   RunFor(0.2f);
   EXPECT_TRUE(Lit(passed, world()));
+  EXPECT_TRUE(Logged("Power event O2: a light is missing"));
   EXPECT_EQ(Activations(passed), 0);
   EXPECT_FALSE(Lit(next, world()));
 
