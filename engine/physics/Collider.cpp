@@ -15,7 +15,10 @@ Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::Read(Fields& f) {
-  f.field("isTrigger", isTrigger).field("center", center).field("friction", friction);
+  f.field("isTrigger", isTrigger)
+      .field("center", center)
+      .field("friction", friction)
+      .field("sharedMaterial", sharedMaterial);
 }
 
 void Collider::OnEnable() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/base/Bounds.h"
 #include "engine/base/Vec.h"
@@ -49,6 +50,8 @@ class Collider : public Component {
   Vec3 center{0.0f};
   // Surface: Bullet multiplies the two sides' friction; a body takes its colliders' lowest.
   float friction = 0.6f;
+  // The physics material's name, a key for sounds and effects of the surface; empty: none.
+  std::string sharedMaterial;
 
   // ---- for the physics world -------------------------------------------------------------
   // The shape in the collider's own frame (centre and axis not applied), for this scale.

@@ -70,7 +70,8 @@ TEST_F(CollisionMessageTest, IgnoredLayersPassThroughEachOther) {
 // A body whose colliders sit on two layers: the matrix decides each collider pair on its own,
 // so the foot passes through a floor its layer ignores and the head, on another layer, lands.
 TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
-  constexpr int FOOT = 26, HEAD = 27, FLOOR = 28;
+  // Layers the sample game leaves unnamed, so they meet everything.
+  constexpr int FOOT = 28, HEAD = 29, FLOOR = 30;
   struct Case {
     const char* name;
     bool floorIsBody;

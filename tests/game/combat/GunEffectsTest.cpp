@@ -108,12 +108,11 @@ TEST_F(GunEffectsTest, AShotEjectsACasingThatClicksWhereItLandsUnlessTheGroundIs
   auto* detector = emitter->gameObject().GetComponent<CasingParticleCollisionDetecter>();
   ASSERT_NE(casings, nullptr);
   ASSERT_NE(detector, nullptr);
-  engine::GameObject* floor = world().Find("Floor");
-  ASSERT_NE(floor, nullptr);
+  engine::GameObject* ground = GroundMarker("Pavement", engine::Vec3(0.0f), engine::Vec3(20.0f));
   FootstepHandler* steps = motion().stepHandler.Get();
   ASSERT_NE(steps, nullptr);
   for (const Case& c : cases) {
-    floor->SetTag(c.groundTag);
+    ground->SetTag(c.groundTag);
     steps->MakeFootstep(PlayerAction::Run, 1.0f);
     motion().stepHandler = c.handler ? steps : nullptr;
     casings->Clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/input/ManualInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -50,6 +52,18 @@ class PlayerFixture : public ManagerFixture {
     engine::GameObject* g = Make("Floor", pos);
     g->SetLayer(engine::LayerMask::NameToLayer(layer));
     g->AddComponent<engine::BoxCollider>()->size = size;
+    return g;
+  }
+  // The kind of ground over a floor: a trigger slab of the ground-marker layer, its tag the
+  // kind, its top at `top`.
+  engine::GameObject* GroundMarker(const std::string& tag, engine::Vec3 center,
+                                   engine::Vec3 size, float top = 0.0f) {
+    engine::GameObject* g = Make("Ground" + tag, engine::Vec3(center.x, top - 0.05f, center.z));
+    g->SetLayer(engine::LayerMask::NameToLayer("GroundTags"));
+    g->SetTag(tag);
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = engine::Vec3(size.x, 0.1f, size.z);
     return g;
   }
 
