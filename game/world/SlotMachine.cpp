@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -62,6 +63,7 @@ void SlotMachine::Read(engine::Fields& f) {
 
 void SlotMachine::Awake() {
   source_.Reset(GetComponent<engine::AudioSource>());
+  random_.Seed(static_cast<std::uint32_t>(std::hash<std::string>{}(gameObject().name())));
   SetUp();
 }
 
@@ -182,7 +184,7 @@ engine::Routine SlotMachine::SpinRoutine(bool timed) {
     }
   }
 
-  engine::Random& random = world().random();
+  engine::Random& random = random_;
   const float start = world().time().time();
   float passed = 0.0f;
   for (int i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -53,6 +54,8 @@ class SlotMachine : public engine::Component {
   // False when the set-up found no reels (every operation is then a no-op).
   bool ready() const { return ready_; }
   bool spinning() const { return spinning_; }
+  // The machine's own stream of draws, so that spinning never shifts the game's.
+  engine::Random& random() { return random_; }
 
   float PreSpinDuration = 2.0f;
   int NumberOfItemsPerReel = 8;
@@ -91,6 +94,7 @@ class SlotMachine : public engine::Component {
   Listeners reelsFinished_;
   Listeners fullMatch_;
   engine::Ref<engine::AudioSource> source_;
+  engine::Random random_;
 };
 
 }  // namespace vorlane

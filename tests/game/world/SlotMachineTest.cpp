@@ -126,9 +126,9 @@ TEST_F(SlotMachineTest, NudgingTurnsOneReelBySymbolAndWrapsBelowZero) {
 
 TEST_F(SlotMachineTest, ASeededTimedSpinStopsEveryReelOnASymbolWithinItsTimeAndReportsOnce) {
   for (std::uint32_t seed : {1u, 7u, 42u}) {
-    world().random().Seed(seed);
     fullMatches = finishes = 0;
     SlotMachine* m = Machine();
+    m->random().Seed(seed);
     m->StartStopReels();
     EXPECT_EQ(m->EndReelValues, (std::vector<int>{-1, -1, -1}));
     const float start = world().time().time();
