@@ -123,6 +123,12 @@ class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::Te
 
 TEST_F(ContainerPlayTest, EveryContainerOfTheTownAndTheSewersGivesWhatItHolds) {
   StartOnMainStreet();
+  // The hardware store's tool wall doesn't open in the dark: the power is back on Main Street,
+  // as the power event leaves it, and the sewers are walked with the Headlamp on.
+  engine::GameObject* dark = world().Find("DarkAndLight/A1DarkHardware");
+  ASSERT_NE(dark, nullptr);
+  dark->SetActive(false);
+  items().Replace(ItemSlot::Hat, GameItem::Create(30));
   LootAll({
       {"A1MainStreetTrash", {}},
       {"A1Mailbox", {42}},
