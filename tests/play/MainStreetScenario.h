@@ -46,6 +46,13 @@ class MainStreetScenario : public Base {
     for (int i = 0; i < 60 && !InPlay(); ++i) this->RunFor(0.5f);
     ASSERT_TRUE(InPlay());
     ASSERT_EQ(Manager::areaName(), "Area1");
+    // The street's invisible walls keep a new game's player by the shop until the first
+    // look around; the scenarios roam the town at once.
+    for (const char* wall : {"A1TapeWallWest", "A1TapeWallEast", "A1TapeWallSouth"}) {
+      engine::GameObject* go = this->world().Find(wall);
+      ASSERT_NE(go, nullptr) << wall;
+      go->SetActive(false);
+    }
   }
 
   // `eachFrame` runs after every frame of the walk.

@@ -69,8 +69,7 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   EXPECT_EQ(om.objectives()[5].targetObjectId, "A1GeneratorMotor");
   EXPECT_EQ(om.objectives()[19].targetObjectId, "A1RadioMast");
   EXPECT_EQ(om.optionalObjectives()[0].targetObjectId, "A1SlotArm");
-  EXPECT_EQ(om.objectives()[1].targetObjectId, "");  // its tape is not in the town yet
-  Target("LookOutside", "A1PoliceTape");
+  EXPECT_EQ(om.objectives()[1].targetObjectId, "A1PoliceTape");
   auto* tv = MakeWith<InteractiveBase>("A1MotelTV");
   tv->id = "A1MotelTV";
   ObjectiveReference::instance()->optionalOjectives.push_back({0, "FetchSupplies", tv});

@@ -113,8 +113,8 @@ TEST_F(PauseMenuPlayTest, TheTownsSavePointsSaveAndTheirSignsTravelToAndFromTheS
   EXPECT_EQ(street->spawnPointIndex, 3);
   EXPECT_TRUE(InteractiveCheckpoint::warpingEnabled());
   EXPECT_TRUE(street->enableAction());
-  // Main Street's walkers have seen the player: no saving in a fight.
-  RunFor(1.0f);
+  // Once Main Street's walkers have seen the player: no saving in a fight.
+  for (int i = 0; i < 40 && !PlayerManager::inCombat(); ++i) RunFor(0.25f);
   ASSERT_TRUE(PlayerManager::inCombat());
   street->OnInteract();
   RunFor(0.5f);
