@@ -2,6 +2,8 @@
 
 #include "engine/data/SaveFile.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Materials.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +14,8 @@
 #include "game/core/ObjectiveManager.h"
 #include "game/core/Settings.h"
 #include "game/core/objectives/ObjectiveReference.h"
+#include "game/fx/SpecializedAudioSource.h"
+#include "game/world/ButtonAnimation.h"
 #include "game/enemies/EnemyArea.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/items/GameItem.h"
@@ -93,10 +97,7 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   Report(PlayerAction::Unlock, "A1Generator");
   EXPECT_EQ(om.objIndex, 5);
   ASSERT_TRUE(AreaActive("A1EaGas"));
-  // Main Street's power brings the town's two lit lightmaps: Area1 is baked with two.
   ASSERT_EQ(world().activeScene()->lightmaps().size(), 2u);
-  EXPECT_TRUE(om.LoadLightmaps({"A1LightmapLit0", "A1LightmapLit1"}));
-  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
   Report(PlayerAction::Activate, "A1GeneratorMotor");
   EXPECT_EQ(om.objIndex, 6);
   EXPECT_TRUE(Logged("CHANGE GAME PHASE: 2"));
@@ -108,6 +109,16 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   EXPECT_FALSE(AreaActive("A1EaGas"));
 
   RunFor(20.0f);
+  // The generator powers Main Street: its lamps are lit, its hum plays, the neon sign runs
+  // and the town's two lit lightmaps replace the dark ones.
+  const auto lit = world().System<engine::Materials>().Get("MatLampsLit");
+  for (const char* head : {"A1StreetLampHead1", "A1StreetLampHead4", "A1HardwareLights"})
+    EXPECT_EQ(world().Find(head)->GetComponent<engine::Renderer>()->sharedMaterial(), lit) << head;
+  EXPECT_TRUE(world().Find("A1StreetHum")->GetComponent<SpecializedAudioSource>()->on());
+  EXPECT_TRUE(world().Find("A1NeonSign")->GetComponent<ButtonAnimation>()->on);
+  EXPECT_EQ(world().activeScene()->lightmaps(),
+            (std::vector<std::string>{"A1LightmapLit0", "A1LightmapLit1"}));
+  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
   EXPECT_TRUE(Logged("END PHASE LEAD IN"));
   EXPECT_FALSE(Manager::ui()->playingIntro);
   EXPECT_TRUE(Logged("Force new message. - Power's back on Main Street."));
