@@ -78,8 +78,16 @@ uniform vec4 u_lightDir[8];
 uniform vec4 u_lightColor[8];
 uniform vec4 u_fogRect;
 uniform sampler2D u_fog;
+uniform int u_replace;
 out vec4 o_color;
 void main() {
+  if (u_replace == 1) {
+    // A layer drawn for a screen effect: its depth, packed into two 8-bit channels.
+    float z = gl_FragCoord.z;
+    float hi = floor(z * 255.0) / 255.0;
+    o_color = vec4(hi, (z - hi) * 255.0, 0.0, 1.0);
+    return;
+  }
   vec3 n = normalize(v_normal);
   vec3 toEye = u_cameraPos - v_world;
   if (dot(n, toEye) < 0.0) n = -n;
@@ -186,13 +194,56 @@ void main() {
 const char* kPostFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_tex;
+uniform sampler2D u_tex2;
+uniform sampler2D u_tex3;
 uniform int u_mode;
+uniform int u_keys;
 uniform vec4 u_color;
 uniform vec4 u_params;
+uniform vec4 u_p2;
+uniform vec4 u_p3;
+uniform vec4 u_p4;
 uniform float u_time;
 uniform vec2 u_size;
 out vec4 o_color;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+float depthOf(vec4 t) { return t.r + t.g / 255.0; }
+bool key(int bit) { return (u_keys & bit) != 0; }
+vec3 retro() {
+  // p: static, aberration, vignette, gamma; p2: bottom height, bottom noise, radial,
+  // curvature; p3: scan-line size, scan-line darkness, displacement, its frequency;
+  // p4: jolt x, jolt y, noise offset x, noise offset y.
+  vec2 uv = v_uv;
+  vec2 cc = uv - 0.5;
+  // The bulge of an old tube, scaled so that the corners stay the corners.
+  if (key(64)) {
+    float k = u_p2.z * u_p2.w * 0.25;
+    uv = 0.5 + cc * (1.0 + k * dot(cc, cc)) / (1.0 + k * 0.5);
+  }
+  uv += u_p4.xy;
+  if (key(4)) uv.x += sin(uv.y * u_p3.w + u_time * 6.0) * u_p3.z;
+  if (key(32) && uv.y < u_p2.x) uv.y = u_p2.x;
+  if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) return vec3(0.0);
+  vec3 c;
+  if (key(2)) {
+    vec2 d = vec2(u_params.y * 0.25 / u_size.x, 0.0);
+    c = vec3(texture(u_tex, uv + d).r, texture(u_tex, uv).g, texture(u_tex, uv - d).b);
+  } else {
+    c = texture(u_tex, uv).rgb;
+  }
+  vec2 px = floor(uv * u_size);
+  if (key(1)) c += (hash(px + u_p4.zw * 97.0 + u_time) - 0.5) * u_params.x * 0.5;
+  if (key(16) && uv.y < u_p2.x) {
+    float k = u_p2.y * (1.0 - uv.y / max(u_p2.x, 0.0001));
+    c = mix(c, vec3(hash(px + u_time * 13.0)), clamp(k, 0.0, 1.0));
+  }
+  if (key(128)) {
+    float dark = clamp(1.0 - u_p3.y / 1.34, 0.0, 1.0);
+    c *= 1.0 - dark * (0.5 - 0.5 * cos(uv.y * u_p3.x * 6.28318));
+  }
+  if (key(8)) c *= 1.0 - smoothstep(0.15, 0.5, dot(cc, cc)) * clamp(u_params.z * 3.0, 0.0, 1.0);
+  return c * u_params.w;
+}
 void main() {
   vec4 c = texture(u_tex, v_uv);
   if (u_mode == 1) {
@@ -211,9 +262,33 @@ void main() {
   } else if (u_mode == 5) {
     c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
   } else if (u_mode == 4) {
-    // Retro: scan lines and static.
-    if (u_params.x > 0.0 && mod(floor(v_uv.y * u_size.y), 3.0) < 1.0) c.rgb *= 0.75;
-    if (u_params.y > 0.0) c.rgb += (hash(v_uv * u_size + u_time) - 0.5) * 0.12;
+    c.rgb = retro();
+  } else if (u_mode == 6) {
+    // Bloom, the bright parts: four taps, less the threshold, times the strength.
+    vec3 s = texture(u_tex, v_uv + u_p2.xy).rgb + texture(u_tex, v_uv + u_p2.zw).rgb +
+             texture(u_tex, v_uv + u_p3.xy).rgb + texture(u_tex, v_uv + u_p3.zw).rgb;
+    c.rgb = max(s * 0.25 - u_params.z, 0.0) * u_params.w;
+  } else if (u_mode == 7) {
+    // Bloom, one blur along the offsets.
+    c.rgb = c.rgb * 0.2 + (texture(u_tex, v_uv + u_p2.xy).rgb + texture(u_tex, v_uv + u_p2.zw).rgb) * 0.15 +
+            (texture(u_tex, v_uv + u_p3.xy).rgb + texture(u_tex, v_uv + u_p3.zw).rgb) * 0.25;
+  } else if (u_mode == 8) {
+    // Bloom, the glow over the picture.
+    c.rgb += texture(u_tex2, v_uv).rgb;
+  } else if (u_mode == 9) {
+    // Wall vision: where the layer's objects lie behind an occluder, a patterned glow with a
+    // brighter rim.
+    vec4 sil = texture(u_tex2, v_uv);
+    vec4 occ = texture(u_tex3, v_uv);
+    bool hidden = sil.a > 0.5 && occ.a > 0.5 && depthOf(occ) < depthOf(sil) - 0.0005;
+    if (hidden) {
+      vec2 o = 1.5 / u_size;
+      float edge = 4.0 - texture(u_tex2, v_uv + vec2(o.x, 0.0)).a - texture(u_tex2, v_uv - vec2(o.x, 0.0)).a -
+                   texture(u_tex2, v_uv + vec2(0.0, o.y)).a - texture(u_tex2, v_uv - vec2(0.0, o.y)).a;
+      float stripe = step(0.5, fract((v_uv.x * u_params.w + v_uv.y) * u_params.y * 8.0));
+      float fill = mix(1.0, stripe, clamp(u_params.z, 0.0, 1.0));
+      c.rgb += u_color.rgb * u_params.x * (0.45 * fill + clamp(edge, 0.0, 1.0));
+    }
   }
   o_color = vec4(c.rgb, 1.0);
 }
@@ -334,6 +409,8 @@ bool GlRenderer::Build(bool gles, std::string& error) {
   gl.GenBuffers(1, &instanceVbo_);
   const unsigned char white[4] = {255, 255, 255, 255};
   whiteTexture_ = MakeTexture(1, 1, white, false, false);
+  const unsigned char clear[4] = {0, 0, 0, 0};
+  blackTexture_ = MakeTexture(1, 1, clear, false, false);
 
   auto vertexLayout = [](unsigned& vao, unsigned& vbo, bool is3D) {
     gl.GenVertexArrays(1, &vao);
@@ -370,12 +447,14 @@ GlRenderer::~GlRenderer() {
   unsigned arrays[] = {dynamicVao_, uiVao_, postVao_};
   gl.DeleteVertexArrays(3, arrays);
   gl.DeleteTextures(1, &whiteTexture_);
+  gl.DeleteTextures(1, &blackTexture_);
   if (fogTexture_) gl.DeleteTextures(1, &fogTexture_);
   if (frameBuffer_[0]) {
     gl.DeleteFramebuffers(2, frameBuffer_);
     gl.DeleteTextures(2, frameTexture_);
     gl.DeleteRenderbuffers(1, &depthBuffer_);
   }
+  for (auto& [name, t] : targets_) FreeTarget(t);
   for (unsigned p : {litProgram_, unlitProgram_, uiProgram_, postProgram_})
     if (p) gl.DeleteProgram(p);
 }
@@ -597,9 +676,70 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int width, int height) 
   gl.DepthMask(GL_TRUE);
   gl.Disable(GL_BLEND);
   if (passes) {
+    DrawLayers(world, camera);
     gl.Viewport(0, 0, width, height);
     DrawEffects(world, camera, width, height);
   }
+}
+
+void GlRenderer::FreeTarget(Target& t) {
+  if (t.fbo) gl.DeleteFramebuffers(1, &t.fbo);
+  if (t.tex) gl.DeleteTextures(1, &t.tex);
+  if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
+GlRenderer::Target& GlRenderer::TargetFor(const std::string& name, int w, int h, bool depth) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  auto it = targets_.find(name);
+  if (it == targets_.end()) it = targets_.emplace(name, Target{}).first;
+  Target& t = it->second;
+  if (t.fbo && t.width == w && t.height == h && (!depth || t.depth)) return t;
+  FreeTarget(t);
+  gl.GenFramebuffers(1, &t.fbo);
+  t.tex = MakeTexture(w, h, nullptr, false, true);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+  if (depth) {
+    gl.GenRenderbuffers(1, &t.depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  t.width = w;
+  t.height = h;
+  return t;
+}
+
+void GlRenderer::DrawLayers(World& world, Camera& main) {
+  // The draws the frame's effects asked of their hidden cameras: one layer each, its depth
+  // only, into the effect's target.
+  for (const RenderSystem::RenderRecord& rec : world.System<RenderSystem>().renders()) {
+    Camera* cam = rec.view.Get();
+    if (!cam || cam == &main || rec.target == "screen" || rec.replacementShader.empty()) continue;
+    Target& t = TargetFor(rec.target, rec.width, rec.height, true);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl.Viewport(0, 0, t.width, t.height);
+    gl.ClearColor(rec.background.r, rec.background.g, rec.background.b, rec.background.a);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    replace_ = true;
+    const int mask = cam->cullingMask;
+    cam->cullingMask = rec.cullingMask;
+    DrawMeshes(world, *cam, Projection(*cam) * View(*cam));
+    cam->cullingMask = mask;
+    replace_ = false;
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+  }
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::UpdateFogTexture(World& world) {
@@ -722,6 +862,7 @@ void GlRenderer::DrawMeshes(World& world, Camera& camera, const Mat4& viewProj) 
     count = 1;
   }
   gl.Uniform1i(U(p, "u_lightCount"), count);
+  gl.Uniform1i(U(p, "u_replace"), replace_ ? 1 : 0);
   gl.Uniform4fv(U(p, "u_lightPos"), kMaxLights, pos);
   gl.Uniform4fv(U(p, "u_lightDir"), kMaxLights, dir);
   gl.Uniform4fv(U(p, "u_lightColor"), kMaxLights, col);
@@ -901,55 +1042,119 @@ void GlRenderer::DrawBillboards(World& world, Camera& camera, const Mat4& viewPr
 }
 
 void GlRenderer::DrawEffects(World& world, Camera& camera, int width, int height) {
-  const auto& blits = world.System<RenderSystem>().blits();
-  std::vector<const RenderSystem::BlitRecord*> passes;
-  for (const auto& b : blits)
-    if (b.camera == camera.gameObject().name() && b.materialCopy) passes.push_back(&b);
+  const auto blits = world.System<RenderSystem>().blits();
+  const std::string& name = camera.gameObject().name();
+  // The camera's first pass reads its picture; the others read what earlier passes drew.
+  const std::string* picture = nullptr;
+  size_t last = 0;
+  for (size_t i = 0; i < blits.size(); ++i)
+    if (blits[i].camera == name) {
+      if (!picture) picture = &blits[i].source;
+      last = i;
+    }
+  if (!picture) return;
+  const auto textureOf = [&](const std::string& target, int w, int h) -> unsigned {
+    if (target.empty()) return blackTexture_;
+    if (target == *picture) return frameTexture_[0];
+    auto it = targets_.find(target);
+    if (it != targets_.end()) return it->second.tex;
+    return TargetFor(target, w, h, false).tex;
+  };
   const unsigned p = postProgram_;
   gl.UseProgram(p);
   gl.BindVertexArray(postVao_);
   gl.Uniform1i(U(p, "u_tex"), 0);
-  gl.Uniform2f(U(p, "u_size"), static_cast<float>(width), static_cast<float>(height));
+  gl.Uniform1i(U(p, "u_tex2"), 1);
+  gl.Uniform1i(U(p, "u_tex3"), 2);
   gl.Uniform1f(U(p, "u_time"), world.System<ShaderGlobals>().GetFloat("_TIME"));
-  gl.ActiveTexture(GL_TEXTURE0);
-  int src = 0;
-  for (size_t i = 0; i < passes.size(); ++i) {
-    const Material& m = *passes[i]->materialCopy;
-    const std::string& s = m.shader();
-    int mode = 0;
-    Color color = MaterialColor(m);
-    Vec4 params(0.0f);
-    if (s == "Hidden/Fade") {
-      mode = 1;
-      params.x = m.GetFloat("_Amount");
-    } else if (s == "Hidden/Tint") {
-      mode = 2;
-      params.x = m.HasProperty("_Amount") ? m.GetFloat("_Amount") : 1.0f;
-    } else if (s == "Hidden/ColorGrading") {
-      mode = 3;
-      params.x = m.GetFloat("_Blend");
-      if (!m.HasProperty(Material::MAIN_COLOR)) color = {0.85f, 0.92f, 1.05f, 1.0f};
-    } else if (s == "Hidden/Grayscale") {
-      mode = 5;
-    } else if (s == "Hidden/RetroCameraEffect") {
-      mode = 4;
-      params = {m.GetFloat("_Scanlines"), m.GetFloat("_Noise"), 0.0f, 0.0f};
-    } else if (!missingReported_.contains(s)) {
-      missingReported_[s] = true;
-      world.log().Warningf("no screen pass for the shader '{}': the picture passes unchanged", s);
+  for (size_t i = 0; i < blits.size(); ++i) {
+    const RenderSystem::BlitRecord& b = blits[i];
+    if (b.camera != name) continue;
+    int mode = 0, keys = 0;
+    Color color = Color::white;
+    Vec4 params(0.0f), p2(0.0f), p3(0.0f), p4(0.0f);
+    unsigned tex2 = blackTexture_, tex3 = blackTexture_;
+    if (const Material* m = b.materialCopy.get()) {
+      const std::string& s = m->shader();
+      color = MaterialColor(*m);
+      if (s == "Hidden/Fade") {
+        mode = 1;
+        params.x = m->GetFloat("_Amount");
+      } else if (s == "Hidden/Tint") {
+        mode = 2;
+        params.x = m->HasProperty("_Amount") ? m->GetFloat("_Amount") : 1.0f;
+      } else if (s == "Hidden/ColorGrading") {
+        mode = 3;
+        params.x = m->GetFloat("_Blend");
+        if (!m->HasProperty(Material::MAIN_COLOR)) color = {0.85f, 0.92f, 1.05f, 1.0f};
+      } else if (s == "Hidden/Grayscale") {
+        mode = 5;
+      } else if (s == "Hidden/RetroCameraEffect") {
+        mode = 4;
+        static constexpr const char* kKeys[] = {"NOISE_ON",        "CHROMATIC_ON",
+                                                "DISPLACEMENT_ON", "VIGNETTE_ON",
+                                                "NOISE_BOTTOM_ON", "BOTTOM_STRETCH_ON",
+                                                "RADIAL_DISTORTION_ON", "SCANLINES_ON"};
+        for (int k = 0; k < 8; ++k)
+          if (m->IsKeywordEnabled(kKeys[k])) keys |= 1 << k;
+        params = {m->GetFloat("_StaticIntensity"), m->GetFloat("_ChromaticAberration"),
+                  m->GetFloat("_Vignette"), m->GetFloat("_Gamma")};
+        p2 = {m->GetFloat("_NoiseBottomHeight"), m->GetFloat("_NoiseBottomIntensity"),
+              m->GetFloat("_RadialDistortion"), m->GetFloat("_RadialDistortionCurvature")};
+        p3 = {m->GetFloat("_ScanlineSize"), m->GetFloat("_ScanlineIntensity"),
+              m->GetFloat("_DisplacementAmplitude"), m->GetFloat("_DisplacementFrequency")};
+        const Vec4 jolt = m->GetVector("_OffsetPos");
+        p4 = {jolt.x, jolt.y, m->GetFloat("_OffsetNoiseX"), m->GetFloat("_OffsetNoiseY")};
+      } else if (s == "Hidden/FastBloom") {
+        mode = b.pass == 1 ? 6 : b.pass == 2 ? 7 : 8;
+        params = m->GetVector("_Parameter");
+        p2 = m->GetVector("_OffsetsA");
+        p3 = m->GetVector("_OffsetsB");
+        if (mode == 8) tex2 = textureOf(m->GetTexture("_Bloom"), 1, 1);
+      } else if (s == "Hidden/WallVisionOutline") {
+        mode = 9;
+        color = m->GetColor("_Color");
+        params = {m->GetFloat("_GlowStrength"), m->GetFloat("_PatternScale"),
+                  m->GetFloat("_PatternWeight"), m->GetFloat("_Aspect")};
+        tex2 = textureOf(m->GetTexture("_Silhouette"), 1, 1);
+        tex3 = textureOf(m->GetTexture("_Occluder"), 1, 1);
+      } else if (!missingReported_.contains(s)) {
+        missingReported_[s] = true;
+        world.log().Warningf("no screen pass for the shader '{}': the picture passes unchanged", s);
+      }
     }
-    const bool last = i + 1 == passes.size();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, last ? 0 : frameBuffer_[1 - src]);
-    gl.BindTexture(GL_TEXTURE_2D, frameTexture_[src]);
+    const bool toScreen = b.destination == "screen" || i == last;
+    int w = width, h = height;
+    if (toScreen) {
+      gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+      Target& t = TargetFor(b.destination, b.destinationWidth, b.destinationHeight, false);
+      gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      w = t.width;
+      h = t.height;
+    }
+    gl.Viewport(0, 0, w, h);
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, tex3);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, tex2);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, textureOf(b.source, b.sourceWidth, b.sourceHeight));
+    gl.Uniform2f(U(p, "u_size"), static_cast<float>(b.sourceWidth > 0 ? b.sourceWidth : width),
+                 static_cast<float>(b.sourceHeight > 0 ? b.sourceHeight : height));
     gl.Uniform1i(U(p, "u_mode"), mode);
+    gl.Uniform1i(U(p, "u_keys"), keys);
     gl.Uniform4f(U(p, "u_color"), color.r, color.g, color.b, color.a);
     gl.Uniform4f(U(p, "u_params"), params.x, params.y, params.z, params.w);
+    gl.Uniform4f(U(p, "u_p2"), p2.x, p2.y, p2.z, p2.w);
+    gl.Uniform4f(U(p, "u_p3"), p3.x, p3.y, p3.z, p3.w);
+    gl.Uniform4f(U(p, "u_p4"), p4.x, p4.y, p4.z, p4.w);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     ++stats_.effectPasses;
-    src = 1 - src;
   }
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.Viewport(0, 0, width, height);
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {

@@ -108,6 +108,14 @@ class GlRenderer {
   void DrawMeshes(World& world, Camera& camera, const Mat4& viewProj);
   void DrawBillboards(World& world, Camera& camera, const Mat4& viewProj);
   void DrawEffects(World& world, Camera& camera, int width, int height);
+  // A named image the effects draw into, made (again) at the size asked for.
+  struct Target {
+    unsigned fbo = 0, tex = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  Target& TargetFor(const std::string& name, int w, int h, bool depth);
+  void FreeTarget(Target& t);
+  void DrawLayers(World& world, Camera& main);
   void DrawWidgets(World& world, int width, int height);
   void UpdateFogTexture(World& world);
   void Flush3D(const Mat4& viewProj, unsigned texture, bool additive);
@@ -126,6 +134,9 @@ class GlRenderer {
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned postVao_ = 0;
   unsigned whiteTexture_ = 0;
+  unsigned blackTexture_ = 0;
+  std::map<std::string, Target, std::less<>> targets_;
+  bool replace_ = false;  // meshes draw their depth only (a layer for a screen effect)
   unsigned fogTexture_ = 0;
   int fogCells_ = 0;
   bool fogOn_ = false;

@@ -41,6 +41,9 @@
 #include "engine/ui/WidgetGroup.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/LayerMask.h"
+#include "game/fx/MobileBloom.h"
+#include "game/fx/WallVisionOutlineEffect.h"
 #include "game/player/PlayerManager.h"
 #include "tests/play/MainStreetScenario.h"
 
@@ -339,6 +342,57 @@ TEST_F(ScreenshotTest, StripsParticlesFogAndScreenPassesShow) {
   Shoot("marks-faded");
   ExpectColor(At(screen({0, 0.1f, -2})), engine::Color{0.5f, 0, 0.5f, 1}, 3.0f / 255.0f,
               "the strip halfway to blue");
+}
+
+// A box on the enemies' layer behind a wall glows through it in the outline's colour, and a
+// white box beside it glows past its edge with the bloom.
+TEST_F(ScreenshotTest, TheOutlineShowsThroughWallsAndBrightPartsGlow) {
+  engine::GameObject* camGo = Make("Camera", {0, 1, -10});
+  camGo->SetTag("MainCamera");
+  auto* cam = camGo->AddComponent<engine::Camera>();
+  cam->backgroundColor = engine::Color{0, 0, 0, 1};
+  auto box = [&](const char* name, engine::Vec3 at, engine::Vec3 size, engine::Color c,
+                 const char* layer) {
+    auto* r = MakeWith<engine::Renderer>(name, at);
+    r->gameObject().SetLayer(engine::LayerMask::NameToLayer(layer));
+    r->mesh = {engine::MeshShape::Box, size, engine::Vec3(0.0f), ""};
+    r->localBounds = r->mesh.bounds();
+    auto m = std::make_shared<engine::Material>(name);
+    m->SetColor(c);
+    m->SetColor("_EmissionColor", c);
+    r->SetSharedMaterial(m);
+    return r;
+  };
+  box("Wall", {-1.5f, 1, -4}, {3, 3, 0.2f}, engine::Color{0.3f, 0.3f, 0.3f, 1}, "Walls");
+  box("Walker", {-1.5f, 1, 0}, {0.8f, 1.6f, 0.8f}, engine::Color{0.2f, 0.6f, 0.2f, 1},
+      "EnemyRigidbody");
+  box("Lamp", {2.5f, 1, 0}, {0.8f, 0.8f, 0.8f}, engine::Color{1, 1, 1, 1}, "Default");
+  auto* outline = camGo->AddComponent<WallVisionOutlineEffect>();
+  outline->shader = "Hidden/WallVisionOutline";
+  outline->occluderShader = "Hidden/WallVisionOccluder";
+  outline->color = engine::Color{1, 0, 0, 1};
+  outline->patternWeight = 0.0f;
+  outline->occluderLayer = engine::LayerMask::GetMask("Walls");
+  outline->wallVisionLayer = engine::LayerMask::GetMask("EnemyRigidbody");
+  auto screen = [&](engine::Vec3 p) {
+    engine::Vec3 s = cam->WorldToScreenPoint(p);
+    return engine::Vec2(s.x, s.y);
+  };
+  const engine::Vec2 edge = screen({2.9f, 1, -0.4f}) + engine::Vec2(4.0f, 0.0f);
+  Step(2);
+  Shoot("outline");
+  const Rgb behind = At(screen({-1.5f, 1, 0})), wall = At(screen({-2.7f, 2.2f, -4.1f}));
+  EXPECT_GT(behind.r, wall.r + 0.25f) << "the walker glows through the wall";
+  EXPECT_NEAR(wall.r, wall.g, 0.02f) << "the wall elsewhere keeps its grey";
+  const float darkEdge = At(edge).r;
+
+  auto* bloom = camGo->AddComponent<MobileBloom>();
+  bloom->shader = "Hidden/FastBloom";
+  bloom->intensity = 1.5f;
+  bloom->blurWidth = 2.0f;
+  Step(2);
+  Shoot("bloom");
+  EXPECT_GT(At(edge).r, darkEdge + 0.05f) << "the lamp glows past its edge";
 }
 
 // In the window the mouse reaches the hub: a click on Play shows the slot screen.
