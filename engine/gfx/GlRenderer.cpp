@@ -890,6 +890,11 @@ void GlRenderer::DrawMeshes(World& world, Camera& camera, const Mat4& viewProj) 
     Color c = it.material ? MaterialColor(*it.material) : Color::white;
     if (it.material) c.a *= 1.0f - it.material->GetFloat("_echoMix");
     Color e = it.material ? it.material->GetColor("_EmissionColor") : Color::clear;
+    // A lamp's self-illumination (2 when fully lit) scales its glow.
+    if (it.material && it.material->HasProperty("_SelfIllumination")) {
+      const float k = std::max(0.0f, it.material->GetFloat("_SelfIllumination")) * 0.5f;
+      e = Color{e.r * k, e.g * k, e.b * k, e.a};
+    }
     gl.Uniform4f(U(p, "u_color"), c.r, c.g, c.b, c.a);
     gl.Uniform3f(U(p, "u_emission"), e.r, e.g, e.b);
     Vec2 scale{1.0f}, offset{0.0f};
