@@ -111,5 +111,15 @@ TEST_F(SewerMachineryPlayTest, StoppingThePumpsAndDrainingTheRoomSurviveAReload)
   EXPECT_FALSE(panel->particleObject->activeSelf());
 }
 
+TEST_F(SewerMachineryPlayTest, TheTownsWallsStopTheFogAndItsStreetsDoNot) {
+  StartOnMainStreet();
+  auto& fog = world().System<engine::FogOfWar>();
+  EXPECT_TRUE(fog.IsBlocked({7.0f, 0.0f, 13.0f}));   // the hardware store's north wall
+  EXPECT_TRUE(fog.IsBlocked({-33.0f, 0.0f, 16.0f}));  // the church's west wall
+  EXPECT_FALSE(fog.IsBlocked({7.0f, 0.0f, 9.0f}));    // inside the store
+  EXPECT_TRUE(fog.revealing());
+  EXPECT_TRUE(fog.IsVisible(PlayerManager::revealer()->transform().position()));
+}
+
 }  // namespace
 }  // namespace vorlane
