@@ -7,6 +7,7 @@
 #include "engine/input/ManualInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/Manager.h"
+#include "game/core/ObjectiveManager.h"
 #include "game/core/PlayerData.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/ZombieAI.h"
@@ -34,8 +35,9 @@ class MainStreetScenario : public Base {
     return nullptr;
   }
 
-  // The same at another of the town's spawn points.
-  void StartAtSpawnPoint(int index) {
+  // The same at another of the town's spawn points; with `progress`, the chain stands there
+  // (its saved form, "1700") when the town loads.
+  void StartAtSpawnPoint(int index, const char* progress = nullptr) {
     ASSERT_TRUE(this->world().scenes().LoadScene("Main"));
     this->Step();
     ASSERT_NE(Manager::instance(), nullptr);
@@ -43,6 +45,7 @@ class MainStreetScenario : public Base {
     Manager::OnNewGame(false);
     ASSERT_NE(PlayerManager::playerData(), nullptr);
     PlayerManager::playerData()->spawnPointIndex = index;
+    if (progress) PlayerManager::objectives()->Init(progress);
     for (int i = 0; i < 60 && !InPlay(); ++i) this->RunFor(0.5f);
     ASSERT_TRUE(InPlay());
     ASSERT_EQ(Manager::areaName(), "Area1");
