@@ -74,7 +74,7 @@ void BreakableTelevision::Awake() {
   if (!dTracker) dTracker.Reset(GetComponentInChildren<PlayerDistanceTracker>(true));
   if (PlayerDistanceTracker* t = dTracker.Get()) {
     t->SetCheckVisibility(false);
-    t->InitMaterial(rayMaterial);
+    if (rayMaterial) t->InitMaterial(rayMaterial);
   }
   if (!audioSource) audioSource.Reset(GetComponent<SpecializedAudioSource>());
 }
@@ -89,6 +89,11 @@ void BreakableTelevision::Init(const std::string& str) {
   BreakableItem::Init(str);
   if (state_.empty()) return;
   on = state_[0] == '1';
+  // The tracker may have set itself up after the set did.
+  if (PlayerDistanceTracker* t = dTracker.Get()) {
+    t->SetCheckVisibility(false);
+    if (rayMaterial) t->InitMaterial(rayMaterial);
+  }
   // A television without a screen has nothing to show; it keeps its flags.
   engine::Renderer* scr = screen.Get();
   if (!scr) return;
