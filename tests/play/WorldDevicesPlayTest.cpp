@@ -16,6 +16,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 #include "game/world/ButtonContainer.h"
+#include "game/world/DarkTrigger.h"
 #include "game/world/Clock.h"
 #include "game/world/Fan.h"
 #include "game/world/InteractiveAudio.h"
@@ -76,6 +77,9 @@ TEST_F(WorldDevicesPlayTest, ThePumpRoomFanTakesTwoPressesAndTheSewersDevicesRun
   Travel("Sewers");
   ASSERT_EQ(Manager::areaName(), "Sewers");
   PlayerManager::playerHealth()->invincible = true;
+  // As with the Headlamp on: the tunnels' darkness would refuse the switch and the radio.
+  for (DarkTrigger* d : world().FindObjectsOfType<DarkTrigger>(true)) d->gameObject().SetActive(false);
+  PlayerManager::SetInDarkArea(false);
   auto* fan = Find<Fan>("WorldDevices/SPumpRoomFan");
   auto* sw = Find<ButtonContainer>("WorldDevices/SPumpRoomFanSwitch");
   auto* radio = Find<InteractiveAudio>("WorldDevices/SWorkRadio");
