@@ -166,6 +166,10 @@ void WeatherManager::EnableWeatherByName(const std::string& type) {
   else world().log().Warningf("{}: no weather type \"{}\"", gameObject().name(), type);
 }
 
+void WeatherManager::EnableWeatherWithoutType() {
+  world().log().Warningf("{}: EnableWeather needs a weather type (a number or a name)", gameObject().name());
+}
+
 void WeatherManager::ChangeWeatherByNumber(int type) {
   if (!engine::EnumHasValue<WeatherTypes>(type)) {
     world().log().Warningf("{}: no weather type {}", gameObject().name(), type);
@@ -186,6 +190,7 @@ bool WeatherManager::ReceiveMessage(std::string_view name, const engine::Message
                                 .On("DisableAll", &WeatherManager::DisableAll)
                                 .On("EnableWeather", &WeatherManager::EnableWeatherByNumber)
                                 .On("EnableWeather", &WeatherManager::EnableWeatherByName)
+                                .On("EnableWeather", &WeatherManager::EnableWeatherWithoutType)
                                 .On("ChangeWeather", &WeatherManager::ChangeWeatherByNumber)
                                 .On("ChangeWeather", &WeatherManager::ChangeWeatherByName);
   return table.Dispatch(*this, name, arg);

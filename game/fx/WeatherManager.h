@@ -60,6 +60,7 @@ class WeatherManager : public engine::Component {
   // A type named by a message: its number or its name.
   void EnableWeatherByNumber(int type);
   void EnableWeatherByName(const std::string& type);
+  void EnableWeatherWithoutType();
   void ChangeWeatherByNumber(int type);
   void ChangeWeatherByName(const std::string& type);
 

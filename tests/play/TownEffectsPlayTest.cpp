@@ -4,6 +4,8 @@
 
 #include "engine/addons/FlockController.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Quaternion.h"
 #include "engine/input/ManualInputSource.h"
@@ -147,6 +149,37 @@ TEST_F(TownEffectsPlayTest, TheRiverTheGravesTheCrowsAndTheDeskLampAnswerThePlay
   input().PressKey(engine::KeyCode::F);
   Step(2);
   EXPECT_NE(lamp->enabled(), was);
+}
+
+// Graves burst in phase 4 stay burst: back from the sewers, the restored church yard shows its
+// effect's end at once, without its sound or dust.
+TEST_F(TownEffectsPlayTest, BurstGravesShowTheirEndWhenTheTownIsLoadedAgain) {
+  StartOnMainStreet();
+  Invincible();
+  Phase(4);
+  Manager::InitEnemies("Area1", 4, false);
+  RunFor(0.2f);
+  auto* before = Find<ActivationEffect>("Effects/A1FxGraves");
+  ASSERT_NE(before, nullptr);
+  Warp(Vec3(-27.5f, 0.0f, 6.5f));
+  RunFor(0.3f);
+  ASSERT_TRUE(before->animationEffect->IsPlaying("burst"));
+  RunFor(2.5f);
+  Warp(Vec3(2.0f, 0.0f, -5.0f));
+  RunFor(0.5f);
+
+  Travel("Sewers");
+  ASSERT_EQ(Manager::areaName(), "Sewers");
+  Manager::GoToArea("Area1", 3);
+  for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != "Area1"); ++i) RunFor(0.5f);
+  ASSERT_EQ(Manager::areaName(), "Area1");
+  auto* graves = Find<ActivationEffect>("Effects/A1FxGraves");
+  ASSERT_NE(graves, nullptr);
+  engine::AnimationState* burst = graves->animationEffect->State("burst");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_FLOAT_EQ(burst->normalizedTime(), 1.0f);
+  EXPECT_TRUE(graves->revealer->enabled());
+  for (const auto& e : graves->pSystem) EXPECT_FALSE(e->isPlaying());
 }
 
 // In the sewers the drips play along the tunnel; the pump station's steam, asked for by

@@ -105,6 +105,18 @@ TEST_F(WeatherTest, ChangingWeatherReturnsTheOldAndNeverMovesWhatWentBack) {
   w->DisableAll();
   EXPECT_EQ(Spawned("WeatherFog") + Spawned("WeatherRain") + Spawned("WeatherWind"), 0);
 
+  // By message, as scene bindings call it: a name, a number, or nothing (a log line).
+  EXPECT_TRUE(w->gameObject().SendMessage("EnableWeather", std::string("HeavyFog"), true));
+  EXPECT_EQ(Spawned("WeatherHeavyFog"), 1);
+  EXPECT_TRUE(w->gameObject().SendMessage("ChangeWeather", 5, true));
+  EXPECT_EQ(Spawned("WeatherHeavyFog"), 0);
+  EXPECT_EQ(Spawned("WeatherWind"), 1);
+  EXPECT_TRUE(w->gameObject().SendMessage("EnableWeather", std::string("Hail"), true));
+  EXPECT_TRUE(Logged("no weather type \"Hail\""));
+  EXPECT_TRUE(w->gameObject().SendMessage("EnableWeather", {}, true));
+  EXPECT_TRUE(Logged("EnableWeather needs a weather type"));
+  w->DisableAll();
+
   EXPECT_EQ(w->SpawnWeather(WeatherTypes::None, true), nullptr);
   w->EnableWeather(WeatherTypes::None);
   EXPECT_EQ(Spawned("WeatherFog"), 0);
