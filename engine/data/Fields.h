@@ -72,6 +72,9 @@ class Fields {
   }
 
   bool has(std::string_view key) const { return json_.is_object() && json_.contains(key); }
+  // The value itself, marked as read, for a field that may take several shapes; null when
+  // absent.
+  const nlohmann::json* raw(std::string_view key) { return Take(key); }
   const nlohmann::json& json() const { return json_; }
   bool ok() const { return errors_ == 0; }
   std::vector<std::string> Unused(const std::set<std::string, std::less<>>& ignore = {}) const;

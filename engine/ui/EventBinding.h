@@ -12,10 +12,12 @@ class Fields;
 class GameObject;
 
 // A scene-bound callback: the method of that name on the target object's components,
-// called as a message (a missing receiver is a log line).
+// called as a message (a missing receiver is a log line). An authored `argument` (a whole
+// number, a number or a text) is what the method receives, in place of the event's own.
 struct EventBinding {
   Ref<GameObject> target;
   std::string method;
+  MessageArg argument;
 
   void Read(Fields& f);
   // False (and nothing sent) when the target has gone or the method is empty.
