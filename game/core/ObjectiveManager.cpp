@@ -50,7 +50,10 @@ void ObjectiveManager::Read(engine::Fields& f) {
       .field("unlockChurchSwitchId", unlockChurchSwitchId)
       .field("parkBreakerObjectiveId", parkBreakerObjectiveId)
       .field("powerSewerRoomAtObjectiveId", powerSewerRoomAtObjectiveId)
-      .field("enableLampsAtObjectiveId", enableLampsAtObjectiveId);
+      .field("enableLampsAtObjectiveId", enableLampsAtObjectiveId)
+      .field("startingPistolId", startingPistolId)
+      .field("newGamePistolIdFull", newGamePistolIdFull)
+      .field("newGamePistolId", newGamePistolId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,6 +321,7 @@ void ObjectiveManager::SetNewObjective(bool popupNewObjective, bool saveGame) {
   if (!last) {
     CheckForObjectiveReward(*obj);
     AdvanceIndex();
+    CheckForPistolEquip();
     RunStoryHooks();
     displayObjectiveCompletionText = true;
     const ObjectiveData* next = currentObjective();
@@ -534,6 +538,7 @@ void ObjectiveManager::LateInit() {
   const bool held = items && CheckQuestItems(items->GetKeyItemsList());
   Log().Infof("Current Objective: {} fetch obj: {} Has Items: {}", objIndex,
               engine::BoolName(fetch), engine::BoolName(held));
+  InitNPCId();
   UIManager* u = Manager::ui();
   if (!u) return;
   if (fetch && held) {

@@ -22,6 +22,7 @@ class DialogueTrigger;
 class Door;
 class EnemyArea;
 class InspectableObject;
+class InteractiveNPC;
 class InteractiveObject;
 class ObjectiveCompletionTrigger;
 class ObjectiveDatabase;
@@ -153,6 +154,25 @@ class ObjectiveManager : public engine::Component {
   std::vector<engine::Ref<engine::Collider>> firstObjectiveColliders;
   engine::Ref<EnemyArea> firstEnemyArea;
 
+  // --- The vendor and the pistol he hands over ---
+  // The vendor of the loaded scenes, found after each enabling of the player; none without.
+  static InteractiveNPC* npc();
+  void InitNPCId();
+  // When the first objective begins: the player takes the vendor's gun and the two hand-over
+  // items; the pistol is in hand 1.5 s later.
+  void CheckForPistolEquip();
+  void PlayerTakeGun();
+  void RemoveGun();
+  // The hand-over's pistol: the starting one when unarmed; the full one in place of the old
+  // heater, or beside the gun in hand; into the vendor's stock when there is no room for it.
+  void EquipGun();
+  void PlayEquipSound();
+  std::string npcId;
+  std::string startingPistolId = "0020000";
+  std::string newGamePistolIdFull = "0990000";
+  int newGamePistolId = 99;
+  std::vector<int> handOverItemIds = {67, 72};
+
   // The actions reported so far, the last few (tools and tests).
   struct ActionCheck {
     PlayerAction action = PlayerAction::None;
@@ -192,6 +212,8 @@ class ObjectiveManager : public engine::Component {
   std::vector<engine::Ref<DialogueTrigger>> dialogTriggers_;
   std::vector<ActionCheck> actionChecks_;
   PowerOnEvent currentPowerEvent_;
+
+  engine::Ref<InteractiveNPC> npc_;
 };
 
 }  // namespace vorlane

@@ -61,6 +61,8 @@ TEST_F(PlayerActionDispatchTest, EachActionSetsItsFlagAndNoise) {
 }
 
 TEST_F(PlayerActionDispatchTest, SpeakAndActivateReportAtOnceActivateAgainOnWindowClose) {
+  // Past the first objective, whose end has the player take the vendor's gun.
+  PlayerManager::objectives()->objIndex = 2;
   PlayerManager::DispatchPlayerAction(PlayerAction::Speak, "A1Vendor", Ahead());
   ASSERT_EQ(checks().size(), 1u);
   EXPECT_EQ(checks()[0].action, PlayerAction::Speak);
