@@ -163,7 +163,11 @@ bool UIManager::ReceiveMessage(std::string_view name, const engine::MessageArg& 
                                 .On("OnMelee", &UIManager::OnMelee)
                                 .On("OnSpecialMelee", &UIManager::OnSpecialMelee)
                                 .On("DisableReloadProgressSprite",
-                                    &UIManager::DisableReloadProgressSprite);
+                                    &UIManager::DisableReloadProgressSprite)
+                                .On("OnSelectSlot", static_cast<void (UIManager::*)(engine::Object*)>(
+                                                        &UIManager::OnSelectSlot))
+                                .On("OnSelectEquipSlot", &UIManager::OnSelectEquipSlot)
+                                .On("OnDeselectNPCItem", &UIManager::OnDeselectNPCItem);
   return table.Dispatch(*this, name, arg) || ReceivePauseMenuMessage(name, arg);
 }
 

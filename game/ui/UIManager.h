@@ -88,6 +88,11 @@ class UIManager : public engine::Component {
   // The hub's and the windows' buttons reach these by name.
   bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override;
 
+  // --- The vendor slots' messages, passed on to the vendor window ---
+  void OnSelectSlot(engine::Object* slot);
+  void OnSelectEquipSlot(engine::Object* slot);
+  void OnDeselectNPCItem();
+
   // --- Start-up and settings ---
   void Init();
   void ApplySettings();

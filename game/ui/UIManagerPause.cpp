@@ -178,7 +178,7 @@ bool UIManager::ReceivePauseMenuMessage(std::string_view name, const engine::Mes
           .On("OnDeselectKeyItem", &UIManager::OnDeselectKeyItem)
           .On("OnDeselectItem", &UIManager::OnDeselectItem)
           .On("OnMoveHighlight", &UIManager::OnMoveHighlightMessage)
-          .On("OnSelectSlot", &UIManager::OnSelectSlot)
+          .On("OnSelectSlot", static_cast<void (UIManager::*)(int)>(&UIManager::OnSelectSlot))
           .On("OnDeselectSlot", &UIManager::OnDeselectSlot)
           .On("OnEquip", &UIManager::OnEquip)
           .On("OnDestroyItem", &UIManager::OnDestroyItem)
