@@ -63,6 +63,7 @@ class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::Te
   struct Contents {
     const char* container;
     std::vector<int> items;  // base ids, in the container's order
+    const char* title;       // the loot window's title
   };
   // Opens each container, checks what it holds and takes all of it; each item must arrive
   // where it belongs and the container must end up empty and shut off.
@@ -84,6 +85,8 @@ class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::Te
       RunFor(1.5f);
       ASSERT_EQ(items().currentLootableItem(), lc);
       ASSERT_TRUE(Manager::ui()->lootWindow->open());
+      ASSERT_NE(Manager::ui()->lootWindow->windowLabel.Get(), nullptr);
+      EXPECT_EQ(Manager::ui()->lootWindow->windowLabel->text(), c.title);
       std::vector<GameItemPtr>& loot = lc->loot();
       ASSERT_GE(loot.size(), c.items.size());
       for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(loot[i]->baseItemID(), c.items[i]);
@@ -130,22 +133,22 @@ TEST_F(ContainerPlayTest, EveryContainerOfTheTownAndTheSewersGivesWhatItHolds) {
   dark->SetActive(false);
   items().Replace(ItemSlot::Hat, GameItem::Create(30));
   LootAll({
-      {"A1MainStreetTrash", {}},
-      {"A1Mailbox", {42}},
-      {"A1GasGarageShelf", {60, 40}},
-      {"A1GasStorageCrate", {10, 26}},
-      {"A1MotelSafeBox", {62, 45}},
-      {"A1MotelDeskDrawer", {80}},
-      {"A1MotelRoom1Closet", {84, 35}},
-      {"A1HardwareToolWall", {83, 32}},
-      {"A1HardwareCounter", {63, 34}},
-      {"A1CryptChest", {82, 46, 14}},
+      {"A1MainStreetTrash", {}, "Trash Can"},
+      {"A1Mailbox", {42}, "Mailbox"},
+      {"A1GasGarageShelf", {60, 40}, "Garage Shelf"},
+      {"A1GasStorageCrate", {10, 26}, "Storage Crate"},
+      {"A1MotelSafeBox", {62, 45}, "Motel Safe"},
+      {"A1MotelDeskDrawer", {80}, "Desk Drawer"},
+      {"A1MotelRoom1Closet", {84, 35}, "Closet"},
+      {"A1HardwareToolWall", {83, 32}, "Tool Wall"},
+      {"A1HardwareCounter", {63, 34}, "Hardware Counter"},
+      {"A1CryptChest", {82, 46, 14}, "Crypt Chest"},
   });
   Travel("Sewers");
   ASSERT_EQ(Manager::areaName(), "Sewers");
   LootAll({
-      {"SLocker", {21, 36}},
-      {"SWorkbench", {20, 40}},
+      {"SLocker", {21, 36}, "Locker"},
+      {"SWorkbench", {20, 40}, "Workbench"},
   });
   // Emptied containers come back empty.
   Travel("Area1");
