@@ -16,6 +16,7 @@
 #include "game/core/objectives/ObjectiveReference.h"
 #include "game/fx/SpecializedAudioSource.h"
 #include "game/world/ButtonAnimation.h"
+#include "game/world/Fan.h"
 #include "game/enemies/EnemyArea.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/items/GameItem.h"
@@ -116,6 +117,7 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
     EXPECT_EQ(world().Find(head)->GetComponent<engine::Renderer>()->sharedMaterial(), lit) << head;
   EXPECT_TRUE(world().Find("A1StreetHum")->GetComponent<SpecializedAudioSource>()->on());
   EXPECT_TRUE(world().Find("A1NeonSign")->GetComponent<ButtonAnimation>()->on);
+  EXPECT_EQ(world().Find("A1ShopFan")->GetComponent<Fan>()->state(), "1");
   EXPECT_EQ(world().activeScene()->lightmaps(),
             (std::vector<std::string>{"A1LightmapLit0", "A1LightmapLit1"}));
   EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
