@@ -321,7 +321,6 @@ void ObjectiveManager::SetNewObjective(bool popupNewObjective, bool saveGame) {
   if (!last) {
     CheckForObjectiveReward(*obj);
     AdvanceIndex();
-    CheckForPistolEquip();
     RunStoryHooks();
     displayObjectiveCompletionText = true;
     const ObjectiveData* next = currentObjective();

@@ -65,6 +65,7 @@ void ObjectiveManager::InitStoryHooks() {
 }
 
 void ObjectiveManager::RunStoryHooks() {
+  CheckForPistolEquip();
   CheckForPowerEvent();
   CheckForMotelUnlock();
   CheckToUnlockParkBreakers();
