@@ -10,6 +10,8 @@
 #include "engine/gfx/GameWindow.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Materials.h"
 #include "engine/render/ParticleSystem.h"
@@ -98,6 +100,11 @@ void BM_DrawTownView(benchmark::State& state) {
     return;
   }
   if (window->overlay()) window->overlay()->SetVisible(state.range(1) != 0);
+  // The camera's own image effects (outline, bloom, the retro tube) on or off.
+  if (state.range(2) == 0)
+    if (engine::Camera* cam = engine::Camera::main(world))
+      for (engine::ImageEffect* e : cam->gameObject().GetComponents<engine::ImageEffect>())
+        if (e->TypeName() != "ColorGrading") e->SetEnabled(false);
   for (int i = 0; i < 60; ++i) {  // particles fill up; caches warm
     c->Advance(1.0 / 30.0);
     world.Tick();
@@ -131,8 +138,9 @@ void BM_DrawTownView(benchmark::State& state) {
 }
 // First argument 0: the draws on this thread (CPU time is the goal's figure); 1: the whole
 // frame to the screen, swap included (real time, every thread).
-// Second argument: the overlay shown (1) or not (0).
-BENCHMARK(BM_DrawTownView)->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawTownView)->Args({1, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// Second argument: the overlay shown (1) or not (0). Third: the camera's image effects on (1)
+// or off (0).
+BENCHMARK(BM_DrawTownView)->Args({0, 1, 1})->Args({0, 0, 1})->Args({0, 0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTownView)->Args({1, 1, 1})->Args({1, 0, 0})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Bounds.h"
@@ -46,7 +47,7 @@ class Camera : public Component {
   const RenderTarget* targetTexture = nullptr;
   // Draws every renderer with this shader instead of its own material (empty: its own).
   std::string replacementShader;
-  void SetReplacementShader(std::string shader) { replacementShader = std::move(shader); }
+  void SetReplacementShader(std::string_view shader) { replacementShader.assign(shader); }
   void ResetReplacementShader() { replacementShader.clear(); }
 
   // Takes the other camera's view: lens, viewport, depth, mask, background and target.

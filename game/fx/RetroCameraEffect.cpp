@@ -127,8 +127,9 @@ void RetroCameraEffect::ColourModePass(const engine::RenderTarget& source,
                                        const engine::RenderTarget& into) {
   const FXManager* fx = Manager::fx();
   const FXManager::ColorMode mode = fx ? fx->mode() : FXManager::ColorMode::Normal;
-  colourMode_.SetShader(mode == FXManager::ColorMode::BlackAndWhite ? "Hidden/Grayscale"
-                                                                    : "Hidden/Tint");
+  const std::string_view shader =
+      mode == FXManager::ColorMode::BlackAndWhite ? "Hidden/Grayscale" : "Hidden/Tint";
+  if (colourMode_.shader() != shader) colourMode_.SetShader(std::string(shader));
   colourMode_.SetColor(mode == FXManager::ColorMode::RedHue
                            ? engine::Color{1.0f, 0.45f, 0.45f, 1.0f}
                            : engine::Color{0.55f, 1.0f, 0.55f, 1.0f});

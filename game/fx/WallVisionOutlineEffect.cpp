@@ -75,7 +75,7 @@ void WallVisionOutlineEffect::OnPreRender() {
   occluderTexture_.Create();
 
   const auto draw = [&](engine::Camera* cam, std::uint32_t mask, const engine::RenderTarget& into,
-                        const std::string& replacement, engine::DepthTextureMode depth) {
+                        std::string_view replacement, engine::DepthTextureMode depth) {
     if (!cam) return;
     cam->CopyFrom(*main);
     cam->backgroundColor = engine::Color::clear;
@@ -85,9 +85,8 @@ void WallVisionOutlineEffect::OnPreRender() {
     cam->depthTextureMode = depth;
     cam->Render();
   };
-  static const std::string silhouette = SILHOUETTE_SHADER;
   draw(AuxCamera(silhouetteCamGameObject_, "SilhouetteCamera"), wallVisionLayer,
-       silhouetteTexture_, silhouette, engine::DepthTextureMode::DepthNormals);
+       silhouetteTexture_, SILHOUETTE_SHADER, engine::DepthTextureMode::DepthNormals);
   draw(AuxCamera(occluderCamGameObject_, "OccluderCamera"), occluderLayer, occluderTexture_,
        occluderShader, engine::DepthTextureMode::Depth);
   main->depthTextureMode = engine::DepthTextureMode::DepthNormals;
