@@ -26,6 +26,10 @@ void TransparentCeiling::Read(engine::Fields& f) {
 
 void TransparentCeiling::Start() {
   if (ceilingRenderer) defaultMaterial_ = ceilingRenderer->sharedMaterial();
+  // A copy of its own, so that two roofs fading at once don't write one shared amount.
+  if (!dissolveMaterial.empty())
+    if (auto shared = world().System<engine::Materials>().Get(dissolveMaterial))
+      dissolve_ = shared->Clone();
   if (useDissolve && dissolveDuration > 0.0f) dissolveRate = 1.0f / dissolveDuration;
   // The rig drives it; its routine runs on while the component is off.
   SetEnabled(false);
@@ -73,8 +77,7 @@ bool TransparentCeiling::Dissolve(bool forward) {
   bool complete = false;
   if (forward) {
     dValue_ += t * dissolveRate;
-    if (r && !dissolveMaterial.empty())
-      r->SetSharedMaterial(world().System<engine::Materials>().Get(dissolveMaterial));
+    if (r && dissolve_) r->SetSharedMaterial(dissolve_);
     if (dValue_ >= 1.0f) {
       dValue_ = 1.0f;
       complete = true;
@@ -87,8 +90,10 @@ bool TransparentCeiling::Dissolve(bool forward) {
       return true;
     }
   }
+  // The fade's own progress: a slow roof fades evenly all the way rather than jumping from
+  // half-faded to gone.
   if (r && r->sharedMaterial())
-    r->sharedMaterial()->SetFloat("_echoMix", std::clamp(dValue_ / dissolveDuration, 0.0f, 1.0f));
+    r->sharedMaterial()->SetFloat("_echoMix", std::clamp(dValue_, 0.0f, 1.0f));
   return complete;
 }
 

@@ -46,6 +46,7 @@ class TransparentCeiling : public engine::Component {
   bool Dissolve(bool forward);
 
   std::shared_ptr<engine::Material> defaultMaterial_;
+  std::shared_ptr<engine::Material> dissolve_;
   bool obstructing_ = false;
   UpdateState state_ = UpdateState::AllOpaque;
   float dValue_ = 0.0f;

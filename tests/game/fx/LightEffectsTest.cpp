@@ -22,6 +22,7 @@
 #include "game/fx/SwapMaterial.h"
 #include "game/fx/SynchronizeLights.h"
 #include "game/fx/TextureSequenceAnim.h"
+#include "game/fx/TransparentCeiling.h"
 
 namespace vorlane {
 namespace {
@@ -227,6 +228,41 @@ TEST_F(LightEffectsTest, ALightRayWithoutAPlayerSetsNothing) {
   EXPECT_TRUE(ray->active);
   ASSERT_NE(ray->rayMat, nullptr);
   EXPECT_FALSE(ray->rayMat->HasProperty(LightRay::PLAYER_DISTANCE));
+}
+
+// A roof of two seconds fades evenly while the camera keeps reporting it: half faded after one
+// second, gone after two; two roofs of one dissolve material fade on their own copies.
+TEST_F(LightEffectsTest, ARoofFadesEvenlyOnItsOwnCopyOfTheDissolve) {
+  auto roof = [&](const char* name) {
+    auto* r = MakeWith<engine::Renderer>(name);
+    r->SetSharedMaterial(world().System<engine::Materials>().Get("Roof"));
+    auto* c = r->gameObject().AddComponent<TransparentCeiling>();
+    c->ceilingRenderer.Reset(r);
+    c->dissolveMaterial = "RoofDissolve";
+    c->dissolveDuration = 2.0f;
+    return c;
+  };
+  TransparentCeiling* slow = roof("SlowRoof");
+  TransparentCeiling* other = roof("OtherRoof");
+  Step();
+  auto mix = [](TransparentCeiling* c) { return c->ceilingRenderer->sharedMaterial()->GetFloat("_echoMix"); };
+  for (int i = 0; i < 30; ++i) {
+    slow->Colliding();
+    Step();
+  }
+  EXPECT_NEAR(slow->dValue(), 0.5f, 0.04f);
+  EXPECT_NEAR(mix(slow), slow->dValue(), 1e-6f);
+  other->Colliding();
+  Step();
+  EXPECT_NE(slow->ceilingRenderer->sharedMaterial(), other->ceilingRenderer->sharedMaterial());
+  EXPECT_LT(mix(other), 0.1f);
+  for (int i = 0; i < 40; ++i) {
+    slow->Colliding();
+    Step();
+  }
+  EXPECT_EQ(slow->state(), TransparentCeiling::UpdateState::AllClear);
+  EXPECT_FALSE(slow->ceilingRenderer->enabled());
+  EXPECT_EQ(world().System<engine::Materials>().Get("RoofDissolve")->GetFloat("_echoMix"), 0.0f);
 }
 
 }  // namespace
