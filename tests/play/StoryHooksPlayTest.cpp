@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/testing/TestWorld.h"
 #include "game/core/ObjectiveManager.h"
+#include "game/fx/FOWLightRevealer.h"
 #include "game/fx/SpecializedAudioSource.h"
 #include "game/world/ButtonAnimationCycle.h"
 #include "game/world/Door.h"
@@ -39,6 +40,8 @@ TEST_F(StoryHooksPlayTest, ALoadedGameShowsThePassedHooksAndTheParksPowerFollows
   EXPECT_TRUE(LitLamp("A1StreetLampHead2"));
   EXPECT_TRUE(LitLamp("A1HardwareLights"));
   EXPECT_FALSE(Active("A1DarkHardware"));
+  EXPECT_TRUE(world().Find("A1StreetLampRevealer3")->GetComponent<FOWLightRevealer>()->isOn());
+  EXPECT_FALSE(world().Find("A1ParkLampRevealer1")->GetComponent<FOWLightRevealer>()->isOn());
   EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
   // The lightmaps come only with the generator itself.
   EXPECT_EQ(world().activeScene()->lightmaps(),
@@ -60,6 +63,7 @@ TEST_F(StoryHooksPlayTest, ALoadedGameShowsThePassedHooksAndTheParksPowerFollows
   EXPECT_TRUE(LitLamp("A1ParkLampHeads"));
   EXPECT_TRUE(LitLamp("A1ChurchWindowsGlow"));
   EXPECT_FALSE(Active("A1DarkPavilion"));
+  EXPECT_TRUE(world().Find("A1ParkLampRevealer2")->GetComponent<FOWLightRevealer>()->isOn());
   EXPECT_TRUE(world().Find("A1ParkHum")->GetComponent<SpecializedAudioSource>()->on());
   EXPECT_NE(fountain->state(), fountainBefore) << "the fountain starts";
 }
