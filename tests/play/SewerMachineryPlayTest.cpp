@@ -10,6 +10,7 @@
 #include "game/core/Settings.h"
 #include "game/fx/FOWLightRevealer.h"
 #include "game/fx/FOWPlayerRevealer.h"
+#include "game/fx/WeatherManager.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
@@ -92,6 +93,11 @@ TEST_F(SewerMachineryPlayTest, StoppingThePumpsAndDrainingTheRoomSurviveAReload)
   EXPECT_FALSE(panel->particleObject->activeSelf());
   EXPECT_FALSE(panel->revealer->isActive);
   EXPECT_TRUE(Logged("Check Player Action: Activate"));
+  // The stopped event fills the station with steam.
+  auto* steam = Find<WeatherManager>("Effects/SWeather");
+  ASSERT_NE(steam, nullptr);
+  EXPECT_TRUE(steam->initialized());
+  EXPECT_TRUE(steam->enableFog);
 
   auto* water = Find<InteractiveWaterControls>("DarkAndWater/SWaterPanel");
   ASSERT_NE(water, nullptr);
