@@ -220,16 +220,13 @@ void ActionButton::DisableGraphics() {
     if (engine::GameObject* go = part.Get()) tweens.Alpha(*go, 0.0f, 0.2f);
 }
 
-void ActionButton::EnableGraphics(bool /*enableAction*/) {
+void ActionButton::EnableGraphics(bool enableAction) {
   Log().Infof("$N ENABLE ACTION BUTTON GRAPHICS!!! ..._actionHidden: {}", engine::BoolName(_actionHidden));
   if (!_actionHidden) return;
   _actionHidden = false;
-  if (InteractiveButton* b = iButton()) {
-    s_activeInteraction.Reset();
-    EnableAction(b);
-  } else {
-    s_activeInteraction.Reset();
-  }
+  InteractiveButton* offered = iButton();
+  s_activeInteraction.Reset();
+  if (enableAction && offered) EnableAction(offered);
 }
 
 void ActionButton::EnableMeleeAttack() {

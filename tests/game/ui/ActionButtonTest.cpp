@@ -106,5 +106,36 @@ TEST_F(ActionButtonTest, TheNearerOfferStaysAndAnEqualOneReplacesIt) {
   (void)b;
 }
 
+TEST_F(ActionButtonTest, HiddenGraphicsTakeNoOfferAndComeBackWithTheOfferWhenAsked) {
+  InspectableObject* sign = Sign("Sign", Vec3(-0.1f, 0.0f, 0.45f));
+  RunFor(0.5f);
+  ASSERT_EQ(ActionButton::iButton(), sign->iButton.Get());
+  button().DisableGraphics();
+  EXPECT_TRUE(button().actionHidden());
+  EXPECT_FALSE(TakesPresses());
+  RunFor(0.3f);
+  EXPECT_NEAR(IconAlpha(), 0.0f, 1e-3f);
+  button().EnableAction(sign->iButton.Get());
+  EXPECT_FALSE(button().buttonEnabled()) << "hidden: no offer is taken";
+
+  struct Case {
+    bool enableAction;
+    bool offered;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    button().DisableGraphics();
+    button().EnableGraphics(c.enableAction);
+    EXPECT_FALSE(button().actionHidden());
+    EXPECT_EQ(ActionButton::iButton() == sign->iButton.Get(), c.offered);
+    if (!c.offered) {
+      button().EnableAction(sign->iButton.Get());
+      RunFor(0.5f);
+    }
+  }
+  RunFor(0.5f);
+  EXPECT_TRUE(TakesPresses());
+  EXPECT_NEAR(IconAlpha(), 1.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace vorlane
