@@ -12,6 +12,7 @@
 #include "game/fx/SpecializedAudioSource.h"
 #include "game/world/ButtonAnimationCycle.h"
 #include "game/world/Door.h"
+#include "game/world/InteractiveObject.h"
 #include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
@@ -48,6 +49,9 @@ TEST_F(StoryHooksPlayTest, ALoadedGameShowsThePassedHooksAndTheParksPowerFollows
             (std::vector<std::string>{"A1Lightmap0", "A1Lightmap1"}));
   for (const char* door : {"A1MotelRoom1Door", "A1MotelRoom3Door"})
     EXPECT_FALSE(world().Find(door)->GetComponent<Door>()->locked) << door;
+  // A load at the breakers' very objective unlocks them.
+  EXPECT_FALSE(world().Find("A1ParkBreakers")->GetComponent<InteractiveObject>()->locked);
+  EXPECT_EQ(om.objectives()[17].targetObjectId, "A1ParkTransformer");
   EXPECT_TRUE(Active("A1ChurchUnlocked"));
   EXPECT_FALSE(Active("A1ChurchChained"));
   EXPECT_FALSE(Active("A1PoliceTape"));
