@@ -137,10 +137,11 @@ engine::Material* BreakableTelevision::screenMaterial() const {
 
 void BreakableTelevision::SetGrid(engine::Material* m, int columns, int rows) {
   if (columns <= 0 || rows <= 0) {
-    Log().Warningf("[Warning] {}: a screen grid of {} x {} is read as 1 x 1", gameObject().name(),
-                   columns, rows);
-    columns = std::max(columns, 1);
-    rows = std::max(rows, 1);
+    const int c = std::max(columns, 1), r = std::max(rows, 1);
+    Log().Warningf("[Warning] {}: a screen grid of {} x {} is read as {} x {}", gameObject().name(),
+                   columns, rows, c, r);
+    columns = c;
+    rows = r;
   }
   matXInterval = 1.0f / static_cast<float>(columns);
   matYInterval = 1.0f / static_cast<float>(rows);

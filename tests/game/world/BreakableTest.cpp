@@ -269,5 +269,22 @@ TEST_F(BreakableTest, ATvWithoutAScreenWarnsAndStillRestores) {
   EXPECT_EQ(tv->state(), "11");
 }
 
+// Editor data with no grid or colours: the sheet reads as one frame, with a warning.
+TEST_F(BreakableTest, ATvWithAnEmptyGridAndNoColoursStillRunsAndBreaks) {
+  BreakableTelevision* tv = Tv("TV");
+  tv->origMatColumns = 0;
+  tv->brokenMatRows = 0;
+  tv->flickerColors.clear();
+  tv->brokenflickerColors.clear();
+  Restore(*tv, "01");
+  EXPECT_TRUE(Logged("a screen grid of 0 x 2 is read as 1 x 2"));
+  RunFor(0.5f);
+  tv->OnHit(GunType::Pistol);
+  RunFor(0.5f);
+  EXPECT_TRUE(tv->broken);
+  EXPECT_TRUE(Logged("a screen grid of 2 x 0 is read as 2 x 1"));
+  EXPECT_EQ(tv->state(), "11");
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -165,5 +165,21 @@ TEST_F(FanClockAudioTest, ARadioSavedOnPlaysAtEveryLoadAndEachUseSwitchesIt) {
   EXPECT_TRUE(src->isPlaying());
 }
 
+TEST_F(FanClockAudioTest, ARadioUsedInTheDarkShowsTheDarknessAndStillSwitches) {
+  InteractiveAudio* radio = Usable<InteractiveAudio>("Radio", Vec3(0.0f, 0.0f, 2.0f),
+                                                     [](InteractiveAudio& r) {
+    r.gameObject().AddComponent<engine::AudioSource>()->SetClip(engine::AudioClip::Find("SndClick"));
+    r.gameObject().AddComponent<SpecializedAudioSource>();
+  });
+  Restore(*radio, "00@0^");
+  PlayerManager::SetInDarkArea(true);
+  radio->OnInteract();
+  RunFor(0.5f);
+  EXPECT_TRUE(WindowOpen());
+  EXPECT_TRUE(radio->on);
+  // Started, though held silent while the window has the game paused.
+  EXPECT_TRUE(radio->audioSource->on());
+}
+
 }  // namespace
 }  // namespace vorlane
