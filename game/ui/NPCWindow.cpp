@@ -184,6 +184,7 @@ void NPCWindow::SwitchState() {
         line->gameObject().SetActive(false);
       }
       SetActive(windowRoot.Get(), false);
+      ItemUISlot::CloseMenu();
       // The dialogue's end offers the vendor's icon again; the close callback stays for the
       // next close.
       if (InteractiveNPC* vendor = ObjectiveManager::npc()) vendor->ShowDialogue();
@@ -205,6 +206,7 @@ void NPCWindow::Close() {
     if (UIManager* u = Manager::ui()) u->CloseNPCWindow();
   SetActive(windowRoot.Get(), false);
   if (!windowRoot) gameObject().SetActive(false);
+  ItemUISlot::CloseMenu();
   if (onCloseDelegate_) {
     OnCloseDelegate cb = std::move(onCloseDelegate_);
     onCloseDelegate_ = nullptr;
@@ -288,7 +290,7 @@ void NPCWindow::RefreshBankDisplay() {
 // The slots
 
 void NPCWindow::FillSlot(ItemUISlot& slot, const GameItemPtr& item) {
-  slot.SetGameItem(item);
+  slot.InitStoreSlot(item);
 }
 
 void NPCWindow::InitSlots() {

@@ -154,6 +154,24 @@ TEST_F(VendorWindowTest, EachViewShowsItsHeaderLineCreditsAndList) {
   EXPECT_EQ(closes, 0);
 }
 
+// The stock shows in the scene's vendor slots, which do not drag: a tap selects.
+TEST_F(VendorWindowTest, TheVendorSlotsShowTheStockAndATapSelects) {
+  Tap("BuyButton");
+  ItemUISlot* pistol = Slot(4);
+  ASSERT_NE(pistol->gameItem(), nullptr);
+  ASSERT_EQ(pistol->gameItem()->bItemID, 10);
+  EXPECT_EQ(pistol->slotType(), ItemUISlot::SlotType::NPC);
+  EXPECT_FALSE(pistol->allowDragging());
+  EXPECT_EQ(pistol->icon->spriteName(), "loot - pistol01");
+  EXPECT_TRUE(pistol->icon->enabled());
+  EXPECT_EQ(Slot(7)->icon->spriteName(), "icon - bandage");
+  EXPECT_FALSE(Slot(11)->icon->enabled());
+  Tap("Slots/Slot4");
+  EXPECT_FALSE(ItemUISlot::itemDragged());
+  EXPECT_EQ(window().selectedItem(), pistol->gameItem());
+  EXPECT_EQ(window().confirmCaption(), std::to_string(pistol->gameItem()->itemValue()));
+}
+
 TEST_F(VendorWindowTest, TheConfirmButtonCarriesThePriceAndTakesExactlyEnoughCredits) {
   window().ChangeToBuy();
   ItemUISlot* pistol = SlotOf(10);
