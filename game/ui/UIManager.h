@@ -605,6 +605,7 @@ class UIManager : public engine::Component {
   void OnSelectKeyItemMessage(engine::Object* slot);
   bool settingsInitialising_ = false;
   void ClearSelectionBox();
+  void ShowSelectedItem(const GameItem& item, const std::string& name, float tintAlpha);
   void OnMoveHighlightMessage(engine::Object* t);
   engine::Ref<ItemUISlot> _selectedSlot;
   GameItemPtr _selectedItem;

@@ -29,6 +29,7 @@
 #include "game/ui/AttributeButton.h"
 #include "game/ui/EnemyInfoHUD.h"
 #include "game/ui/ItemUISlot.h"
+#include "game/ui/LootWindow.h"
 #include "game/ui/MenuTab.h"
 #include "game/ui/SelectionBoxIcon.h"
 #include "game/ui/UIManager.h"
@@ -85,14 +86,6 @@ void StoreFlag(std::string_view key, bool on) {
   if (!w->prefs().Save())
     w->log().Errorf("Settings: \"{}\" could not be stored; it lasts until the game ends", key);
 }
-
-// The item slots' side of the menu.
-void CloseItemMenus() {}
-void InitKeySlot(ItemUISlot& slot, GameItemPtr item) {
-  slot.gameObject().SetActive(item != nullptr);
-  slot.SetGameItem(std::move(item));
-}
-void Tint(ItemUISlot& /*slot*/, engine::Color /*c*/) {}
 
 }  // namespace
 
@@ -176,6 +169,7 @@ bool UIManager::ReceivePauseMenuMessage(std::string_view name, const engine::Mes
           .On("OnJournalPress", &UIManager::OnJournalPress)
           .On("OnSettingsPress", &UIManager::OnSettingsPress)
           .On("OnDeselectKeyItem", &UIManager::OnDeselectKeyItem)
+          .On("OnSelectItem", &UIManager::OnSelectItem)
           .On("OnDeselectItem", &UIManager::OnDeselectItem)
           .On("OnMoveHighlight", &UIManager::OnMoveHighlightMessage)
           .On("OnSelectSlot", static_cast<void (UIManager::*)(int)>(&UIManager::OnSelectSlot))
@@ -202,6 +196,8 @@ void UIManager::OnSelectKeyItemMessage(engine::Object* slot) {
 // The frame
 
 void UIManager::ShowPauseMenu() {
+  // An open loot window closes through its container, which would otherwise stay open.
+  if (lootWindow && lootWindow->open()) lootWindow->OnClose();
   CloseLootWindow();
   if (CameraManager* c = Manager::cam()) c->EnableMainCamera(false);
   EnableGUI(false);
@@ -220,7 +216,7 @@ void UIManager::SetupPauseMenu() {
 
 void UIManager::HidePauseMenu() {
   world().log().Info("hide pause menu!");
-  CloseItemMenus();
+  ItemUISlot::CloseMenu();
   if (!disableFloatingHud && enemyHUD) enemyHUD->OnPause(false);
   SwitchPauseMenu(PauseMenuState::Hidden);
 }
@@ -443,7 +439,7 @@ void UIManager::InitJournal() {
   const std::vector<GameItemPtr> keyItems = items ? items->GetKeyItems() : std::vector<GameItemPtr>{};
   for (size_t i = 0; i < keyItemSlots.size(); ++i) {
     if (ItemUISlot* slot = keyItemSlots[i].Get())
-      InitKeySlot(*slot, i < keyItems.size() ? keyItems[i] : GameItemPtr{});
+      slot->InitKeySlot(i < keyItems.size() ? keyItems[i] : GameItemPtr{});
   }
   OnSelectKeyItem(nullptr);
   if (!keyItems.empty() && !keyItemSlots.empty() && keyItemSlots[0])
@@ -457,9 +453,9 @@ void UIManager::InitJournal() {
 
 void UIManager::OnSelectKeyItem(ItemUISlot* slot) {
   if (ItemUISlot* previous = _selectedKeyItem.Get())
-    Tint(*previous, engine::Color(0.85f, 0.85f, 0.85f, 1.0f));
+    previous->SetColor(engine::Color(0.85f, 0.85f, 0.85f, 1.0f));
   _selectedKeyItem.Reset(slot);
-  if (slot && slot->gameItem()) Tint(*slot, engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+  if (slot && slot->gameItem()) slot->SetColor(engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
   SetKeyItemInfo(slot ? slot->gameItem() : GameItemPtr{});
 }
 

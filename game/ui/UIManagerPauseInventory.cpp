@@ -47,6 +47,8 @@ std::string Upper(std::string s) {
 void UIManager::InitInventoryTab() {
   for (size_t i = 0; i < inventorySlots.size(); ++i)
     if (ItemUISlot* slot = inventorySlots[i].Get()) slot->Init(static_cast<int>(i));
+  for (const auto& slot : equipSlots)
+    if (slot) slot->InitEquipmentSlot();
   ClearInventorySelection();
 }
 
@@ -143,25 +145,17 @@ void UIManager::ClearSelectionBox() {
   ResetUpgradeSlots();
 }
 
-void UIManager::SetSelectedSlot(ItemUISlot* slot) {
-  _selectedSlot.Reset(slot);
-  const GameItemPtr item = slot ? slot->gameItem() : nullptr;
-  if (!item) {
-    ClearSelectionBox();
-    return;
-  }
-  _selectedItem = item;
-  const BaseItem& base = *item->baseItem();
-  if (slotHighlight) {
-    Show(slotHighlight.Get(), true);
-    slotHighlight->transform().SetPosition(slot->transform().position());
-  }
+// What both ways of selecting show alike: the highlight (where it stands), the backing, the
+// name, the description or the stat columns, the icon and the tinted background.
+void UIManager::ShowSelectedItem(const GameItem& item, const std::string& name, float tintAlpha) {
+  const BaseItem& base = *item.baseItem();
+  Show(slotHighlight.Get(), true);
   Show(bgHolder.Get(), true);
   if (selectionNameLabel) {
     Show(selectionNameLabel.Get(), true);
-    selectionNameLabel->SetText(GameItem::ColorToHex(item->color()) + item->name());
+    selectionNameLabel->SetText(name);
   }
-  const bool stats = ShowsStats(*item);
+  const bool stats = ShowsStats(item);
   Show(selectionDescription.Get(), !stats);
   if (!stats && selectionDescription) selectionDescription->SetText(base.description);
   Show(selectionColumn1Label.Get(), stats);
@@ -172,8 +166,20 @@ void UIManager::SetSelectedSlot(ItemUISlot* slot) {
     selectionIcon->MakePixelPerfect();
   }
   Show(selectionBoxBG.Get(), true);
-  Tint(selectionBoxBG.Get(), item->color(), 0.333f);
-  Tint(bgHolder.Get(), item->color(), 0.333f);
+  Tint(selectionBoxBG.Get(), item.color(), tintAlpha);
+  Tint(bgHolder.Get(), item.color(), tintAlpha);
+}
+
+void UIManager::SetSelectedSlot(ItemUISlot* slot) {
+  _selectedSlot.Reset(slot);
+  const GameItemPtr item = slot ? slot->gameItem() : nullptr;
+  if (!item) {
+    ClearSelectionBox();
+    return;
+  }
+  _selectedItem = item;
+  if (slotHighlight) slotHighlight->transform().SetPosition(slot->transform().position());
+  ShowSelectedItem(*item, GameItem::ColorToHex(item->color()) + item->name(), 0.333f);
   world().log().Infof("SET BG COLOR! bgHolder: {}", bgHolder ? bgHolder->gameObject().name() : "null");
   if (selectionBoxBG && selectionNameLabel) selectionBoxBG->size.x = selectionNameLabel->lineWidth;
   if (selectionValueLabel) {
@@ -191,26 +197,7 @@ void UIManager::SetSelectedItem(const GameItemPtr& item) {
     ClearSelectionBox();
     return;
   }
-  const BaseItem& base = *item->baseItem();
-  Show(slotHighlight.Get(), true);
-  Show(bgHolder.Get(), true);
-  if (selectionNameLabel) {
-    Show(selectionNameLabel.Get(), true);
-    selectionNameLabel->SetText(Upper(item->name()));
-  }
-  const bool stats = ShowsStats(*item);
-  Show(selectionDescription.Get(), !stats);
-  if (!stats && selectionDescription) selectionDescription->SetText(base.description);
-  Show(selectionColumn1Label.Get(), stats);
-  Show(selectionColumn2Label.Get(), stats);
-  if (selectionIcon) {
-    Show(selectionIcon.Get(), true);
-    selectionIcon->SetSpriteName(base.iconName);
-    selectionIcon->MakePixelPerfect();
-  }
-  Show(selectionBoxBG.Get(), true);
-  Tint(selectionBoxBG.Get(), item->color(), 0.9f);
-  Tint(bgHolder.Get(), item->color(), 0.9f);
+  ShowSelectedItem(*item, Upper(item->name()), 0.9f);
   if (selectionBoxBG && selectionNameLabel)
     selectionBoxBG->size.x =
         selectionNameLabel->printedSize().x * selectionNameLabel->transform().localScale().x + 52.0f;

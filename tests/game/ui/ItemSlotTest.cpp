@@ -14,6 +14,8 @@
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/ItemUISlot.h"
+#include "game/ui/NPCWindow.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace vorlane {
@@ -325,6 +327,59 @@ TEST_F(ItemSlotTest, PressesOnSlotsThatDoNotDragSendTheirSelections) {
   EXPECT_TRUE(items().CheckedEquipped(Equip(Slot::Weapon)));
   EXPECT_FALSE(items().CheckedEquipped(store));
   EXPECT_FALSE(items().CheckedEquipped(static_cast<const ItemUISlot*>(nullptr)));
+}
+
+// The main scene's own pause menu: its slots show the items with their icons, a drag onto its
+// weapon slot equips, a refused drop hands the selection back to the slot it began from, and
+// the journal's key slots show the key items with the selected one shaded.
+TEST_F(ItemSlotTest, ThePauseMenusOwnSlotsEquipSelectAndShowTheKeys) {
+  Fill({Id(PUMP_SHOTGUN), Id(SCRAP_METAL, 3)}, Id(POLICE_PISTOL));
+  items().AddQuestItem(GameItem::Create(67));
+  items().AddQuestItem(GameItem::Create(72));
+  UIManager& u = ui();
+  u.ShowPauseMenu();
+  Step();
+  ASSERT_EQ(u.pauseMenuState, PauseMenuState::Inventory);
+  ItemUISlot* first = u.inventorySlots[0].Get();
+  ItemUISlot* second = u.inventorySlots[1].Get();
+  ItemUISlot* weapon = u.equipSlots[0].Get();
+  ItemUISlot* shoes = u.equipSlots[3].Get();
+  ASSERT_TRUE(first && second && weapon && shoes);
+  EXPECT_EQ(weapon->slotType(), ItemUISlot::SlotType::Equip);
+  EXPECT_EQ(first->icon->spriteName(), "loot - shotgun01");
+  EXPECT_EQ(second->stackLabel->text(), "3");
+  EXPECT_EQ(weapon->icon->spriteName(), "loot - pistol01");
+
+  // The drag selects the shotgun in the menu's box; the drop equips it.
+  Drag(first, weapon);
+  EXPECT_EQ(items().currentGun()->bItemID, PUMP_SHOTGUN);
+  EXPECT_EQ(u.selectionNameLabel->text(), "PUMP SHOTGUN");
+  Step();
+  EXPECT_EQ(first->icon->spriteName(), "loot - pistol01");
+  EXPECT_EQ(weapon->icon->spriteName(), "loot - shotgun01");
+
+  // Scrap onto the shoes: refused, and the menu's box shows the scrap's slot.
+  Drag(second, shoes);
+  EXPECT_EQ(At(1), Of(SCRAP_METAL, 3));
+  EXPECT_EQ(u.selectedSlot(), second);
+  EXPECT_NE(u.selectionNameLabel->text().find("Scrap Metal"), std::string::npos);
+  EXPECT_EQ(u.npcWindow->selectedItem(), nullptr);
+
+  Tap("Manager/UI/PauseMenu/JournalTab");
+  ASSERT_EQ(u.pauseMenuState, PauseMenuState::Journal);
+  ItemUISlot* map = u.keyItemSlots[0].Get();
+  ItemUISlot* radio = u.keyItemSlots[1].Get();
+  ASSERT_TRUE(map && radio);
+  EXPECT_EQ(map->slotType(), ItemUISlot::SlotType::Key);
+  EXPECT_EQ(map->icon->spriteName(), "icon - map");
+  EXPECT_EQ(radio->icon->spriteName(), "icon - walkie talkie");
+  EXPECT_FALSE(u.keyItemSlots[2]->gameObject().activeSelf());
+  // The first key is selected and shaded; pressing the second moves the shade.
+  EXPECT_FLOAT_EQ(map->icon->color.r, 0.5f);
+  Tap("Manager/UI/PauseMenu/JournalPanel/KeySlot1");
+  EXPECT_FLOAT_EQ(radio->icon->color.r, 0.5f);
+  EXPECT_FLOAT_EQ(map->icon->color.r, 0.85f);
+  EXPECT_EQ(u.selectedKeyItemName->text(), "Walkie-Talkie");
 }
 
 TEST_F(ItemSlotTest, ClosingTheMenuMidDragLeavesTheItemInItsPlace) {

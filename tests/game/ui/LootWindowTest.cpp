@@ -181,6 +181,20 @@ TEST_F(LootWindowTest, TheScenesRowsAndCloseButtonTakePresses) {
   EXPECT_EQ(items().currentLootableItem(), nullptr);
 }
 
+// Pausing while a container is being looted shuts the container's panel too, so it can be
+// searched again afterwards.
+TEST_F(LootWindowTest, ThePauseMenuClosesTheLootWindowThroughItsContainer) {
+  LootContainer* lc = Open({Id(POLICE_PISTOL), Id(CIGARETTES, 3)});
+  lc->LootWindowToggle(true);  // as the container's own use does
+  ASSERT_EQ(items().currentLootableItem(), lc);
+  ui().ShowPauseMenu();
+  EXPECT_FALSE(window().open());
+  EXPECT_FALSE(lc->lootPanelOpen());
+  EXPECT_EQ(items().currentLootableItem(), nullptr);
+  EXPECT_EQ(lc->loot().size(), 2u);
+  EXPECT_TRUE(lc->lootable());
+}
+
 TEST_F(LootWindowTest, MoreItemsThanRowsShiftWithoutRunningOffTheRows) {
   std::vector<std::string> ids;
   for (int i = 1; i <= 6; ++i) ids.push_back(Id(SCRAP_METAL, i));
