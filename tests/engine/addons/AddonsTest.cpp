@@ -7,6 +7,7 @@
 #include "engine/addons/FlockController.h"
 #include "engine/addons/Highlighter.h"
 #include "engine/addons/LandingSpotController.h"
+#include "engine/scene/Transform.h"
 #include "engine/addons/MeshCombiner.h"
 #include "engine/addons/ModalWindow.h"
 #include "engine/base/Quaternion.h"
@@ -117,6 +118,45 @@ TEST_F(AddonsTest, BlurAndColourGradingRunOnRealTime) {
   EXPECT_FLOAT_EQ(grade->blendAmount, 0.0f);
   EXPECT_EQ(grade->lookupTexture, "redGrade");
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(AddonsTest, AFlockLandsOnItsSpotsTakesOffWhenScaredAndSittingBirdsCall) {
+  engine::GameObject* oak = Make("Oak", engine::Vec3(4.0f, 0.0f, 4.0f));
+  auto* flock = oak->AddComponent<engine::FlockController>();
+  auto* spots = oak->AddComponent<engine::LandingSpotController>();
+  spots->flock.Reset(flock);
+  engine::GameObject* branch = Make("Branch", engine::Vec3(4.0f, 3.0f, 5.0f));
+  spots->spots.emplace_back(&branch->transform());
+  Step();
+  ASSERT_EQ(static_cast<int>(flock->birds().size()), flock->birdCount);
+  RunFor(2.0f);
+  for (const auto& b : flock->birds()) {
+    EXPECT_FALSE(b.landed);
+    // Circling the oak at about its radius and height.
+    const engine::Vec3 off = b.position - oak->transform().position();
+    EXPECT_NEAR(glm::length(engine::Vec2(off.x, off.z)), flock->roamRadius, 2.0f);
+    ASSERT_TRUE(b.body);
+    EXPECT_LT(glm::length(b.body->position() - b.position), 1e-4f) << "each bird's object follows it";
+  }
+
+  spots->LandAll();
+  RunFor(10.0f);
+  EXPECT_EQ(flock->landedCount(), flock->birdCount);
+  for (const auto& b : flock->birds()) EXPECT_EQ(b.position, branch->transform().position());
+
+  // Sitting birds call at the shared chance, once a second each.
+  flock->SetIdleChance(1.0f);
+  const int before = flock->idleCalls();
+  RunFor(3.0f);
+  EXPECT_EQ(flock->idleCalls() - before, 3 * flock->birdCount);
+  flock->SetIdleChance(0.0f);
+  RunFor(2.0f);
+  EXPECT_EQ(flock->idleCalls() - before, 3 * flock->birdCount);
+
+  spots->ScareAll();
+  RunFor(1.0f);
+  EXPECT_EQ(flock->landedCount(), 0);
+  for (const auto& b : flock->birds()) EXPECT_GT(b.position.y, branch->transform().position().y);
 }
 
 TEST_F(AddonsTest, DeviceFactsAndFlockStub) {
