@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "game/core/Manager.h"
+#include "game/core/objectives/ObjectiveReference.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
@@ -53,7 +54,10 @@ TEST_F(ParkBreakersPlayTest, TheRightOrderPowersTheTransformerAndStaysSolvedAfte
   ASSERT_NE(lever, nullptr);
   EXPECT_TRUE(lever->locked);
   EXPECT_FLOAT_EQ(SwitchSequencePuzzle::Glow(lever->errorLightRenderer.Get()), 1.0f);
-  lever->RemoteUnlock();  // what the chain does when it reaches the breakers
+  // The chain unlocks them when it reaches the breakers' objective.
+  ASSERT_NE(ObjectiveReference::instance(), nullptr);
+  EXPECT_EQ(ObjectiveReference::instance()->parkBreakers.Get(), lever);
+  lever->RemoteUnlock();
   PlayerManager::motion()->Warp({-10.0f, 0.0f, -15.5f}, engine::kIdentity);
   RunFor(0.5f);
 
