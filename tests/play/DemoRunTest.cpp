@@ -67,8 +67,9 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   EXPECT_EQ(pd->Get<int>("spi").value, 1);
   EXPECT_EQ(pd->Get<int>("gp").value, 1);
   EXPECT_EQ(pd->Get<int>("cr").value, 450);
+  // The shop's cabinet gave its two bandages onto the one the player starts with.
   EXPECT_EQ(pd->Get<std::vector<std::string>>("in").value,
-            (std::vector<std::string>{"0400300", "0410100", "0500100"}));
+            (std::vector<std::string>{"0400300", "0410100", "0500300"}));
   EXPECT_GT(pd->Get<float>("ttp").value, 5.0f);
   std::optional<engine::SaveFile> enemies =
       engine::SaveFile::Load(paths, "Auto/Area1EnemySave.txt");
@@ -86,6 +87,9 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   EXPECT_EQ(objects->Get<std::string>("A1ShopRadioSetstate").value, "01@1A1RadioMast^");
   EXPECT_EQ(objects->Get<std::string>("A1RadioMaststate").value, "1");
   EXPECT_EQ(objects->Get<std::string>("A1ShopFirstAidstate").value, "00@1^");
+  // The cabinet was searched and emptied.
+  const std::string cabinet = objects->Get<std::string>("A1ShopCabinetstate").value;
+  EXPECT_EQ(cabinet.substr(cabinet.find('@')), "@1^");
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));
 
   // The hub of the next start offers the slot it wrote.
