@@ -212,6 +212,24 @@ TEST_F(DistanceTrackerTest, VisibilitySwitchesTheTrackerAndItsTarget) {
   EXPECT_EQ(usable->distanceToTarget(), d);
 }
 
+// Switched on by another component while its renderer is off screen, a tracker measures once
+// and then switches itself (and its usable target) off.
+TEST_F(DistanceTrackerTest, SwitchedOnOffScreenItMeasuresOnceAndStops) {
+  auto* watched = MakeWith<Watched>("Tv");
+  TrackerTo* t = Tracker("Rays", {0, 0, 0}, [&](TrackerTo& t) {
+    t.onUpdateTarget.Reset(watched);
+    t.enableTargetWithVisibility = true;
+  }, false);
+  std::vector<float> heard;
+  t->AddUpdateDelegate([&](float d) { heard.push_back(d); });
+  PlayerAt(2.0f);
+  t->SetEnabled(true);
+  RunFor(1.0f);
+  EXPECT_EQ(heard, std::vector<float>{2.0f});
+  EXPECT_FALSE(t->enabled());
+  EXPECT_EQ(watched->invisible, 1);
+}
+
 // A tracker without a renderer of its own never reacts to visibility; one told to drive a
 // material without naming the parameter drives none, with a warning; a random jitter of the
 // named parameters stays within a quarter.
