@@ -25,6 +25,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/WorldScriptHost.h"
 #include "engine/nav/NavGraph.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldSystem.h"
+#include "game/core/ScriptProbes.h"
 #include "game/combat/Health.h"
 #include "game/core/Manager.h"
 #include "game/enemies/EnemyArea.h"
@@ -100,7 +102,8 @@ struct Measured {
   const dtNavMesh* mesh = nullptr;
   std::unique_ptr<engine::World> world;  // kept for its navigation mesh
 };
-Measured gMeasured;
+// Never destroyed: the kept World must not outlive the thread's own shelves at exit.
+Measured& gMeasured = *new Measured;
 // Allocations per frame of the same frame without the crowd.
 double gBaselineAllocs = -1.0;
 
@@ -132,6 +135,9 @@ void BM_BusyFrameEngine(benchmark::State& state) {
   }
   engine::ScriptedInputSource* source = script.get();
   world.input().SetSource(std::move(script));
+  // The demo's steps wait on what the game shows: its probes and locators.
+  engine::WorldScriptHost host(world, *source);
+  vorlane::AddGameProbes(host);
   world.scenes().LoadScene("Main");
   for (int i = 0; i < 30 * 90 && !source->stopped(); ++i) {
     c->Advance(kFrame);

@@ -19,6 +19,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/testing/VirtualDisplay.h"
+#include "engine/ui/WorldScriptHost.h"
+#include "game/core/ScriptProbes.h"
 #include "game/player/PlayerManager.h"
 
 namespace {
@@ -60,6 +62,9 @@ void BM_DrawTownView(benchmark::State& state) {
   }
   engine::ScriptedInputSource* source = script.get();
   world.input().SetSource(std::move(script));
+  // The demo's steps wait on what the game shows: its probes and locators.
+  engine::WorldScriptHost host(world, *source);
+  vorlane::AddGameProbes(host);
   world.scenes().LoadScene("Main");
   for (int i = 0; i < 30 * 90 && !source->stopped(); ++i) {
     c->Advance(1.0 / 30.0);
