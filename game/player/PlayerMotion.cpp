@@ -634,6 +634,13 @@ void PlayerMotion::OnInspect(engine::Vec3 dir) {
   if (animator_ && animator_->controller()) animator_->Play(inspectState, -1, 0.0f);
 }
 
+void PlayerMotion::OnUnlockDoor(engine::Vec3 dir) {
+  SetFacingDirection(dir);
+  SetHeadTarget(dir);
+  EnableLookAt();
+}
+void PlayerMotion::OnTryUnlockDoor(engine::Vec3 dir) { OnUnlockDoor(dir); }
+
 void PlayerMotion::OnLootCallback() {
   if (hash_) {
     SetAnimBool(hash_->LootingLowId, false);
@@ -752,7 +759,8 @@ void PlayerMotion::OnImpact(engine::Vec3 force, bool /*interrupt*/, bool crit) {
     if (engine::Magnitude(force) > 0.5f || crit) a->PlayHitSound();
     else a->PlayShortHitSound();
   }
-  if (UIManager* ui = Manager::ui()) ui->StopTargetLock();
+  // A hit breaks the target lock.
+  StopTargetLock();
 }
 
 void PlayerMotion::PlayImpactAnimation(int /*id*/, float weight) {
@@ -767,6 +775,7 @@ void PlayerMotion::OnDeath(FallType /*type*/) {
   PlayerManager::OnDeath();
   DisableLookAt();
   if (aiming_) SetAimState(false);
+  SetTarget(nullptr);
   dead_ = true;
   if (hash_) {
     SetAnimFloat(hash_->TurnAmountId, 0.0f);

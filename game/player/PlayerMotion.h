@@ -123,6 +123,9 @@ class PlayerMotion : public engine::Component, public IMotion {
   void OnKickDoor(engine::Vec3 dir);
   void OnEnterArea(engine::Vec3 dir);
   void OnInspect(engine::Vec3 dir);
+  // Turn to the door and look at it; no clip and no noise of their own.
+  void OnUnlockDoor(engine::Vec3 dir);
+  void OnTryUnlockDoor(engine::Vec3 dir);
   // The overlay's melee button in its three roles; so far each is a log line.
   void OnMeleeKnockback();
   void OnPushBack();

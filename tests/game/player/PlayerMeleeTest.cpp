@@ -15,6 +15,7 @@
 #include "game/fx/FXManager.h"
 #include "game/fx/FootstepHandler.h"
 #include "game/world/BreakableItem.h"
+#include "game/world/PlayerTriggeredObject.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace vorlane {
@@ -405,6 +406,52 @@ TEST_F(PlayerMeleeTest, AGrabTakesInputAwayAndItsReleaseGivesItBack) {
   EXPECT_TRUE(motion().allowInput);
 }
 
+TEST_F(PlayerMeleeTest, TheDoorUnlockActionsOnlyTurnThePlayerToTheDoor) {
+  using Action = void (PlayerMotion::*)(engine::Vec3);
+  const Action actions[] = {&PlayerMotion::OnUnlockDoor, &PlayerMotion::OnTryUnlockDoor};
+  for (Action act : actions) {
+    const engine::Vec3 door = player().position() + engine::Vec3(2.0f, 1.0f, 0.0f);
+    const PlayerAction noiseBefore = motion().soundField->lastEvent();
+    (motion().*act)(door);
+    EXPECT_EQ(motion().moveTarget(), door);
+    EXPECT_FALSE(motion().allowInput);
+    EXPECT_TRUE(motion().deactivate());
+    EXPECT_EQ(motion().soundField->lastEvent(), noiseBefore);
+    RunFor(1.0f);
+    EXPECT_GT(player().forward().x, 0.9f);
+    motion().OnActionEnd();
+    EXPECT_TRUE(motion().allowInput);
+    motion().Init();
+    Step();
+  }
+}
+
+// Remembers what the player's body told it on walking in.
+class Tripwire : public PlayerTriggeredObject {
+  VORLANE_COMPONENT(Tripwire)
+ public:
+  void OnTriggered(engine::Vec3 dir) override {
+    told = dir;
+    ++times;
+  }
+  engine::Vec3 told{0.0f};
+  int times = 0;
+};
+
+TEST_F(PlayerMeleeTest, APlayerTriggerIsToldThePlayersVelocity) {
+  HoldStick(engine::Vec2(0.0f, 1.0f));
+  RunFor(0.5f);
+  ASSERT_GT(engine::Magnitude(motion().velocity()), 0.5f);
+  engine::GameObject* go = Make("Tripwire", player().position());
+  go->SetTag("PlayerTrigger");
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  auto* wire = go->AddComponent<Tripwire>();
+  motion().OnTriggerEnter(*box);
+  EXPECT_EQ(wire->times, 1);
+  EXPECT_EQ(wire->told, motion().velocity());
+}
+
 TEST_F(PlayerMeleeTest, AHitPlaysTheLongSoundAboveHalfForceOrWhenCritical) {
   struct Case {
     float force;
@@ -422,12 +469,15 @@ TEST_F(PlayerMeleeTest, AHitPlaysTheLongSoundAboveHalfForceOrWhenCritical) {
 }
 
 TEST_F(PlayerMeleeTest, DeathPlaysItsSoundAndADeathClipFiringTwiceLeavesOneMark) {
+  ZombieAI* z = Walker(engine::Vec3(0.0f, 0.0f, 2.0f));
+  motion().SetTarget(z->iTarget());
   const size_t marks = Manager::fx()->deathMarks().size();
   const int stings = Started("SndPlayerDeath");
   motion().OnDeath(FallType::Random);
   EXPECT_TRUE(motion().dead());
   EXPECT_TRUE(anim().GetBool("Dead"));
   EXPECT_FALSE(motion().allowInput);
+  EXPECT_EQ(motion().target(), nullptr);
   EXPECT_EQ(Started("SndPlayerDeath") - stings, 1);
   motion().OnDeathCallback();
   motion().OnDeathCallback();
