@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,19 +39,19 @@ class Log {
   template <typename... Args>
   void Debugf(fmt::format_string<Args...> f, Args&&... args) {
     if (level_ > LogLevel::Debug) return;  // skip the formatting of hidden lines
-    Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Debug, f, std::forward<Args>(args)...);
   }
   template <typename... Args>
   void Infof(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Info, f, std::forward<Args>(args)...);
   }
   template <typename... Args>
   void Warningf(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Warning, f, std::forward<Args>(args)...);
   }
   template <typename... Args>
   void Errorf(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Error, f, std::forward<Args>(args)...);
   }
 
   // Lines below the level are dropped before any sink or capture sees them.
@@ -76,6 +77,15 @@ class Log {
   static void SetCurrent(Log* log);
 
  private:
+  // Formats on the stack: a line of ordinary length costs no allocation when no capture keeps it.
+  template <typename... Args>
+  void WriteFormatted(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+    if (level < level_) return;
+    fmt::basic_memory_buffer<char, 256> line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+    Write(level, std::string_view(line.data(), line.size()));
+  }
+
   LogLevel level_ = LogLevel::Info;
   bool console_ = true;
   bool capturing_ = false;

@@ -83,14 +83,6 @@ class NearestAcross : public dtPolyQuery {
   Vec3 p_;
 };
 
-Path ErrorPath(PathStatus status, std::string why) {
-  Path p;
-  p.status = status;
-  p.error = true;
-  p.errorLog = std::move(why);
-  return p;
-}
-
 }  // namespace
 
 NavGraph::NavGraph() {
@@ -407,11 +399,21 @@ bool NavGraph::FindEndPoly(Vec3 point, const dtQueryFilter& filter, dtPolyRef& r
 }
 
 Path NavGraph::FindPath(Vec3 start, Vec3 end, std::uint32_t tags) const {
-  auto fail = [&](PathStatus status, std::string why) {
+  Path path;
+  FindPath(start, end, tags, path);
+  return path;
+}
+
+void NavGraph::FindPath(Vec3 start, Vec3 end, std::uint32_t tags, Path& path) const {
+  path.vectorPath.clear();
+  path.errorLog.clear();
+  auto fail = [&](PathStatus status, const char* why) {
     world().log().Warningf(
         "NavGraph '{}': no path from ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, {:.2f}, {:.2f}): {}",
         gameObject().name(), start.x, start.y, start.z, end.x, end.y, end.z, why);
-    return ErrorPath(status, std::move(why));
+    path.status = status;
+    path.error = true;
+    path.errorLog = why;
   };
   if (!query_) return fail(PathStatus::None, "the graph is not scanned");
   dtQueryFilter filter;
@@ -458,7 +460,6 @@ Path NavGraph::FindPath(Vec3 start, Vec3 end, std::uint32_t tags) const {
   if (dtStatusFailed(pulled) || pointCount <= 0)
     return fail(PathStatus::None, "the path could not be straightened");
 
-  Path path;
   path.vectorPath.reserve(static_cast<size_t>(pointCount));
   for (int i = 0; i < pointCount; ++i)
     path.vectorPath.push_back(FromFloats(&straightScratch_[static_cast<size_t>(i) * 3]));
@@ -470,7 +471,6 @@ Path NavGraph::FindPath(Vec3 start, Vec3 end, std::uint32_t tags) const {
     path.status = PathStatus::Found;
     path.error = false;
   }
-  return path;
 }
 
 // ---- debug readout ----------------------------------------------------------------------

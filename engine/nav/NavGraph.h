@@ -69,6 +69,8 @@ class NavGraph : public Component {
   Nearest GetNearest(Vec3 point, std::uint32_t tags = ALL_TAGS) const;
   // A path search right now (Seeker requests run through this at the frame's end).
   Path FindPath(Vec3 start, Vec3 end, std::uint32_t tags = ALL_TAGS) const;
+  // The same into a path kept by the caller, whose points' capacity is reused.
+  void FindPath(Vec3 start, Vec3 end, std::uint32_t tags, Path& out) const;
 
   // ---- debug readout ----
   int PolygonCount() const;

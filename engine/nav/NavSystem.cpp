@@ -12,10 +12,7 @@ namespace engine {
 
 namespace {
 // A component marked for destruction this frame is still alive until the sweep.
-bool Leaving(const Seeker& s) {
-  const auto live = s.gameObject().GetComponents<Seeker>();
-  return std::find(live.begin(), live.end(), &s) == live.end();
-}
+bool Leaving(const Seeker& s) { return s.destroying() || !s.IsAlive(); }
 }  // namespace
 
 NavSystem::NavSystem(World& world) : WorldSystem(world), cache_(NavMeshCache::DefaultDir()) {}
@@ -47,16 +44,35 @@ std::uint64_t NavSystem::Enqueue(Seeker& seeker, Vec3 start, Vec3 end) {
   return id;
 }
 
+std::shared_ptr<Path> NavSystem::FreshPath() {
+  // A path nobody but this system holds any more is taken again, with its points' capacity.
+  for (size_t n = 0; n < paths_.size(); ++n) {
+    nextPath_ = (nextPath_ + 1) % paths_.size();
+    std::shared_ptr<Path>& p = paths_[nextPath_];
+    if (p.use_count() == 1) {
+      p->status = PathStatus::None;
+      p->error = true;
+      p->errorLog.clear();
+      p->vectorPath.clear();
+      return p;
+    }
+  }
+  auto p = std::make_shared<Path>();
+  if (paths_.size() < kMaxKeptPaths) paths_.push_back(p);
+  return p;
+}
+
 void NavSystem::EndOfFrame() {
   if (requests_.empty()) return;
-  std::vector<Request> batch;
-  batch.swap(requests_);
-  for (auto& r : batch) {
+  // Requests made by the callbacks below go to requests_ for the next frame; both lists keep
+  // their capacity.
+  batch_.swap(requests_);
+  for (auto& r : batch_) {
     Seeker* s = r.seeker.Get();
     if (!s || s->pending_ != r.id || Leaving(*s)) continue;
-    auto path = std::make_shared<Path>();
+    std::shared_ptr<Path> path = FreshPath();
     if (NavGraph* graph = ActiveGraph()) {
-      *path = graph->FindPath(r.start, r.end, r.tags);
+      graph->FindPath(r.start, r.end, r.tags, *path);
     } else {
       path->errorLog = "no navigation graph";
       world().log().Warningf("Seeker '{}': no path: there is no navigation graph",
@@ -64,6 +80,7 @@ void NavSystem::EndOfFrame() {
     }
     s->Complete(r.id, std::move(path));
   }
+  batch_.clear();
 }
 
 }  // namespace engine

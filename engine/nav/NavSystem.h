@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Vec.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/Path.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -42,9 +44,16 @@ class NavSystem : public WorldSystem {
     Vec3 end;
     std::uint32_t tags;
   };
+  std::shared_ptr<Path> FreshPath();
+
   NavMeshCache cache_;
   std::vector<Ref<NavGraph>> graphs_;
   std::vector<Request> requests_;
+  std::vector<Request> batch_;
+  // Paths handed out; each is reused once no one else holds it.
+  static constexpr std::size_t kMaxKeptPaths = 512;
+  std::vector<std::shared_ptr<Path>> paths_;
+  std::size_t nextPath_ = 0;
   std::uint64_t nextId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Scratch.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
@@ -13,7 +14,9 @@ VORLANE_REGISTER_COMPONENT(SpawnPool)
 
 namespace {
 void Tell(GameObject& root, bool spawned) {
-  std::vector<GameObject*> stack{&root};
+  Scratch<GameObject*> scratch;
+  std::vector<GameObject*>& stack = *scratch;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -23,7 +26,7 @@ void Tell(GameObject& root, bool spawned) {
       go->world().Guard(c, spawned ? "OnSpawned" : "OnDespawned",
                         [&] { spawned ? c.OnSpawned() : c.OnDespawned(); });
     }
-    for (GameObject* child : go->ChildObjects()) stack.push_back(child);
+    for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
   }
 }
 }  // namespace
@@ -133,7 +136,8 @@ void SpawnPool::Despawn(Transform* instance) {
   if (!i->spawned) return;
   // Spawned instances nested below this one would otherwise stay spawned while parked
   // inactive with it, and come back with it on its next spawn.
-  std::vector<Ref<GameObject>> nested;
+  Scratch<Ref<GameObject>> scratch;
+  std::vector<Ref<GameObject>>& nested = *scratch;
   for (const Instance& other : instances_) {
     if (!other.spawned || !other.object || &other.object->transform() == instance) continue;
     if (other.object->transform().IsChildOf(*instance)) nested.push_back(other.object);

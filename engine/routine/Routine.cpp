@@ -1,12 +1,87 @@
 #include "engine/routine/Routine.h"
 
+#include <cstddef>
 #include <exception>
+#include <new>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/routine/Routines.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+
+// Frames are shelved by size in steps of kFrameStep bytes up to kMaxShelved; larger ones go
+// straight to the heap. Under the address sanitizer every frame is its own allocation, so a
+// use of a finished routine's frame is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShelveFrames = false;
+#else
+constexpr bool kShelveFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kMaxShelved = 4096;
+constexpr std::size_t kShelves = kMaxShelved / kFrameStep;
+// Spare frames kept per size; beyond that a finished frame is freed.
+constexpr std::size_t kMaxSparePerShelf = 256;
+
+// Set once the thread's shelves are gone: frames freed later (a World that outlives them at
+// exit) go straight back to the heap.
+thread_local bool tShelvesGone = false;
+
+struct FrameShelves {
+  std::vector<void*> spare[kShelves];
+  ~FrameShelves() {
+    tShelvesGone = true;
+    for (auto& shelf : spare)
+      for (void* p : shelf) ::operator delete(p);
+  }
+};
+
+FrameShelves& Shelves() {
+  thread_local FrameShelves shelves;
+  return shelves;
+}
+
+bool Shelved(std::size_t size) {
+  return kShelveFrames && size > 0 && size <= kMaxShelved && !tShelvesGone;
+}
+
+std::size_t ShelfOf(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+
+}  // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+  if (!Shelved(size)) return ::operator new(size);
+  const std::size_t i = ShelfOf(size);
+  std::vector<void*>& shelf = Shelves().spare[i];
+  if (!shelf.empty()) {
+    void* p = shelf.back();
+    shelf.pop_back();
+    return p;
+  }
+  return ::operator new((i + 1) * kFrameStep);
+}
+
+void RoutinePromise::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!Shelved(size)) {
+    ::operator delete(p);
+    return;
+  }
+  std::vector<void*>& shelf = Shelves().spare[ShelfOf(size)];
+  if (shelf.size() >= kMaxSparePerShelf) {
+    ::operator delete(p);
+    return;
+  }
+  try {
+    shelf.push_back(p);
+  } catch (...) {
+    ::operator delete(p);
+  }
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -61,6 +62,12 @@ struct RoutinePromise {
   std::suspend_always final_suspend() noexcept { return {}; }
   void return_void() noexcept {}
   void unhandled_exception() noexcept;
+
+  // Routine frames come from per-thread shelves of spare blocks by size, so that starting the
+  // short routines of a busy frame (a sound's despawn wait, an enemy's cool-down) allocates
+  // nothing once the shelves are stocked.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 using RoutineHandleType = std::coroutine_handle<RoutinePromise>;

@@ -10,12 +10,18 @@ Routines::~Routines() { StopEverything(); }
 
 std::uint64_t Routines::Register(const Component* owner, Routine::Handle h,
                                  std::string_view name, std::uint64_t parent) {
-  auto e = std::make_unique<Entry>();
+  std::unique_ptr<Entry> e;
+  if (!spare_.empty()) {
+    e = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    e = std::make_unique<Entry>();
+  }
   e->id = nextId_++;
   e->handle = h;
   e->ownerKey = owner;
   e->owner = Ref<Component>(const_cast<Component*>(owner));
-  e->name = std::string(name);
+  e->name.assign(name);
   e->parent = parent;
   h.promise().scheduler = this;
   h.promise().id = e->id;
@@ -135,7 +141,21 @@ int Routines::CountFor(const Component* owner) const {
 
 void Routines::Compact() {
   if (!dirty_ || depth_ != 0) return;
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->handle; });
+  // Finished entries go back on the spare shelf with their name's capacity, for the next start.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i]->handle) {
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+      continue;
+    }
+    std::unique_ptr<Entry> e = std::move(entries_[i]);
+    if (spare_.size() >= kMaxSpareEntries) continue;
+    *e = Entry{std::move(e->name)};
+    e->name.clear();
+    spare_.push_back(std::move(e));
+  }
+  entries_.resize(kept);
   dirty_ = false;
 }
 

@@ -43,11 +43,11 @@ class Routines {
   friend struct RoutinePromise;
 
   struct Entry {
+    std::string name;
     std::uint64_t id = 0;
     Routine::Handle handle;
     const Component* ownerKey = nullptr;
     Ref<Component> owner;
-    std::string name;
     std::uint64_t parent = 0;
     std::uint64_t child = 0;
     bool running = false;
@@ -67,6 +67,9 @@ class Routines {
 
   World& world_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  // Finished entries kept for reuse, up to kMaxSpareEntries.
+  static constexpr std::size_t kMaxSpareEntries = 256;
+  std::vector<std::unique_ptr<Entry>> spare_;
   std::uint64_t nextId_ = 1;
   int depth_ = 0;
   bool dirty_ = false;

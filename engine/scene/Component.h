@@ -46,6 +46,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
   bool awake() const { return awoken_; }
+  // Marked for destruction: still alive until the frame's sweep.
+  bool destroying() const { return destroyed_; }
 
   template <typename T>
   T* GetComponent() const;

@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/base/Scratch.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -77,7 +78,9 @@ void CollectChanging(GameObject& go, bool active, std::vector<GameObject*>& out)
 
 void GameObject::SetActiveInHierarchy(bool active) {
   if (activeInHierarchy_ == active) return;
-  std::vector<GameObject*> changing;
+  // Pooled objects switch on and off all the time: the list keeps its capacity.
+  Scratch<GameObject*> scratch;
+  std::vector<GameObject*>& changing = *scratch;
   CollectChanging(*this, active, changing);
   for (GameObject* go : changing) go->activeInHierarchy_ = active;
   if (active) ++world_->readyEpoch_;
@@ -108,8 +111,10 @@ void GameObject::SetActiveInHierarchy(bool active) {
 }
 
 bool GameObject::SendMessage(std::string_view name, const MessageArg& arg, bool requireReceiver) {
-  // A handler may destroy components or this object: walk a snapshot of references.
-  std::vector<Ref<Component>> targets;
+  // A handler may destroy components or this object: walk a snapshot of references. Animation
+  // events come through here every frame, so the snapshot's list is lent, not allocated.
+  Scratch<Ref<Component>> scratch;
+  std::vector<Ref<Component>>& targets = *scratch;
   targets.reserve(components_.size());
   for (const auto& c : components_) targets.emplace_back(c.get());
   bool handled = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +24,12 @@ class Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // The name made of a prefix and a rest, written over the old one in place: a pooled object
+  // renamed on every use keeps its name's capacity.
+  void SetName(std::string_view prefix, std::string_view rest) {
+    name_.assign(prefix);
+    name_.append(rest);
+  }
   std::uint64_t GetInstanceID() const { return id_; }
 
   // False from the moment the object is actually destroyed (not merely marked).

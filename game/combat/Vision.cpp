@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -130,8 +131,12 @@ void Vision::Sort() {
     // Bodies that can't be chosen keep the distance they had.
     if (t->targetable()) t->UpdateDistanceToTarget();
   }
-  std::stable_sort(targets_.begin(), targets_.end(),
-                   [](const auto& a, const auto& b) { return a->lastDist() < b->lastDist(); });
+  // A stable insertion sort: the list is short and mostly in order from the last sort, and it
+  // needs no buffer (a stable sort's would be allocated on every call).
+  for (size_t i = 1; i < targets_.size(); ++i) {
+    for (size_t j = i; j > 0 && targets_[j]->lastDist() < targets_[j - 1]->lastDist(); --j)
+      std::swap(targets_[j], targets_[j - 1]);
+  }
 }
 
 void Vision::TrySort() {

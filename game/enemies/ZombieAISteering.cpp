@@ -1,6 +1,7 @@
 // The enemy brain's steering: seek, strafe, circle, flee, wander, patrols and paths, dashes,
 // contacts and obstacles.
 #include <cmath>
+#include <iterator>
 
 #include "engine/base/Mathf.h"
 #include "engine/base/Quaternion.h"
@@ -277,8 +278,24 @@ void ZombieAI::RequestPath(Vec3 dest,
   }
   // Each request brings its own callback: the agent has one field, and a request made for
   // another purpose must not take over an answer meant for this one.
-  const std::uint64_t life = life_;
   if (EnemySpawnManager* m = Manager::enemyList()) ++m->pathRequests;
+  // The answers the brain asks for are few: the callback carries which one with the life in
+  // a single word, small enough to be held inside the agent's callback without an allocation.
+  using Answer = void (ZombieAI::*)(const std::shared_ptr<engine::Path>&);
+  static constexpr Answer kAnswers[] = {&ZombieAI::OnPathChecked, &ZombieAI::OnPathReturned,
+                                        &ZombieAI::OnPathToTarget};
+  constexpr std::uint64_t kAnswerBits = 2;
+  for (std::uint64_t i = 0; i < std::size(kAnswers); ++i) {
+    if (kAnswers[i] != callback) continue;
+    const std::uint64_t ticket = (life_ << kAnswerBits) | i;
+    s->StartPath(Position(), dest, [this, ticket](const std::shared_ptr<engine::Path>& p) {
+      if ((ticket >> kAnswerBits) != (life_ & (~std::uint64_t{0} >> kAnswerBits)) || isDead)
+        return;
+      (this->*kAnswers[ticket & ((1u << kAnswerBits) - 1)])(p);
+    });
+    return;
+  }
+  const std::uint64_t life = life_;
   s->StartPath(Position(), dest, [this, life, callback](const std::shared_ptr<engine::Path>& p) {
     if (life != life_ || isDead) return;
     (this->*callback)(p);

@@ -306,7 +306,7 @@ engine::AudioSource* AudioManager::Play(Clip clip, engine::Vec3 point, float vol
     Manager::Despawn(obj);
     return nullptr;
   }
-  obj->gameObject().SetName("Audio: " + clip->name());
+  obj->gameObject().SetName("Audio: ", clip->name());
   src->SetClip(clip);
   src->SetVolume(UserVolume(AudioSourceType::SoundEffect) * volume);
   src->SetPitch(pitch);

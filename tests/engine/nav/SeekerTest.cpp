@@ -167,4 +167,31 @@ TEST_F(SeekerTest, WithoutAGraphTheResultIsAnErrorPath) {
   EXPECT_TRUE(Logged("there is no navigation graph"));
 }
 
+TEST_F(SeekerTest, AHeldPathIsNeverRewrittenByALaterRequest) {
+  seeker->StartPath(WEST, EAST, Record());
+  Step(1);
+  ASSERT_EQ(results.size(), 1u);
+  const std::vector<Vec3> first = results[0]->vectorPath;
+  ASSERT_FALSE(first.empty());
+  // The first path is still held: the answer to the next request is another one.
+  seeker->StartPath(EAST, WEST, Record());
+  Step(1);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_NE(results[1], results[0]);
+  EXPECT_EQ(results[0]->vectorPath, first);
+  EXPECT_EQ(results[1]->vectorPath.front(), results[0]->vectorPath.back());
+  // Once nobody holds it, a path is taken again for a later answer, in full.
+  const Path* released = results[0].get();
+  results.clear();
+  seeker->StartPath(EAST, WEST, Record());
+  Step(1);
+  seeker->StartPath(WEST, EAST, Record());
+  Step(1);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[1]->status, PathStatus::Found);
+  EXPECT_FALSE(results[1]->error);
+  EXPECT_EQ(results[1]->vectorPath, first);
+  EXPECT_TRUE(results[0].get() == released || results[1].get() == released);
+}
+
 }  // namespace

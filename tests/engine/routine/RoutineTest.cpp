@@ -123,6 +123,44 @@ TEST_F(RoutineTest, StopByHandleAndByNameAndFromInside) {
   EXPECT_EQ(after, 1);
 }
 
+TEST_F(RoutineTest, ReusedEntriesAndFramesCarryNothingOfTheRoutineBefore) {
+  // Routines of two frame sizes end one after another, so later ones run in the entries and
+  // frames the earlier ones left; each must see its own locals and answer to its own name.
+  auto small = [](int id, std::vector<int>& seen) -> Routine {
+    co_await engine::NextFrame{};
+    seen.push_back(id);
+  };
+  auto large = [](int id, std::vector<int>& seen) -> Routine {
+    int block[64];
+    for (int& v : block) v = id;
+    co_await engine::NextFrame{};
+    int sum = 0;
+    for (int v : block) sum += v;
+    seen.push_back(sum / 64);
+  };
+  std::vector<int> seen, want;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 2) runner->StartRoutine(large(i, seen), "large");
+    else runner->StartRoutine(small(i, seen));
+    want.push_back(i);
+    Step(1);
+  }
+  EXPECT_EQ(seen, want);
+  // A named routine that ended leaves no name behind for the unnamed one started after it.
+  runner->StartRoutine(small(100, seen), "blink");
+  Step(1);
+  int n = 0;
+  runner->StartRoutine([](int& count) -> Routine {
+    for (;;) {
+      ++count;
+      co_await engine::NextFrame{};
+    }
+  }(n));
+  runner->StopRoutine("blink");
+  Step(2);
+  EXPECT_EQ(n, 3);
+}
+
 TEST_F(RoutineTest, ChildRoutinesRunBeforeTheParentGoesOn) {
   auto child = [](std::vector<std::string>& o) -> Routine {
     o.push_back("child start");
