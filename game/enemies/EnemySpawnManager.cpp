@@ -49,6 +49,12 @@ void EnemySpawnManager::OnDisable() {
 void EnemySpawnManager::Init() {
   disableEnemies = !Settings::EnableEnemies();
   if (!_runningRespawnTimer) StartRespawnTicker();
+  if (!holding_) return;
+  holding_ = false;
+  // What entered a sphere during the hold was not noticed: look again from where the player
+  // now stands.
+  for (const engine::Ref<ZombieAI>& z : activeEnemies_)
+    if (z) z->OnHoldReleased();
 }
 
 void EnemySpawnManager::ForgetCurrentArea() {
@@ -84,6 +90,7 @@ std::vector<EnemyArea*> EnemySpawnManager::ActivateEnemyAreas(int phase) {
 }
 
 void EnemySpawnManager::LoadNewScene() {
+  holding_ = true;
   _runningRespawnTimer = false;
   ResetAllEnemies();
   activeEnemies_.clear();
@@ -333,7 +340,7 @@ engine::Routine EnemySpawnManager::SteppingLoop(std::uint64_t generation) {
     if (generation != loopGeneration_) co_return;
     if (activeEnemies_.empty()) {
       _applyingForces = false;
-    } else {
+    } else if (!holding_) {
       strafeTimer_ += world().time().fixedDeltaTime();
       if (strafeTimer_ >= strafeLimit_) {
         strafeTimer_ = 0.0f;

@@ -31,13 +31,15 @@ class EnemySpawnManager : public engine::Component {
   void Read(engine::Fields& f) override;
   void OnDisable() override;
 
-  // Each time the game manager enables the player.
+  // Each time the game manager enables the player; it ends an area load's hold.
   void Init();
   // Resets everything and switches the loaded scenes' areas by phase (0: every phase); returns
   // the kept ones in scene order.
   std::vector<EnemyArea*> ActivateEnemyAreas(int phase);
-  // Before another area's scene loads.
+  // Before another area's scene loads. From here until Init, enemies spawned meanwhile
+  // stand still and notice nothing, so how long a load takes never shapes a fight.
   void LoadNewScene();
+  bool holding() const { return holding_; }
   // At a warp and before a reload of saved progress.
   void ResetAllEnemies();
   // At a warp, just before ResetAllEnemies: every running respawn timer is shortened.
@@ -101,6 +103,7 @@ class EnemySpawnManager : public engine::Component {
   std::vector<engine::Ref<EnemyArea>> areasWithRespawnTimers_;
   bool _applyingForces = false;
   bool _runningRespawnTimer = false;
+  bool holding_ = false;
   // A loop cleared and started again before it resumes must not run twice: each start takes a
   // new generation and an older loop ends when it sees it.
   std::uint64_t loopGeneration_ = 0;

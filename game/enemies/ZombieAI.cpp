@@ -10,6 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -425,7 +426,23 @@ void ZombieAI::InitAttackState() {
 void ZombieAI::OnAlert() {
   // An enemy placed in a scene that the spawn manager never started does not think.
   if (disabled_ || isDead || life_ == 0) return;
+  if (Held()) return;
   CheckPathForAttack();
+}
+
+void ZombieAI::OnHoldReleased() {
+  if (disabled_ || isDead || life_ == 0) return;
+  DetectionRadius* d = detection_.Get();
+  engine::SphereCollider* s = d ? d->detectionCollider.Get() : nullptr;
+  if (!s || !s->isActiveAndEnabled()) return;
+  // Switched off and on, the sphere reports what it holds at the next physics step.
+  d->Enable(false);
+  d->Enable(true);
+}
+
+bool ZombieAI::Held() {
+  const EnemySpawnManager* m = Manager::enemyList();
+  return m && m->holding();
 }
 
 void ZombieAI::Disable() {

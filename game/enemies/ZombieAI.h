@@ -87,6 +87,8 @@ class ZombieAI : public engine::Component, public IMotion {
   virtual void SetToAttack();
   void SetToAttack(bool attackImmediately);
   void OnAlert();
+  // The area's load is over: a player already inside the detection sphere is noticed now.
+  void OnHoldReleased();
   void Disable();
 
   // --- Steering and paths ---
@@ -393,6 +395,8 @@ class ZombieAI : public engine::Component, public IMotion {
   bool DriverStunned() const;
   bool DriverKnockedDown() const;
   static bool PathFailed(const std::shared_ptr<engine::Path>& path);
+  // While an area loads, the spawn manager holds every enemy.
+  static bool Held();
 
   engine::Routine MakeRandomSound();
   engine::Routine SoundCooldown();

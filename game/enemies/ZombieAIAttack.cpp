@@ -374,7 +374,11 @@ engine::Routine ZombieAI::Recovery() {
                                   RandomRange(0.75f, 1.25f)};
   move_ = true;
   const AttackType t = currentAttack_ ? currentAttack_->type : AttackType::DefaultVariation;
-  if (t == AttackType::Lunging || t == AttackType::Ranged || t == AttackType::Grab) StartSeek();
+  // A standing strike stopped seeking too: without seeking again the enemy would stand where it
+  // struck once the player has stepped out of the sight check's 2.5 m.
+  const bool stood = !seeking_ && !findingTarget_;
+  if (t == AttackType::Lunging || t == AttackType::Ranged || t == AttackType::Grab || stood)
+    StartSeek();
   StartAttackCooldown(1.0f, true);
   delayingSeek_ = false;
 }

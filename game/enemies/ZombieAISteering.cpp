@@ -530,7 +530,7 @@ void ZombieAI::OnCollisionEnter(const engine::Collision& c) {
   engine::GameObject* other = c.gameObject();
   if (!other) return;
   if (other->CompareTag("Player")) {
-    if (!DriverStunned()) OnPlayerContact();
+    if (!DriverStunned() && !Held()) OnPlayerContact();
     return;
   }
   if (other->CompareTag("enemy")) {

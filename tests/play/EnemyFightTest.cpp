@@ -17,29 +17,22 @@ namespace {
 
 using EnemyFightTest = testing::MainStreetScenario<engine::testing::TestWorld>;
 
-// After the walk down Main Street, the player steps onto the gas-station forecourt: the pathing walker
-// and the idle screamer spawn, the screamer notices the player and rages, its scream wakes
-// the walker, both close in and strike; shot down, they die, sink and leave the area, and the
-// walker's death queues its respawn.
+// After the walk down Main Street, the player steps onto the gas-station forecourt: the pathing
+// walker and the idle screamer spawn, each notices the player walking up to it, both close in
+// and strike; shot down, they die, sink and leave the area, and the walker's death queues its
+// respawn.
 TEST_F(EnemyFightTest, TheGasStationPairFightsThePlayerAndDies) {
   // The street's enemies take the player on first, so the forecourt's start in combat.
   StartOnMainStreet();
-  WalkDownMainStreet();
-  PlayerMotion* motion = PlayerManager::motion();
-  Health* health = PlayerManager::playerHealth();
-  ASSERT_NE(motion, nullptr);
-  ASSERT_NE(health, nullptr);
-  health->invincible = true;  // the fight must outlast its blows
-  motion->Warp(engine::Vec3(27.0f, 0.0f, 8.0f), engine::kIdentity);
-  engine::Physics::SyncTransforms();
-  RunFor(1.5f);
-  ZombieAI* walker = Enemy("Walker");
-  ZombieAI* screamer = Enemy("Screamer");
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  ZombieAI* walker = Enemy("Walker", GAS_STATION);
+  ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
   ASSERT_NE(walker, nullptr);
   ASSERT_NE(screamer, nullptr);
-  EXPECT_EQ(walker->state, AIState::Pathing);
+  EXPECT_TRUE(Logged("$N  Spawned Enemy: Walker initialState: Pathing"));
 
-  for (int i = 0; i < 40 && walker->state != AIState::Attacking; ++i) RunFor(0.5f);
+  ASSERT_NO_FATAL_FAILURE(Meet(*screamer));
+  ASSERT_NO_FATAL_FAILURE(Meet(*walker));
   EXPECT_TRUE(Logged("Init Attack State Immediately!!") || Logged("$N- starting seeking attackk!"));
   EXPECT_EQ(screamer->state, AIState::Attacking);
   EXPECT_EQ(walker->state, AIState::Attacking);
@@ -55,8 +48,8 @@ TEST_F(EnemyFightTest, TheGasStationPairFightsThePlayerAndDies) {
     EXPECT_EQ(z->state, AIState::Dead);
   }
   RunFor(8.0f);
-  EXPECT_EQ(Enemy("Walker"), nullptr);
-  EXPECT_EQ(Enemy("Screamer"), nullptr);
+  EXPECT_EQ(Enemy("Walker", GAS_STATION), nullptr);
+  EXPECT_EQ(Enemy("Screamer", GAS_STATION), nullptr);
   ASSERT_TRUE(gas->activeReSpawnEntries.has_value());
   ASSERT_EQ(gas->activeReSpawnEntries->size(), 1u);
   EXPECT_EQ(gas->activeReSpawnEntries->front()->id, "9");

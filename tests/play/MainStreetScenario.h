@@ -4,12 +4,18 @@
 
 #include <functional>
 
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector.h"
 #include "engine/input/ManualInputSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "game/combat/Health.h"
 #include "game/core/Manager.h"
 #include "game/core/ObjectiveManager.h"
 #include "game/core/PlayerData.h"
+#include "game/enemies/EnemyArea.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "game/enemies/SpawnEntry.h"
 #include "game/enemies/ZombieAI.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
@@ -25,13 +31,21 @@ class MainStreetScenario : public Base {
  protected:
   static constexpr int STORM_DRAIN = 2;
   static constexpr int MAIN_STREET = 3;
+  // The gas station's forecourt on its road side, out of reach of what waits there.
+  static constexpr engine::Vec3 FORECOURT{26.0f, 0.0f, 4.5f};
+  static constexpr const char* GAS_STATION = "A1EaGas";
 
   void StartOnMainStreet() { StartAtSpawnPoint(MAIN_STREET); }
 
-  // The live enemy of that kind (its object's name), if one is about.
-  static ZombieAI* Enemy(const char* kind) {
-    for (const auto& z : Manager::enemyList()->activeEnemies())
-      if (z && z->name() == kind) return z.Get();
+  // The live enemy of that kind (its object's name), if one is about; of that enemy area only
+  // when one is named.
+  static ZombieAI* Enemy(const char* kind, const char* area = nullptr) {
+    for (const auto& z : Manager::enemyList()->activeEnemies()) {
+      if (!z || z->name() != kind) continue;
+      if (area && !(z->entry && z->entry->area && z->entry->area->gameObject().name() == area))
+        continue;
+      return z.Get();
+    }
     return nullptr;
   }
 
@@ -46,7 +60,8 @@ class MainStreetScenario : public Base {
     ASSERT_NE(PlayerManager::playerData(), nullptr);
     PlayerManager::playerData()->spawnPointIndex = index;
     if (progress) PlayerManager::objectives()->Init(progress);
-    for (int i = 0; i < 60 && !InPlay(); ++i) this->RunFor(0.5f);
+    // Frame by frame, so play starts on the frame the load ends, however long it took.
+    for (int i = 0; i < 30 * 30 && !InPlay(); ++i) this->Step();
     ASSERT_TRUE(InPlay());
     ASSERT_EQ(Manager::areaName(), "Area1");
     // The street's invisible walls keep a new game's player by the shop until the first
@@ -72,6 +87,33 @@ class MainStreetScenario : public Base {
     run(5.5f);
     this->input().ReleaseStick("moveStick");
     run(1.5f);
+  }
+
+  // After the walk, the player (made invincible: the fights must outlast their blows) steps
+  // onto the gas-station forecourt, where the pathing walker and the idle screamer spawn.
+  void StepOntoTheForecourt() {
+    WalkDownMainStreet();
+    Health* health = PlayerManager::playerHealth();
+    ASSERT_NE(health, nullptr);
+    health->invincible = true;
+    PlayerManager::motion()->Warp(FORECOURT, engine::kIdentity);
+    engine::Physics::SyncTransforms();
+    this->RunFor(1.5f);
+  }
+
+  // The player walks up to the enemy, stopping `distance` short of it on the forecourt's side,
+  // and waits until it fights: where a patrol or a rage would take it is left to chance
+  // otherwise.
+  void Meet(ZombieAI& enemy, float distance = 1.5f) {
+    const engine::Vec3 at = enemy.transform().position();
+    engine::Vec3 away = FORECOURT - at;
+    away.y = 0.0f;
+    const engine::Vec3 dir = engine::SqrMagnitude(away) > 0.01f ? engine::Normalize(away)
+                                                                : engine::vec3::forward;
+    PlayerManager::motion()->Warp(at + dir * distance, engine::LookRotation(-dir));
+    engine::Physics::SyncTransforms();
+    for (int i = 0; i < 30 * 20 && enemy.state != AIState::Attacking; ++i) this->Step();
+    ASSERT_EQ(enemy.state, AIState::Attacking) << enemy.name() << " never took the player on";
   }
 
   static bool InPlay() {

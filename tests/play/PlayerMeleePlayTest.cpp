@@ -24,25 +24,23 @@ using PlayerMeleePlayTest = testing::MainStreetScenario<engine::testing::TestWor
 // button pushes it away. Then the same button swings the butt stroke into it.
 TEST_F(PlayerMeleePlayTest, AnEnemyGrabsThePlayerAndTheMeleeButtonAnswersAndPushesBack) {
   StartOnMainStreet();
-  WalkDownMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
   PlayerMotion* motion = PlayerManager::motion();
-  Health* health = PlayerManager::playerHealth();
   ASSERT_NE(motion, nullptr);
-  ASSERT_NE(health, nullptr);
-  health->invincible = true;
-  motion->Warp(engine::Vec3(27.0f, 0.0f, 8.0f), engine::kIdentity);
-  engine::Physics::SyncTransforms();
-  RunFor(1.5f);
-  ZombieAI* walker = Enemy("Walker");
+  ZombieAI* walker = Enemy("Walker", GAS_STATION);
   ASSERT_NE(walker, nullptr);
   walker->health()->invincible = true;
-  // Its attack choice lands on the grab every time, so the grab comes with its first attack.
+  // Its attack choice lands on the grab every time, so the grab comes with its next attack
+  // (the choice is made again, in case it has taken the player on already).
   for (vorlane::Attack& a : walker->specialAttacks)
     a.useChance = a.type == AttackType::Grab ? 1.0f : 0.0f;
+  walker->ChooseNewAttack();
   engine::Animator* anim = motion->GetComponent<engine::Animator>();
   ASSERT_NE(anim, nullptr);
 
-  // It finds the player, closes in, dashes and holds on.
+  // It finds the player, closes in, dashes and holds on: met from the grab's distance, so
+  // no touch on the way turns its choice back to the default swing.
+  ASSERT_NO_FATAL_FAILURE(Meet(*walker, 2.0f));
   for (int i = 0; i < 900 && !motion->grabbed(); ++i) Step();
   ASSERT_EQ(walker->state, AIState::Attacking);
   ASSERT_TRUE(motion->grabbed());

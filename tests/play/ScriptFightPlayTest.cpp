@@ -28,19 +28,14 @@ constexpr int POLICE_PISTOL = 10;
 // a fight step aims at the pair that comes for the player and fires until none is left.
 TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDown) {
   StartOnMainStreet();
-  WalkDownMainStreet();
-  PlayerMotion* motion = PlayerManager::motion();
-  Health* health = PlayerManager::playerHealth();
-  ASSERT_TRUE(motion && health);
-  health->invincible = true;
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
   PlayerManager::playerData()->AddBullets(120, GunType::Pistol);
   PlayerManager::instance()->EquipGun(GameItem::Create(POLICE_PISTOL));
-  motion->Warp(engine::Vec3(27.0f, 0.0f, 8.0f), engine::kIdentity);
-  engine::Physics::SyncTransforms();
-  RunFor(1.5f);
-  ZombieAI* walker = Enemy("Walker");
-  ZombieAI* screamer = Enemy("Screamer");
+  ZombieAI* walker = Enemy("Walker", GAS_STATION);
+  ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
   ASSERT_TRUE(walker && screamer);
+  ASSERT_NO_FATAL_FAILURE(Meet(*screamer));
+  ASSERT_NO_FATAL_FAILURE(Meet(*walker));
 
   auto source = std::make_unique<engine::ScriptedInputSource>();
   engine::ScriptedInputSource* script = source.get();

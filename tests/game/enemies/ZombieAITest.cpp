@@ -34,9 +34,13 @@ TEST_F(ZombieAITest, AnIdleWalkerNoticesThePlayerTurnsToAttackChasesAndStrikes) 
   RunFor(4.0f);
   ASSERT_EQ(z->state, AIState::Attacking);
   EXPECT_TRUE(Logged("$N- starting seeking attackk!"));
-  // It closes in and lands a blow.
-  RunFor(8.0f);
-  EXPECT_LT(engine::Distance(z->xform().position(), Vec3(0.0f, 0.0f, 3.0f)), 1.6f);
+  // It closes in and lands a blow (and may step back after it, to the band of its next attack).
+  float closest = 100.0f;
+  for (int i = 0; i < 240; ++i) {
+    Step();
+    closest = std::min(closest, engine::Distance(z->xform().position(), Vec3(0.0f, 0.0f, 3.0f)));
+  }
+  EXPECT_LT(closest, 1.6f);
   EXPECT_TRUE(Logged("enemy[Walker] hits the player"));
 }
 
@@ -273,6 +277,62 @@ TEST_F(ZombieAITest, EnemiesNeverPathThroughAClosedDoor) {
     RunFor(0.2f);
     EXPECT_EQ(z->state, tag == 2 ? AIState::Idle : AIState::Alert);
   }
+}
+
+}  // namespace
+}  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+using engine::Vec3;
+using SS = SpawnEntry::SpawnState;
+
+class ZombieAIRecoveryTest : public BrainFixture {};
+
+// A standing strike stops the seek; the recovery starts it again, so a player who steps away
+// after the blow is followed instead of left standing in front of an enemy that waits forever.
+TEST_F(ZombieAIRecoveryTest, AfterAStandingStrikeTheEnemyFollowsAPlayerWhoStepsAway) {
+  MakeGraph();
+  ZombieAI* z = Spawn("Walker", Vec3(0.0f, 0.0f, 9.0f), SS::Attacking);
+  ASSERT_NE(z, nullptr);
+  z->specialAttacks.clear();
+  z->attackRate = 1.0f;
+  z->Init(AIState::Attacking);
+  PlacePlayer(Vec3(0.0f, 0.0f, 10.0f));
+  for (int i = 0; i < 300 && !Logged("enemy[Walker] hits the player"); ++i) Step();
+  ASSERT_TRUE(Logged("enemy[Walker] hits the player"));
+  ASSERT_EQ(z->currentAttack()->moveSpeed, 0.0f);
+  PlacePlayer(Vec3(0.0f, 0.0f, 16.0f));
+  RunFor(8.0f);
+  EXPECT_LT(engine::Distance(z->xform().position(), Vec3(0.0f, 0.0f, 16.0f)), 2.0f);
+}
+
+class ZombieAIHoldTest : public BrainFixture {};
+
+// From an area load's start until the player is let go, enemies spawned meanwhile stand still
+// and notice nothing; once the hold ends, one with the player inside its sphere notices it.
+TEST_F(ZombieAIHoldTest, WhileAnAreaLoadsEnemiesStandStillAndNoticeNothing) {
+  MakeGraph();
+  mgr().LoadNewScene();
+  ASSERT_TRUE(mgr().holding());
+  ZombieAI* idle = Spawn("Walker", Vec3(0.0f, 0.0f, 7.0f), SS::Idle, IdleState::Upright, 1);
+  ZombieAI* fighter = Spawn("Walker", Vec3(6.0f, 0.0f, 4.0f), SS::Attacking, IdleState::Upright, 2);
+  ASSERT_TRUE(idle && fighter);
+  PlacePlayer(Vec3(0.0f, 0.0f, 10.0f));
+  const Vec3 was = fighter->xform().position();
+  RunFor(3.0f);
+  EXPECT_EQ(idle->state, AIState::Idle);
+  EXPECT_LT(engine::Distance(fighter->xform().position(), was), 0.05f);
+  EXPECT_FALSE(Logged("hits the player"));
+
+  mgr().Init();
+  EXPECT_FALSE(mgr().holding());
+  RunFor(0.2f);
+  EXPECT_EQ(idle->state, AIState::Alert);
+  RunFor(8.0f);
+  EXPECT_EQ(idle->state, AIState::Attacking);
+  EXPECT_LT(engine::Distance(fighter->xform().position(), Vec3(0.0f, 0.0f, 10.0f)), 2.0f);
 }
 
 }  // namespace
