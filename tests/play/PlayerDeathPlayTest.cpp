@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/WorldScriptHost.h"
 #include "game/combat/Health.h"
 #include "game/core/Manager.h"
+#include "game/core/ScriptProbes.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/play/MainStreetScenario.h"
@@ -33,6 +39,31 @@ TEST_F(PlayerDeathPlayTest, DeathBringsTheDeathWindowAndItsRespawnButton) {
   ui->RespawnPlayer();
   RunFor(3.0f);
   EXPECT_TRUE(Logged("RESPAWN"));
+  EXPECT_FALSE(ui->deathWindow->activeSelf());
+}
+
+// A scripted player taps the respawn button where it shows, the way a finger would.
+TEST_F(PlayerDeathPlayTest, ATapOnTheShownRespawnButtonPressesIt) {
+  StartOnMainStreet();
+  Health* health = PlayerManager::playerHealth();
+  UIManager* ui = Manager::ui();
+  ASSERT_TRUE(health && ui && ui->respawnButton);
+  auto source = std::make_unique<engine::ScriptedInputSource>();
+  engine::ScriptedInputSource* script = source.get();
+  ASSERT_TRUE(script->Parse(R"({"events": [
+      {"time": 0, "do": "wait", "log": "SHOW DEATH", "timeout": 10},
+      {"after": 7, "do": "tap", "widget": "RespawnButton", "timeout": 10},
+      {"after": 0, "do": "wait", "log": "RESPAWN", "timeout": 5},
+      {"after": 0, "do": "stop"}
+    ]})", "respawn.json"));
+  world().input().SetSource(std::move(source));
+  engine::WorldScriptHost host(world(), *script);
+  AddGameProbes(host);
+  health->ApplyDamage(100000, false, false);
+  for (int i = 0; i < 30 * 30 && !script->stopped() && !script->failed(); ++i) Step();
+  EXPECT_FALSE(script->failed()) << script->failure();
+  EXPECT_TRUE(script->stopped());
+  RunFor(3.0f);
   EXPECT_FALSE(ui->deathWindow->activeSelf());
 }
 
