@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/base/Quaternion.h"
 #include "engine/data/ComponentRegistry.h"
@@ -363,6 +364,11 @@ void EnemySpawnManager::StepEach() {
   for (size_t i = 0; i < activeEnemies_.size(); ++i) {
     ZombieAI* z = activeEnemies_[i].Get();
     if (!z || z->isDead) continue;
+    if (FellOut(*z)) {
+      DeSpawnEnemy(z);
+      --i;
+      continue;
+    }
     z->RunUpdate();
     z->ApplyForces();
     if (z->inCombat() && z->PlayerDistance() > enemyDespawnDistance) {
@@ -370,6 +376,15 @@ void EnemySpawnManager::StepEach() {
       DeSpawnEnemy(z);
     }
   }
+}
+
+bool EnemySpawnManager::FellOut(ZombieAI& z) {
+  const engine::Vec3 p = z.transform().position();
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  if (finite && p.y >= z.initialPosition.y - fallLimit) return false;
+  world().log().Warningf("enemy[{}] fell out of the level at ({}, {}, {}); it goes back to the pool",
+                         z.name(), p.x, p.y, p.z);
+  return true;
 }
 
 void EnemySpawnManager::StartRespawnTicker() {

@@ -71,6 +71,8 @@ class EnemySpawnManager : public engine::Component {
   float universalEnemyRespawnTime = 15.0f;
   float warpEnemyRespawnTimeReduction = 5.0f;
   float enemyDespawnDistance = 15.0f;
+  // An enemy this far below where its life began has fallen out of the level.
+  float fallLimit = 30.0f;
 
   bool disableEnemies = false;
   EnemyArea* area() const { return area_.Get(); }
@@ -93,6 +95,8 @@ class EnemySpawnManager : public engine::Component {
   void StartRespawnTicker();
   void StepEnemies();
   void StepEach();
+  // Logs and says so when the enemy has fallen out of the level (or its place is no number).
+  bool FellOut(ZombieAI& z);
   engine::Routine SteppingLoop(std::uint64_t generation);
   engine::Routine RespawnTicker(std::uint64_t generation);
   engine::Routine ActivateArea(engine::Ref<EnemyArea> area, bool flag);

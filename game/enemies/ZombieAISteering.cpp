@@ -354,7 +354,12 @@ void ZombieAI::ChooseNewPath() {
 void ZombieAI::OnPathReturned(const std::shared_ptr<engine::Path>& path) {
   const bool failed = PathFailed(path);
   world().log().Infof("$N  ON PATH RETURNED ... error: {}", engine::BoolName(failed));
-  if (failed) return;
+  if (failed) {
+    // The patrol stands and tries another leg after its pause, rather than walk on blind.
+    ReleasePath();
+    if (state == AIState::Pathing) StartRoutine(PausePatrol(), "PausePatrol");
+    return;
+  }
   ClaimPath(path);
   if (closestOnPathCheck) FindClosestWaypoint();
   move_ = true;
@@ -389,6 +394,12 @@ engine::Routine ZombieAI::PausePatrol() {
 }
 
 void ZombieAI::Path() {
+  // Without a path there is nothing to follow: the jitter alone would walk the enemy along its
+  // heading, off the graph and off the floor.
+  if (!pathClaimed_ || !path_) {
+    steeringForce_ = pathingVelocity_ = engine::vec3::zero;
+    return;
+  }
   const float now = Manager::time();
   if (closeToTarget_ || pathingVelocityTimer_ < now) {
     pathingVelocityTimer_ = now + pathingUpdateInterval;

@@ -335,5 +335,49 @@ TEST_F(ZombieAIHoldTest, WhileAnAreaLoadsEnemiesStandStillAndNoticeNothing) {
   EXPECT_LT(engine::Distance(fighter->xform().position(), Vec3(0.0f, 0.0f, 10.0f)), 2.0f);
 }
 
+class ZombieAILostTest : public BrainFixture {};
+
+// A patrol whose leg has no way there stands and asks again after its pause; it never walks on
+// along its heading, off the graph.
+TEST_F(ZombieAILostTest, APatrolWithNoWayToItsPointStandsAndAsksAgain) {
+  MakeGraph();
+  engine::GameObject* route = Make("Route");
+  route->SetActive(false);
+  auto* section = route->AddComponent<PathSection>();
+  for (float z : {-60.0f, -70.0f}) {
+    engine::GameObject* p = Make("Point", Vec3(0.0f, 0.0f, z));
+    section->waypoints.emplace_back(p->AddComponent<PathPoint>());
+  }
+  route->SetActive(true);
+  // A wanderer first, so it is moving when the patrol takes over.
+  ZombieAI* z = Spawn("Walker", Vec3(0.0f, 0.0f, -5.0f), SS::Wandering);
+  ASSERT_TRUE(z && z->move());
+  z->repathRate = 0.5f;
+  z->pathSection = section;
+  z->Init(AIState::Pathing);
+  const Vec3 start = z->xform().position();
+  RunFor(4.0f);
+  EXPECT_LT(engine::Distance(z->xform().position(), start), 0.5f);
+  EXPECT_GE(world().log().Count("$N  ON PATH RETURNED ... error: True"), 2);
+}
+
+// An enemy that falls far below where it spawned goes back to the pool with a log line.
+TEST_F(ZombieAILostTest, AnEnemyFallenOutOfTheLevelGoesBackToThePool) {
+  MakeGraph();
+  ZombieAI* z = Spawn("Walker", Vec3(0.0f, 0.0f, 0.0f));
+  ASSERT_NE(z, nullptr);
+  RunFor(0.2f);
+  ASSERT_EQ(mgr().activeEnemies().size(), 1u);
+  z->xform().SetPosition(Vec3(0.0f, -20.0f, 0.0f));
+  engine::Physics::SyncTransforms();
+  RunFor(0.2f);
+  EXPECT_EQ(mgr().activeEnemies().size(), 1u) << "20 m is still within the level";
+  z->xform().SetPosition(Vec3(0.0f, -31.0f, 0.0f));
+  engine::Physics::SyncTransforms();
+  RunFor(0.2f);
+  EXPECT_TRUE(mgr().activeEnemies().empty());
+  EXPECT_TRUE(Logged("enemy[Walker] fell out of the level at"));
+}
+
 }  // namespace
 }  // namespace vorlane::testing
