@@ -26,7 +26,7 @@ ScriptedInputSource::~ScriptedInputSource() {
 }
 
 bool ScriptedInputSource::finished() const {
-  return stopped_ || next_ >= events_.size();
+  return stopped_ || next_ >= events_.size() || next_ == end_;
 }
 size_t ScriptedInputSource::eventCount() const {
   return events_.size();
@@ -55,9 +55,33 @@ void ScriptedInputSource::OnLogLine(LogLevel, std::string_view text) {
   recentLines_.emplace_back(text);
 }
 
+bool ScriptedInputSource::PlayPart(std::string_view from, std::string_view to) {
+  auto find = [&](std::string_view label, size_t start) -> std::optional<size_t> {
+    for (size_t i = start; i < events_.size(); ++i)
+      if (events_[i].step == label) return i;
+    return std::nullopt;
+  };
+  const std::optional<size_t> first = from.empty() ? std::optional<size_t>(0) : find(from, 0);
+  if (!first) {
+    Log::Current().Warningf("Input script \"{}\": no step \"{}\" to start from", fileName_, from);
+    return false;
+  }
+  const std::optional<size_t> last = to.empty() ? std::optional<size_t>(SIZE_MAX) : find(to, *first + 1);
+  if (!last) {
+    Log::Current().Warningf("Input script \"{}\": no step \"{}\" after \"{}\" to stop at",
+                            fileName_, to, from);
+    return false;
+  }
+  next_ = *first;
+  end_ = *last;
+  part_ = *first > 0 || *last != SIZE_MAX;
+  return true;
+}
+
 void ScriptedInputSource::Finish() {
   if (failed_ || finishedChecks_) return;
   finishedChecks_ = true;
+  if (part_) return;
   if (milestone_ < milestones_.size()) {
     Fail(milestone_ == 0
              ? fmt::format("milestone 1 \"{}\" never appeared", milestones_[0])
@@ -244,7 +268,13 @@ void ScriptedInputSource::Sample(float time, int frame, InputState& out) {
     changed.insert(release.Control());
   }
   pendingReleases_.clear();
-  while (!stopped_ && next_ < events_.size() && Due(events_[next_], time, frame)) {
+  while (!stopped_ && next_ < events_.size()) {
+    if (next_ == end_) {
+      stopped_ = true;
+      Finish();
+      break;
+    }
+    if (!Due(events_[next_], time, frame)) break;
     const Event& e = events_[next_];
     if (e.Discrete() && changed.contains(e.Control())) break;
     if (e.Blocking()) {

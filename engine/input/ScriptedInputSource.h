@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ class ScriptedInputSource : public InputSource {
   void OnLogLine(LogLevel level, std::string_view text);
   // Checks that every milestone appeared; called when the run ends (a "stop" does it itself).
   void Finish();
+  // Plays only part of the script: from the first event labelled `from` (empty: the start) up
+  // to the first event labelled `to` after it, which ends the run like a "stop" without running
+  // (empty: the end). A part skips the milestone check, whose lines belong to the whole run.
+  // An unknown label logs a line and leaves the script unchanged.
+  bool PlayPart(std::string_view from, std::string_view to);
 
   // A "stop" event was reached, or the run failed: the run is over.
   bool stopped() const { return stopped_; }
@@ -64,6 +70,8 @@ class ScriptedInputSource : public InputSource {
   std::vector<std::string> forbidden_;
   std::string fileName_;
   size_t next_ = 0;
+  size_t end_ = SIZE_MAX;               // the run stops on reaching this event
+  bool part_ = false;
   size_t milestone_ = 0;
   bool stopped_ = false;
   bool failed_ = false;

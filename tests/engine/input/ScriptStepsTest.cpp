@@ -262,5 +262,33 @@ TEST_F(ScriptStepsTest, MilestonesAreCheckedInOrderAndForbiddenLinesFailAtOnce) 
   EXPECT_TRUE(script->stopped());
 }
 
+TEST_F(ScriptStepsTest, APartPlaysFromOneLabelledStepToAnotherWithoutTheMilestoneCheck) {
+  const char* text = R"({"events": [
+                           {"after": 0, "do": "axis", "name": "Horizontal", "value": 1, "step": "a"},
+                           {"after": 0, "do": "axis", "name": "Vertical", "value": 1, "step": "b"},
+                           {"after": 0, "do": "axis", "name": "Horizontal", "value": -1},
+                           {"after": 0, "do": "axis", "name": "Vertical", "value": -1, "step": "c"},
+                           {"after": 0, "do": "stop"}],
+                         "milestones": ["THE END"]})";
+  Use(text);
+  ASSERT_TRUE(script->PlayPart("b", "c"));
+  Frames(10);
+  EXPECT_TRUE(script->stopped());
+  EXPECT_FALSE(script->failed()) << script->failure();
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f);  // "a" never ran, the one after "b" did
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);     // "c" ends the part without running
+
+  // From a label to the end, and unknown labels, which leave the whole script to play.
+  Use(text);
+  EXPECT_FALSE(script->PlayPart("nowhere", ""));
+  EXPECT_FALSE(script->PlayPart("c", "b"));  // the end must come after the start
+  ASSERT_TRUE(script->PlayPart("c", ""));
+  Frames(10);
+  EXPECT_TRUE(script->stopped());
+  EXPECT_FALSE(script->failed()) << script->failure();
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -1.0f);
+}
+
 }  // namespace
 }  // namespace engine
