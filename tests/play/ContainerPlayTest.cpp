@@ -28,12 +28,6 @@ namespace {
 
 class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
-  void Travel(const char* area) {
-    Manager::GoToArea(area, 0);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i)
-      RunFor(0.5f);
-    RunFor(1.0f);
-  }
   template <typename T>
   T* Find(const std::string& name) {
     engine::GameObject* go = world().Find("InteractiveObjects/" + name);
@@ -46,18 +40,6 @@ class ContainerPlayTest : public testing::MainStreetScenario<engine::testing::Te
   void SlideIn() {
     RunFor(0.4f);
     for (int i = 0; i < 60 && window().locked; ++i) RunFor(0.1f);
-  }
-
-  // In front of an object, facing it, close enough to use it.
-  void StandBefore(engine::Transform& t) {
-    engine::Vec3 front = t.forward();
-    front.y = 0.0f;
-    front = glm::normalize(front);
-    const engine::Vec3 at = t.position() + front * 0.3f;
-    PlayerMotion& m = *PlayerManager::motion();
-    m.Warp(at, engine::LookRotation(-front));
-    m.SetFacingDirection(t.position());
-    RunFor(1.0f);
   }
 
   struct Contents {

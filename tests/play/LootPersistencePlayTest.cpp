@@ -19,11 +19,6 @@ namespace {
 
 class LootPersistencePlayTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
-  void Travel(const char* area) {
-    Manager::GoToArea(area, 0);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i)
-      RunFor(0.5f);
-  }
 };
 
 LootContainer* FindContainer(engine::World& w, const char* name) {

@@ -37,6 +37,30 @@ class MainStreetScenario : public Base {
 
   void StartOnMainStreet() { StartAtSpawnPoint(MAIN_STREET); }
 
+  // The player placed at once, facing that way.
+  void Warp(engine::Vec3 at, engine::Vec3 facing = engine::Vec3(0.0f, 0.0f, 1.0f)) {
+    PlayerMotion& m = *PlayerManager::motion();
+    m.Warp(at, engine::LookRotation(facing));
+    m.SetFacingDirection(at + facing);
+    engine::Physics::SyncTransforms();
+  }
+  // In front of a usable object, facing it, close enough to use it.
+  void StandBefore(engine::Transform& t) {
+    engine::Vec3 front = t.forward();
+    front.y = 0.0f;
+    front = glm::normalize(front);
+    Warp(t.position() + front * 0.3f, -front);
+    PlayerManager::motion()->SetFacingDirection(t.position());
+    this->RunFor(1.0f);
+  }
+  // Loads the area at that spawn point and lets it settle.
+  void Travel(const char* area, int spawn = 0) {
+    Manager::GoToArea(area, spawn);
+    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i)
+      this->RunFor(0.5f);
+    this->RunFor(1.0f);
+  }
+
   // The live enemy of that kind (its object's name), if one is about; of that enemy area only
   // when one is named.
   static ZombieAI* Enemy(const char* kind, const char* area = nullptr) {

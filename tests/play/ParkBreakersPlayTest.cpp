@@ -24,12 +24,6 @@ constexpr int HEADLAMP = 30;
 // transformer, and the lights after the town is left and loaded again.
 class ParkBreakersPlayTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
-  void Travel(const char* area, int spawn) {
-    Manager::GoToArea(area, spawn);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i)
-      RunFor(0.5f);
-    RunFor(1.0f);
-  }
   template <typename T>
   T* Find(const std::string& path) {
     engine::GameObject* go = world().Find(path);

@@ -69,11 +69,6 @@ class PuzzlePlayTest : public testing::MainStreetScenario<engine::testing::TestW
       if (v.clip == clip) ++n;
     return n;
   }
-  void Travel(const char* area) {
-    Manager::GoToArea(area, 0);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i)
-      RunFor(0.5f);
-  }
 };
 
 TEST_F(PuzzlePlayTest, TheMotelSafeOpensOnItsCodeAndThePayPhoneStaysDialledAcrossALoad) {

@@ -38,28 +38,8 @@ class TownEffectsPlayTest : public testing::MainStreetScenario<engine::testing::
     engine::GameObject* go = world().FindIncludingInactive(path);
     return go ? go->GetComponent<T>() : nullptr;
   }
-  void Warp(Vec3 at, Vec3 facing = Vec3(0.0f, 0.0f, 1.0f)) {
-    PlayerMotion& m = *PlayerManager::motion();
-    m.Warp(at, engine::LookRotation(facing));
-    m.SetFacingDirection(at + facing);
-    engine::Physics::SyncTransforms();
-  }
-  // In front of a usable object, facing it, close enough to use it.
-  void StandBefore(engine::Transform& t) {
-    Vec3 front = t.forward();
-    front.y = 0.0f;
-    front = glm::normalize(front);
-    Warp(t.position() + front * 0.3f, -front);
-    PlayerManager::motion()->SetFacingDirection(t.position());
-    RunFor(1.0f);
-  }
   void Invincible() { PlayerManager::playerHealth()->invincible = true; }
   void Phase(int p) { PlayerManager::playerData()->gamePhase = p; }
-  void Travel(const char* area) {
-    Manager::GoToArea(area, 0);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i) RunFor(0.5f);
-    RunFor(1.0f);
-  }
 };
 
 // The motel's spin button, used through the overlay's action button, spins the slot machine:

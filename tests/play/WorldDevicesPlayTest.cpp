@@ -39,25 +39,6 @@ class WorldDevicesPlayTest : public testing::MainStreetScenario<engine::testing:
     engine::GameObject* go = world().FindIncludingInactive(path);
     return go ? go->GetComponent<T>() : nullptr;
   }
-  void Warp(Vec3 at, Vec3 facing) {
-    PlayerMotion& m = *PlayerManager::motion();
-    m.Warp(at, engine::LookRotation(facing));
-    m.SetFacingDirection(at + facing);
-    engine::Physics::SyncTransforms();
-  }
-  void StandBefore(engine::Transform& t) {
-    Vec3 front = t.forward();
-    front.y = 0.0f;
-    front = glm::normalize(front);
-    Warp(t.position() + front * 0.3f, -front);
-    PlayerManager::motion()->SetFacingDirection(t.position());
-    RunFor(1.0f);
-  }
-  void Travel(const char* area) {
-    Manager::GoToArea(area, 0);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i) RunFor(0.5f);
-    RunFor(1.0f);
-  }
   int Reports(PlayerAction a, const std::string& id) {
     int n = 0;
     for (const auto& c : PlayerManager::objectives()->actionChecks())
