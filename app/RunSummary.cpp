@@ -14,7 +14,9 @@ namespace vorlane {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kKillLine = "DISPATCHED PLAYER ACTION: Kill ";
+// Every enemy that dies goes through the spawn manager, which says so once; nothing reports
+// a Kill action.
+constexpr std::string_view kKillLine = "Killed enemy and removed it from active list[";
 }
 
 RunSummary::RunSummary(engine::World& world, fs::path dataDir)

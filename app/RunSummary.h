@@ -16,8 +16,8 @@ namespace vorlane {
 class ObjectiveManager;
 
 // What a run did, for the line the demo ends with: the areas it loaded, the objectives it
-// completed, the enemies killed (the player's Kill actions), the save files written to the
-// data folder, and its frames and time.
+// completed, the enemies killed (as the spawn manager reports each death), the save files
+// written to the data folder, and its frames and time.
 class RunSummary {
  public:
   RunSummary(engine::World& world, std::filesystem::path dataDir);

@@ -12,15 +12,11 @@ namespace vorlane {
 VORLANE_REGISTER_COMPONENT(DemoDriver)
 
 void DemoDriver::Read(engine::Fields& f) {
-  f.field("autoSaveButton", autoSaveButton).field("useButton", useButton);
+  f.field("useButton", useButton);
 }
 
 void DemoDriver::Update() {
   engine::Input& input = world().input();
-  if (!autoSaveButton.empty() && input.OnScreenButton(autoSaveButton).down() &&
-      Manager::state() == GameState::Play && !Manager::loading()) {
-    Manager::AutoSave(false);
-  }
   if (!useButton.empty() && input.OnScreenButton(useButton).down() &&
       Manager::state() == GameState::Play) {
     if (InteractiveButton* icon = InteractiveButton::ActiveButton()) icon->OnPress();

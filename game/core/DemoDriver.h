@@ -7,9 +7,8 @@
 namespace vorlane {
 
 // A development stand-in for a control that a later part of the game provides, so that a
-// scripted headless run can already play the game through: the auto-save that objective
-// milestones ask for, as an on-screen button by name that an input script taps
-// ({"do": "tap", "touchButton": "AutoSave"}).
+// scripted headless run can use it by name: the overlay's action button, as an on-screen
+// button that an input script taps ({"do": "tap", "touchButton": "Use"}).
 class DemoDriver : public engine::Component {
   VORLANE_COMPONENT(DemoDriver)
 
@@ -17,8 +16,6 @@ class DemoDriver : public engine::Component {
   void Read(engine::Fields& f) override;
   void Update() override;
 
-  // Pressed in play: an auto-save of the player file and the current area.
-  std::string autoSaveButton = "AutoSave";
   // Pressed in play: a press of the active action icon, as the overlay's action button
   // forwards it.
   std::string useButton = "Use";

@@ -222,9 +222,11 @@ TEST_F(AppCommandLineTest, TheDemoEndsWithItsSummaryAndKeepsItsLog) {
   ASSERT_EQ(Run({"--headless", "--script", demo, "--summary"}), 0) << err_.str();
   const std::string text = out_.str();
   EXPECT_NE(text.find("areas visited:        Area1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("objectives completed: 0\n"), std::string::npos) << text;
-  // The auto-save (the record and the two areas' state files) and the preferences the pause
-  // menu's settings wrote.
+  EXPECT_NE(text.find("objectives completed: 2\n"), std::string::npos) << text;
+  // The street fight's four, each counted once.
+  EXPECT_NE(text.find("enemies killed:       4\n"), std::string::npos) << text;
+  // The objectives' auto-saves (the record and the area's two state files) and the
+  // preferences the pause menu's settings wrote.
   EXPECT_NE(text.find("save files written:   4\n"), std::string::npos) << text;
   EXPECT_NE(text.find("frames:               "), std::string::npos) << text;
   std::ifstream log(root_ / "data" / "vorlane.log");

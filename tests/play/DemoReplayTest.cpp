@@ -9,14 +9,19 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
+#include "game/core/ObjectiveManager.h"
+#include "game/core/PlayerData.h"
+#include "game/items/GameItem.h"
+#include "game/items/ItemManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace vorlane {
 namespace {
 
 class DemoReplayTest : public engine::testing::TestWorld {
  protected:
-  // Plays the demo in a fresh World on an empty data folder; a hash of every object's name and
-  // pose once a second.
+  // Plays the demo in a fresh World on an empty data folder; once a second of game time, a hash
+  // of every object's name and pose and of the game's state.
   std::vector<std::uint64_t> Play() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir(), ec))
@@ -40,6 +45,19 @@ class DemoReplayTest : public engine::testing::TestWorld {
       const auto* bytes = static_cast<const unsigned char*>(data);
       for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     };
+    // The game's state beside the poses: phase, objective, credits and what is carried.
+    if (PlayerData* pd = PlayerManager::playerData()) {
+      mix(&pd->gamePhase, sizeof pd->gamePhase);
+      mix(&pd->credits, sizeof pd->credits);
+    }
+    if (ObjectiveManager* om = PlayerManager::objectives()) mix(&om->objIndex, sizeof om->objIndex);
+    if (ItemManager* items = ItemManager::instance()) {
+      for (const std::string& id : items->inventoryItemIds()) mix(id.data(), id.size() + 1);
+      for (const GameItemPtr& q : items->questItems())
+        if (q) mix(q->internalID.data(), q->internalID.size() + 1);
+      if (const GameItemPtr& gun = items->currentGun())
+        mix(gun->internalID.data(), gun->internalID.size() + 1);
+    }
     for (const auto& go : world().objects()) {
       if (!go || !go->IsAlive()) continue;
       mix(go->name().data(), go->name().size());
@@ -58,7 +76,7 @@ class DemoReplayTest : public engine::testing::TestWorld {
 TEST_F(DemoReplayTest, TwoRunsOfTheDemoAreTheSame) {
   const std::vector<std::uint64_t> first = Play();
   const std::vector<std::uint64_t> second = Play();
-  ASSERT_GE(first.size(), 60u);  // the demo plays over a minute
+  ASSERT_GE(first.size(), 120u);  // the demo plays over two minutes
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "second " << i + 1;
 }

@@ -9,7 +9,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 #include "game/core/Manager.h"
+#include "game/core/ObjectiveManager.h"
 #include "game/core/Settings.h"
+#include "game/combat/Health.h"
+#include "game/items/GameItem.h"
+#include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
 
@@ -34,7 +38,9 @@ void ExpectInOrder(const engine::Log& log, const std::vector<std::string>& seque
   }
 }
 
-TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
+// The whole run of the demo, from the title hub on: its own milestones pass, and the game and
+// its auto slot end in the state the next part of the arc starts from.
+TEST_F(DemoRunTest, TheDemoPlaysItsRunAndEndsInTheStateItSaved) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(RunScript(*source)) << source->failure();
@@ -47,17 +53,40 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
               "LOADING FILE: Area1InteractiveObjects.bytes", "Enemy area auto-save exists: False",
               "Initialized Interactive Objects - COUNT: ",
               "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
-              "ShowStory", "$N- Checkpoint MakeActive()...active checkpoint: null", "$N- Save Folder: ", "SAVED 8 Enemy Areas", "TOTAL SAVED OBJECTS: "});
-  // The shop's first-aid box, used at full health, only said so.
-  ExpectInOrder(log(), {"Highlight on[A1ShopFirstAid]", "Message Window Close"});
+              "ShowStory", "$N- Checkpoint MakeActive()...active checkpoint: null"});
+  // The shop's first-aid box, used at full health, only said so; after the street fight it
+  // healed.
+  ExpectInOrder(log(), {"Highlight on[A1ShopFirstAid]", "Message Window Close",
+                        "$N DISPATCHED PLAYER ACTION: RestoreHealth id: A1ShopFirstAid"});
+  // The pawnbroker's pistol hand-over and its auto-save, then the door's own one.
+  ExpectInOrder(log(), {"Equip Pistol!!", "$N- Save Folder: ", "SAVED 8 Enemy Areas",
+                        "TOTAL SAVED OBJECTS: ", "$N- Save Folder: "});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
+  EXPECT_EQ(log().Count("Killed enemy and removed it from active list["), 4);
   // The new game came from the hub's slot screen, reached by tapping Play.
   EXPECT_EQ(Manager::ui()->mainMenuState(), MainMenuState::PlayGame);
   EXPECT_FALSE(Logged("NOT FOUND"));
+  EXPECT_FALSE(Logged("] NOT found"));
   EXPECT_EQ(Manager::state(), GameState::Play);
   EXPECT_FALSE(Manager::instance()->newGame);
 
-  // The auto slot: the player record and Area1's state files.
+  // Where the run stands: the gas can is next, with the slot machine's try beside it, and the
+  // pawnbroker's old pistol in hand.
+  ObjectiveManager& om = *PlayerManager::objectives();
+  EXPECT_EQ(om.objIndex, 2);
+  ASSERT_NE(om.currentObjective(), nullptr);
+  EXPECT_EQ(om.currentObjective()->id, "FindGasCan");
+  ItemManager& items = *ItemManager::instance();
+  ASSERT_NE(items.currentGun(), nullptr);
+  EXPECT_EQ(items.currentGun()->internalID, "0020000");
+  EXPECT_TRUE(items.HasQuestItem("Map"));
+  EXPECT_TRUE(items.HasQuestItem("Walkie-Talkie"));
+  Health* health = PlayerManager::playerHealth();
+  ASSERT_NE(health, nullptr);
+  EXPECT_FALSE(health->dead());
+
+  // The auto slot: the player record and Area1's state files, as the tape's objective left
+  // them.
   const engine::Paths& paths = world().paths();
   std::optional<engine::SaveFile> pd =
       engine::SaveFile::Load(paths, Settings::playerDataAutoSaveFile);
@@ -66,27 +95,33 @@ TEST_F(DemoRunTest, TheDemoScriptStartsANewGamePlaysAndAutoSaves) {
   // The way out passed the shop's lamp, which made the pawn shop the respawn point.
   EXPECT_EQ(pd->Get<int>("spi").value, 1);
   EXPECT_EQ(pd->Get<int>("gp").value, 1);
+  EXPECT_EQ(pd->Get<std::string>("op").value, "0201");
   EXPECT_EQ(pd->Get<int>("cr").value, 450);
+  EXPECT_EQ(pd->Get<std::string>("cg").value, "0020000");
   // The shop's cabinet gave its two bandages onto the one the player starts with.
   EXPECT_EQ(pd->Get<std::vector<std::string>>("in").value,
             (std::vector<std::string>{"0400300", "0410100", "0500300"}));
-  EXPECT_GT(pd->Get<float>("ttp").value, 5.0f);
+  EXPECT_EQ(pd->Get<std::vector<std::string>>("st").value,
+            (std::vector<std::string>{"0670100", "0720100"}));
+  EXPECT_GT(pd->Get<float>("ttp").value, 60.0f);
   std::optional<engine::SaveFile> enemies =
       engine::SaveFile::Load(paths, "Auto/Area1EnemySave.txt");
   ASSERT_TRUE(enemies);
-  // The bolted front door kept the player out of the street's area.
-  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "0@1*2*3&");
+  // The street's area woke once the front door let the player out.
+  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "1@1*2*3&");
   EXPECT_EQ(enemies->Tags().size(), 8u);
-  // The back room's door was opened and the front door tried.
   std::optional<engine::SaveFile> objects = engine::SaveFile::Load(paths, "Auto/Area1Save.txt");
   ASSERT_TRUE(objects);
   EXPECT_EQ(objects->Get<std::string>("A1BackRoomDoorstate").value, "01@1^");
-  EXPECT_EQ(objects->Get<std::string>("A1ShopFrontDoorstate").value, "11Shop Bolt@0^");
+  // Unbolted by the pawnbroker and opened.
+  EXPECT_EQ(objects->Get<std::string>("A1ShopFrontDoorstate").value, "01Shop Bolt@1^");
+  EXPECT_EQ(objects->Get<std::string>("A1Vendorstate").value, "01");
+  const std::string tape = objects->Get<std::string>("A1PoliceTapestate").value;
+  EXPECT_EQ(tape.substr(0, tape.find('^') + 1), "01@0^");
   EXPECT_EQ(objects->Get<std::string>("A1MotelRoom1Doorstate").value, "10Motel Master Key@0^");
   // The radio set is on and its mast running.
   EXPECT_EQ(objects->Get<std::string>("A1ShopRadioSetstate").value, "01@1A1RadioMast^");
   EXPECT_EQ(objects->Get<std::string>("A1RadioMaststate").value, "1");
-  EXPECT_EQ(objects->Get<std::string>("A1ShopFirstAidstate").value, "00@1^");
   // The cabinet was searched and emptied.
   const std::string cabinet = objects->Get<std::string>("A1ShopCabinetstate").value;
   EXPECT_EQ(cabinet.substr(cabinet.find('@')), "@1^");

@@ -29,6 +29,7 @@ Door* FindDoor(engine::World& w, const char* name) {
 TEST_F(DemoWalkTest, TheDemoOpensTheBackRoomDoorFindsTheFrontDoorBoltedAndStartsTheRadio) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("", "pawnbroker"));
 
   bool indoorsInTheBackRoom = false;
   bool backRoomRoofFaded = false;

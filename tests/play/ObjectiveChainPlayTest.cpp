@@ -59,6 +59,7 @@ class ObjectiveChainPlayTest : public engine::testing::TestWorld {
 TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("", "pawnbroker"));
   ASSERT_TRUE(RunScript(*source)) << source->failure();
   ObjectiveManager& om = *PlayerManager::objectives();
   ItemManager& items = *ItemManager::instance();
@@ -147,6 +148,7 @@ TEST_F(ObjectiveChainPlayTest, TheSampleChainRunsFromThePawnbrokerToTheHandIn) {
 TEST_F(ObjectiveChainPlayTest, WarpsPlaceThePlayerAtThePawnShopAndAtTheCurrentCheckpoint) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("", "pawnbroker"));
   ASSERT_TRUE(RunScript(*source)) << source->failure();
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_NE(player, nullptr);

@@ -36,7 +36,9 @@ ZombieAI* Enemy(const char* kind) {
 TEST_F(OverlayPlayTest, TheOverlayDuringAFightAtTheGasStation) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("", "pawnbroker"));
   ASSERT_TRUE(RunScript(*source)) << source->failure();
+  RunFor(1.0f);  // the overlay fades back in after the pause menu
   UIManager& ui = *Manager::ui();
   EXPECT_TRUE(ui.guiEnabled());
   EXPECT_FLOAT_EQ(ui.overlayPanel->GetComponent<engine::WidgetGroup>()->alpha, 1.0f);

@@ -22,6 +22,7 @@ using PlayerDamagePlayTest = engine::testing::TestWorld;
 TEST_F(PlayerDamagePlayTest, APoisonedBlowOnMainStreetHurtsTintsTheScreenAndHealsToTheNextStep) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("", "pawnbroker"));
   ASSERT_TRUE(RunScript(*source)) << source->failure();
   EnemySpawnManager* enemies = Manager::enemyList();
   ASSERT_NE(enemies, nullptr);

@@ -74,6 +74,7 @@ ITargetable* EnemyBody(engine::World& world, engine::Vec3 pos) {
 TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
   engine::ScriptedInputSource* script = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(script, nullptr);
+  ASSERT_TRUE(script->PlayPart("", "pawnbroker"));
   ASSERT_TRUE(RunScript(*script));
   auto manual = std::make_unique<engine::ManualInputSource>();
   engine::ManualInputSource* input = manual.get();
