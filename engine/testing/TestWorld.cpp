@@ -91,6 +91,7 @@ ScriptedInputSource* TestWorld::StartScript(const std::filesystem::path& script,
   scriptHost_ = std::make_unique<WorldScriptHost>(*world_, *raw);
   if (setUpScriptHost) setUpScriptHost(*scriptHost_);
   input_ = nullptr;  // the manual source is gone
+  if (scene.empty()) return raw;  // the world as the test set it up
   return world_->scenes().LoadScene(scene) ? raw : nullptr;
 }
 

@@ -38,8 +38,9 @@ class TestWorld : public ::testing::Test {
   ManualInputSource& input();
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // Drives input from a script file and loads the scene it starts in; null (with the reason
-  // logged) when either can't be loaded.
+  // Drives input from a script file and loads the scene it starts in (none when `scene` is
+  // empty: the script takes over the world the test has set up); null (with the reason logged)
+  // when either can't be loaded.
   ScriptedInputSource* StartScript(const std::filesystem::path& script, const std::string& scene);
   // Frames until the script has stopped or `maxFrames` passed; true when it stopped without
   // failing (its milestones are checked when it ran out of events). The default covers the whole

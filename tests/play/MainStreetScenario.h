@@ -53,10 +53,12 @@ class MainStreetScenario : public Base {
     PlayerManager::motion()->SetFacingDirection(t.position());
     this->RunFor(1.0f);
   }
-  // Loads the area at that spawn point and lets it settle.
+  // Loads the area at that spawn point and lets it settle. The area's name is the new one
+  // before its load has begun, so the wait is for play to come back there.
   void Travel(const char* area, int spawn = 0) {
     Manager::GoToArea(area, spawn);
-    for (int i = 0; i < 40 && (Manager::loading() || Manager::areaName() != area); ++i)
+    this->Step();
+    for (int i = 0; i < 40 && !(InPlay() && Manager::areaName() == area); ++i)
       this->RunFor(0.5f);
     this->RunFor(1.0f);
   }
