@@ -319,6 +319,10 @@ void PlayerMotion::UpdateFunction() {
         moving = true;
       }
     }
+  } else if (allowInput) {
+    // The controls are off (a lead-in, a window): a stick still held moves nobody.
+    moveMag_ = 0.0f;
+    localMoveDir_ = engine::Vec3(0.0f);
   }
 
   if (allowInput && controls && !injured_) {

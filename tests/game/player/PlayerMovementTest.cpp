@@ -68,6 +68,23 @@ TEST_F(PlayerMovementTest, ReleasingTheStickStopsThePlayer) {
   EXPECT_LT(glm::distance(player().position(), stopped), 0.05f);
 }
 
+// A lead-in or a window takes the controls while the stick is still held: the player stops
+// where it is instead of running on in its last direction, and moves again when they return.
+TEST_F(PlayerMovementTest, TheControlsGoingOffStopsARunningPlayer) {
+  HoldStick({1.0f, 0.0f});
+  RunFor(1.5f);
+  ASSERT_GT(GroundSpeed(), 1.0f);
+  ui().EnableSticks(false);
+  RunFor(0.5f);
+  EXPECT_EQ(motion().movement(), PlayerMotion::MovementTypes::Standing);
+  const engine::Vec3 stopped = player().position();
+  RunFor(1.0f);
+  EXPECT_LT(glm::distance(player().position(), stopped), 0.05f);
+  ui().EnableSticks(true);
+  RunFor(1.0f);
+  EXPECT_GT(GroundSpeed(), 1.0f);
+}
+
 TEST_F(PlayerMovementTest, TheMeasuredSpeedHasNoSpikeAfterAWarp) {
   HoldStick({0.0f, 1.0f});
   RunFor(1.0f);
