@@ -11,10 +11,12 @@
 #include "game/core/ObjectiveManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/objectives/ObjectiveData.h"
+#include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
 #include "game/combat/ITargetable.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/EnemyInfoHUD.h"
+#include "game/ui/UIManager.h"
 #include "engine/ui/Label.h"
 #include "game/player/PlayerManager.h"
 #include "game/world/InteractiveButton.h"
@@ -103,6 +105,24 @@ void AddGameProbes(engine::WorldScriptHost& host) {
     EnemyInfoHUD* hud = world->FindObjectOfType<EnemyInfoHUD>();
     if (!hud || !hud->label) return std::nullopt;
     return hud->label->text();
+  });
+  // The overlay's notification while it shows ("" otherwise), as the player reads it.
+  host.SetProbe("notification", []() -> std::optional<std::string> {
+    UIManager* ui = Manager::ui();
+    if (!ui) return std::nullopt;
+    const bool shown = ui->notificationGO && ui->notificationGO->activeInHierarchy();
+    if (!shown || !ui->notificationLabel) return std::string();
+    return ui->notificationLabel->text();
+  });
+  host.SetProbe("reloading", []() -> std::optional<std::string> {
+    GunManager* gun = PlayerManager::gunManager();
+    if (!gun) return std::nullopt;
+    return Flag(gun->reloading);
+  });
+  host.SetProbe("grabbed", []() -> std::optional<std::string> {
+    PlayerMotion* motion = PlayerManager::motion();
+    if (!motion) return std::nullopt;
+    return Flag(motion->grabbed());
   });
   host.aimer = [world] { return FightAim(*world); };
   engine::WorldScriptHost* h = &host;
