@@ -10,6 +10,7 @@
 #include "game/core/Manager.h"
 #include "game/core/ObjectiveManager.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Settings.h"
 #include "game/core/objectives/ObjectiveData.h"
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
@@ -31,6 +32,9 @@ std::string Flag(bool b) {
 
 // A fight step takes on enemies this close to the player.
 constexpr float FIGHT_RANGE = 15.0f;
+// The fire stick pushed this far aims without firing (between the aim and the fire
+// thresholds).
+constexpr float HOLD_FIRE_PUSH = 0.5f * (Settings::AIM_INPUT_THRESHOLD + Settings::SHOOT_INPUT_THRESHOLD);
 
 bool Alive(const ITargetable& t) {
   const Health* h = t.health.Get();
@@ -65,7 +69,14 @@ std::optional<engine::Vec2> FightAim(engine::World& world) {
   const engine::Vec3 d = t->transform().position() - player->position();
   const float length = std::sqrt(d.x * d.x + d.z * d.z);
   if (length < 1e-4f) return engine::Vec2(0.0f, 1.0f);
-  return engine::Vec2(d.x / length, d.z / length);
+  const engine::Vec2 dir(d.x / length, d.z / length);
+  // A shotgun's pellets stop at its reach: beyond it the shells would be wasted, so the fight
+  // only aims until the target comes that close.
+  const PlayerData* data = PlayerManager::playerData();
+  if (data && data->currentGunType == GunType::Shotgun && data->shotRange > 0.0f &&
+      length > data->shotRange)
+    return dir * HOLD_FIRE_PUSH;
+  return dir;
 }
 
 void AddGameProbes(engine::WorldScriptHost& host) {

@@ -19,7 +19,8 @@ namespace vorlane {
 // it lives, else the nearest live enemy within 15 m.
 void AddGameProbes(engine::WorldScriptHost& host);
 
-// The fight step's aim from the player toward what to fight, or nothing.
+// The fight step's aim from the player toward what to fight, or nothing. With a shotgun and the
+// target beyond its reach the stick is only half pushed: the player aims and holds fire.
 std::optional<engine::Vec2> FightAim(engine::World& world);
 
 }  // namespace vorlane

@@ -11,6 +11,7 @@
 #include "game/combat/Health.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScriptProbes.h"
+#include "game/core/Settings.h"
 #include "game/enemies/ZombieAI.h"
 #include "game/items/GameItem.h"
 #include "game/player/PlayerManager.h"
@@ -20,17 +21,21 @@
 namespace vorlane {
 namespace {
 
-using ScriptFightPlayTest = testing::MainStreetScenario<engine::testing::TestWorld>;
-
 constexpr int POLICE_PISTOL = 10;
+constexpr int PUMP_SHOTGUN = 13;
 
-// The whole arc's fights are script steps: on the gas-station forecourt with the Police Pistol,
-// a fight step aims at the pair that comes for the player and fires until none is left.
-TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDown) {
+class ScriptFightPlayTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
+ protected:
+  void FightTheForecourtPair(int gunId, GunType pool);
+};
+
+// The whole arc's fights are script steps: on the gas-station forecourt, a fight step aims at
+// the pair that comes for the player and fires until none is left.
+void ScriptFightPlayTest::FightTheForecourtPair(int gunId, GunType pool) {
   StartOnMainStreet();
   ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
-  PlayerManager::playerData()->AddBullets(120, GunType::Pistol);
-  PlayerManager::instance()->EquipGun(GameItem::Create(POLICE_PISTOL));
+  PlayerManager::playerData()->AddBullets(120, pool);
+  PlayerManager::instance()->EquipGun(GameItem::Create(gunId));
   ZombieAI* walker = Enemy("Walker", GAS_STATION);
   ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
   ASSERT_TRUE(walker && screamer);
@@ -59,6 +64,42 @@ TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDown) {
     EXPECT_TRUE(z->health()->dead()) << z->name() << " still fights";
   }
   EXPECT_FALSE(world().input().Stick("fireStick").held());
+}
+
+TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDownWithThePolicePistol) {
+  FightTheForecourtPair(POLICE_PISTOL, GunType::Pistol);
+}
+
+// With the shotgun the fight holds fire while its target is beyond the pellets' reach, and
+// fires once it is within.
+TEST_F(ScriptFightPlayTest, AFightStepHoldsTheShotgunsFireUntilTheTargetIsWithinReach) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  PlayerManager::instance()->EquipGun(GameItem::Create(PUMP_SHOTGUN));
+  ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
+  ASSERT_NE(screamer, nullptr);
+  const float reach = PlayerManager::playerData()->shotRange;
+  ASSERT_GT(reach, 0.0f);
+  struct Case {
+    float distance;
+    bool fires;
+  };
+  for (const Case c : {Case{reach + 3.0f, false}, Case{reach - 1.0f, true}}) {
+    const engine::Vec3 at = screamer->transform().position() + engine::Vec3(0.0f, 0.0f, -c.distance);
+    PlayerManager::motion()->Warp(at, engine::kIdentity);
+    engine::Physics::SyncTransforms();
+    std::optional<engine::Vec2> aim = FightAim(world());
+    ASSERT_TRUE(aim) << c.distance;
+    EXPECT_GT(aim->y, 0.0f) << c.distance;
+    const float push = glm::length(*aim);
+    EXPECT_EQ(push >= Settings::SHOOT_INPUT_THRESHOLD, c.fires) << c.distance;
+    EXPECT_GE(push, Settings::AIM_INPUT_THRESHOLD) << c.distance;
+  }
+}
+
+// The pump shotgun works its slide after every shot, and fires again once it is done.
+TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDownWithThePumpShotgun) {
+  FightTheForecourtPair(PUMP_SHOTGUN, GunType::Shotgun);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/TestWorld.h"
+#include "game/core/Manager.h"
+#include "game/core/ObjectiveManager.h"
+#include "game/core/PlayerData.h"
+#include "game/items/GameItem.h"
+#include "game/items/ItemManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/world/Door.h"
+#include "game/world/InteractiveNPC.h"
+#include "tests/play/MainStreetScenario.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int PAWN_SHOP = 1;
+
+// The demo's Main Street part, after the generator: the pawnbroker's new stock and a round of
+// trading, the motel's safe and rooms, the hardware store, a save and a fast travel back to the
+// shop, the errand handed in, and the manhole down into the sewers.
+class DemoMainStreetPartTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
+ protected:
+  // What the run before this part leaves: phase 2 with Main Street powered, the pawnbroker past
+  // his first meeting, the front door open, and the loot of the first phase in the pack.
+  void StartAfterTheGenerator() {
+    ASSERT_TRUE(world().scenes().LoadScene("Main"));
+    Step();
+    ASSERT_NE(Manager::instance(), nullptr);
+    Manager::instance()->skipIntro = true;
+    Manager::OnNewGame(false);
+    PlayerData* pd = PlayerManager::playerData();
+    ASSERT_NE(pd, nullptr);
+    pd->spawnPointIndex = PAWN_SHOP;
+    pd->gamePhase = 2;
+    pd->gunId = "0100000";  // the Police Pistol
+    pd->invIds = {"0400500", "0410100", "0500300", "0420200", "0020000"};
+    pd->questInvIds = {"0670100", "0720100"};
+    pd->totalBullets = {30, 0, 5, 0};
+    pd->attributePoints = 0;
+    pd->baseStats = StatGroup(1, 0, 0);
+    ItemManager::instance()->InitStoreItems({}, 2, true);
+    PlayerManager::objectives()->Init("0600");
+    for (int i = 0; i < 30 * 30 && !InPlay(); ++i) Step();
+    ASSERT_TRUE(InPlay());
+    ASSERT_EQ(Manager::areaName(), "Area1");
+    engine::GameObject* vendor = world().Find("InteractiveObjects/A1Vendor");
+    ASSERT_NE(vendor, nullptr);
+    vendor->GetComponent<InteractiveNPC>()->Init("01");
+    engine::GameObject* door = world().Find("InteractiveObjects/A1ShopFrontDoor");
+    ASSERT_NE(door, nullptr);
+    // Open, as the way out and back in left it.
+    door->GetComponent<Door>()->Init("01Shop Bolt@1^");
+    door->GetComponent<Door>()->OpenDoor(true);
+    RunFor(1.0f);
+  }
+
+  int FindLine(std::string_view text, int from) {
+    const auto& lines = log().Captured();
+    for (int i = from; i < static_cast<int>(lines.size()); ++i)
+      if (lines[static_cast<size_t>(i)].text.find(text) != std::string::npos) return i;
+    return -1;
+  }
+  void ExpectInOrder(const std::vector<std::string>& sequence) {
+    int at = 0;
+    for (const std::string& line : sequence) {
+      at = FindLine(line, at);
+      EXPECT_GE(at, 0) << "missing or out of order: " << line;
+      if (at < 0) return;
+    }
+  }
+};
+
+TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
+  StartAfterTheGenerator();
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("phase 2", "sewers"));
+  ASSERT_TRUE(RunScript(*source, 30 * 60 * 5)) << source->failure();
+
+  ExpectInOrder({"Open NPC Window...",
+                 "$N Add GameItem: 0130000 Pump Shotgun",
+                 "Check Player Action: Speak on target: A1Vendor",
+                 "Objective complete ...setting new objective.  Completion text: He looked relieved.",
+                 "Trying to equip: Pump Shotgun in equip slot: Weapon",
+                 "Destroy item: Cigarettes",
+                 "$N  Checking Input Sequence: 0413 against : 0413",
+                 "$N Loot Request with loot: 0620100, 0450100",
+                 "$N DISPATCHED PLAYER ACTION: OpenDoorSwipe id: A1MotelRoom2Door",
+                 "Optional Objective complete ...  Completion text: Static, then a test pattern.",
+                 "$N Add GameItem: 0350100 Work Boots"});
+
+  // Two boxes of shells, the shotgun and the Heater's first upgrade, less the scrap metal and
+  // the wristwatch sold.
+  PlayerData& pd = *PlayerManager::playerData();
+  EXPECT_EQ(pd.credits, 450 - 300 - 2 * 30 + 5 * 3 + 15 - 100);
+  ItemManager& items = *ItemManager::instance();
+  EXPECT_EQ(items.gunId(), "0130000");
+  const std::vector<std::string> pack = items.inventoryItemIds();
+  auto holds = [&](const std::string& id) {
+    return std::find(pack.begin(), pack.end(), id) != pack.end();
+  };
+  EXPECT_TRUE(holds("0020100")) << "the upgraded Heater";
+  EXPECT_TRUE(holds("0100000")) << "the Police Pistol";
+  EXPECT_TRUE(holds("0450100")) << "the Vinyl";
+  EXPECT_TRUE(holds("0350100")) << "the Work Boots";
+  EXPECT_FALSE(holds("0420200")) << "the Cigarettes";
+  EXPECT_FALSE(holds("0400500")) << "the Scrap Metal";
+  EXPECT_TRUE(items.HasQuestItem("Heart Pills"));
+  EXPECT_TRUE(pd.hasBat);
+  EXPECT_EQ(PlayerManager::objectives()->currentObjective()->id, "FetchSupplies");
+}
+
+}  // namespace
+}  // namespace vorlane
