@@ -26,6 +26,7 @@
 #include "game/items/GameItem.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
+#include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
 namespace {
@@ -33,6 +34,8 @@ namespace {
 using PlayerShootingTest = engine::testing::TestWorld;
 
 constexpr int POLICE_PISTOL = 10;
+constexpr int PUMP_SHOTGUN = 13;
+constexpr int HUNTING_RIFLE = 14;
 
 // An enemy body of the tests, not of the sample areas: a solid box on the enemy layer with
 // its aim point, a head tagged "enemy", a skin and a Health of 100.
@@ -130,6 +133,41 @@ TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
   EXPECT_LT(gm->currentClip(), clip);
   EXPECT_LT(health->health(), 100);
   EXPECT_TRUE(Logged("CalculateDamage for shot... is headshot:"));
+}
+
+using GunRechamberTest = testing::MainStreetScenario<engine::testing::TestWorld>;
+
+// The pump shotgun and the hunting rifle work their action after every shot; with the fire
+// stick held each fires again once its action is worked, not only after the next use of
+// something.
+TEST_F(GunRechamberTest, AGunThatRechambersFiresAgainWhileTheFireStickIsHeld) {
+  StartOnMainStreet();
+  PlayerData* pd = PlayerManager::playerData();
+  GunManager* gm = PlayerManager::gunManager();
+  PlayerMotion* motion = PlayerManager::motion();
+  ASSERT_TRUE(pd && gm && motion);
+  pd->AddBullets(30, GunType::Shotgun);
+  pd->AddBullets(30, GunType::Sniper);
+  // Main Street, looking west along the road, where nothing stands for metres.
+  motion->Warp(engine::Vec3(8.0f, 0.0f, 0.0f), engine::kIdentity);
+  engine::Physics::SyncTransforms();
+  Step(5);
+  const engine::Vec3 ahead(-1.0f, 0.0f, 0.0f);
+  ITargetable* enemy = EnemyBody(world(), engine::Vec3(8.0f, 0.0f, 0.0f) + ahead * 3.0f);
+  enemy->health->InitValues(100000, 0.0f, 1000.0f, 1000.0f, 0.0f);
+  for (int gun : {PUMP_SHOTGUN, HUNTING_RIFLE}) {
+    PlayerManager::instance()->EquipGun(GameItem::Create(gun));
+    RunFor(1.0f);
+    ASSERT_TRUE(gm->initialized()) << gun;
+    const int clip = gm->currentClip();
+    ASSERT_GE(clip, 4) << gun;
+    input().SetStick("fireStick", {ahead.x, ahead.z}, 1.0f);
+    RunFor(4.0f);
+    input().ReleaseStick("fireStick");
+    RunFor(1.5f);
+    EXPECT_LE(gm->currentClip(), clip - 2) << gun << " fired once and kept its arms down";
+    EXPECT_FALSE(motion->deactivate()) << gun;
+  }
 }
 
 }  // namespace
