@@ -64,7 +64,7 @@ TEST_F(TitleHubTest, WithAnAutoSlotNewGameAsksAndOverwritesOnlyOnYes) {
   EXPECT_EQ(modal.header(), "BEGIN NEW GAME");
   EXPECT_FALSE(Logged("$N- On New Game."));
 
-  Tap(std::string(HUB) + "ConfirmWindow/NoButton");
+  Tap("Manager/UI/ConfirmWindow/NoButton");
   EXPECT_FALSE(modal.isOpen());
   EXPECT_FALSE(Logged("$N- On New Game."));
   EXPECT_TRUE(engine::SaveFile::Exists(world().paths(), "Auto/PlayerData.txt"));
@@ -73,7 +73,7 @@ TEST_F(TitleHubTest, WithAnAutoSlotNewGameAsksAndOverwritesOnlyOnYes) {
   EXPECT_FALSE(Manager::pausing());
 
   Tap(std::string(HUB) + "PlayGame/NewGameButton");
-  Tap(std::string(HUB) + "ConfirmWindow/YesButton");
+  Tap("Manager/UI/ConfirmWindow/YesButton");
   EXPECT_TRUE(Logged("$N- On New Game. del save: True"));
   EXPECT_FALSE(engine::SaveFile::Exists(world().paths(), "Auto/PlayerData.txt"));
   EXPECT_TRUE(Manager::loading());
