@@ -149,12 +149,40 @@ TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
   ASSERT_TRUE(source->PlayPart("crypt drain", ""));
   EXPECT_TRUE(RunScript(*source, 30 * 60 * 6)) << source->failure();
 
-  ExpectInOrder({"Check Player Action: Enter on target: A1CryptDrain",
-                 "LOADING FILE: Auto/SewersSave.txt", "$N  SPAWN PT: Crypt Drain",
-                 "CHANGE GAME PHASE: 5"},
-                start);
-  EXPECT_EQ(Manager::areaName(), "Sewers");
-  EXPECT_EQ(PlayerManager::currentGamePhase(), 5);
+  ExpectInOrder(
+      {// the crypt's drain down to the sewers, where the chamber raises the phase
+       "Check Player Action: Enter on target: A1CryptDrain", "LOADING FILE: Auto/SewersSave.txt",
+       "$N  SPAWN PT: Crypt Drain", "CHANGE GAME PHASE: 5",
+       // the rifle's kill, the shotgun taken up, the second kill
+       "Killed enemy and removed it from active list[",
+       "Trying to equip: Pump Shotgun in equip slot: Weapon",
+       "Killed enemy and removed it from active list[",
+       // the last drain and the phase it brings
+       "Init water level: 0",
+       "Objective complete ...setting new objective.  Completion text: The flood is gone.",
+       "CHANGE GAME PHASE: 6", "END PHASE LEAD IN", "Check Player Action: Press on target: SWaterPanel",
+       // the outflow's pair and its gate
+       "$N  Spawned Enemy: Beast", "checking for key: Outflow Key",
+       "Objective complete ...setting new objective.  Completion text: The gate is open.",
+       "$N  OPEN area Loading DOOR!", "$N- Loading Area: Sewers ; New Game: False",
+       "$N  SPAWN PT: Storm Drain",
+       // the park's gate, the save by hand, the death and the reload of that save
+       "Objective complete ...setting new objective.  Completion text: The breakers are in the "
+       "pavilion.",
+       "SAVE ALL DATA!!!!!", "$N PLAYER DEAD!!", "SHOW DEATH", "RESPAWN",
+       "Manual load. copy save toi : ", "$N- On Load Game. Manual", "$N  SPAWN PT: Storm Drain"},
+      start);
+  EXPECT_EQ(log().Count("Killed enemy and removed it from active list["), 4);
+  EXPECT_EQ(Manager::areaName(), "Area1");
+  EXPECT_EQ(PlayerManager::currentGamePhase(), 6);
+  PlayerData& pd = *PlayerManager::playerData();
+  EXPECT_EQ(PlayerManager::objectives()->objIndex, 17);
+  EXPECT_FALSE(pd.HasKey("Outflow Key")) << "the gate took it";
+  EXPECT_EQ(pd.currentGun ? pd.currentGun->bItemID : -1, 13);
+  // The drained room stays drained in the sewers' saved state.
+  std::optional<engine::SaveFile> sewers = engine::SaveFile::Load(world().paths(), "Auto/SewersSave.txt");
+  ASSERT_TRUE(sewers);
+  EXPECT_EQ(sewers->Get<std::string>("SWaterPanelstate").value, "00@0^");
 }
 
 }  // namespace
