@@ -35,6 +35,8 @@ constexpr float FIGHT_RANGE = 15.0f;
 // The fire stick pushed this far aims without firing (between the aim and the fire
 // thresholds).
 constexpr float HOLD_FIRE_PUSH = 0.5f * (Settings::AIM_INPUT_THRESHOLD + Settings::SHOOT_INPUT_THRESHOLD);
+// How long a fight waits on the short push for a head-shot lock before it fires anyway.
+constexpr float FIGHT_LOCK_PATIENCE = 2.0f;
 
 bool Alive(const ITargetable& t) {
   const Health* h = t.health.Get();
@@ -62,21 +64,40 @@ ITargetable* FightTarget(engine::World& world) {
 }
 }  // namespace
 
-std::optional<engine::Vec2> FightAim(engine::World& world) {
+std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince) {
   engine::Transform* player = PlayerManager::playerTransform();
   ITargetable* t = FightTarget(world);
-  if (!t || !player) return std::nullopt;
+  if (!t || !player) {
+    aimingSince = -1.0f;
+    return std::nullopt;
+  }
   const engine::Vec3 d = t->transform().position() - player->position();
   const float length = std::sqrt(d.x * d.x + d.z * d.z);
-  if (length < 1e-4f) return engine::Vec2(0.0f, 1.0f);
-  const engine::Vec2 dir(d.x / length, d.z / length);
+  const engine::Vec2 dir = length < 1e-4f ? engine::Vec2(0.0f, 1.0f)
+                                          : engine::Vec2(d.x / length, d.z / length);
   // A shotgun's pellets stop at its reach: beyond it the shells would be wasted, so the fight
   // only aims until the target comes that close.
   const PlayerData* data = PlayerManager::playerData();
   if (data && data->currentGunType == GunType::Shotgun && data->shotRange > 0.0f &&
-      length > data->shotRange)
+      length > data->shotRange) {
+    aimingSince = -1.0f;
     return dir * HOLD_FIRE_PUSH;
-  return dir;
+  }
+  // A player aims before firing: short of the fire threshold while the head-shot lock on the
+  // target builds, then the full push fires the locked shot. Pellets strike no head, so a
+  // shotgun has no lock to wait for.
+  PlayerMotion* motion = PlayerManager::motion();
+  const float now = world.time().time();
+  const bool lockComing = motion && motion->useHeadLocking && !motion->locked() &&
+                          (!data || data->currentGunType != GunType::Shotgun) &&
+                          (!motion->target() || motion->target() == t);
+  if (!lockComing) {
+    aimingSince = -1.0f;
+    return dir;
+  }
+  if (aimingSince < 0.0f) aimingSince = now;
+  if (now - aimingSince > FIGHT_LOCK_PATIENCE) return dir;
+  return dir * HOLD_FIRE_PUSH;
 }
 
 void AddGameProbes(engine::WorldScriptHost& host) {
@@ -135,7 +156,7 @@ void AddGameProbes(engine::WorldScriptHost& host) {
     if (!motion) return std::nullopt;
     return Flag(motion->grabbed());
   });
-  host.aimer = [world] { return FightAim(*world); };
+  host.aimer = [world, since = -1.0f]() mutable { return FightAim(*world, since); };
   engine::WorldScriptHost* h = &host;
   host.SetLocator("icon", [world, h](std::string_view name) -> std::optional<engine::Vec2> {
     InteractiveButton* icon = InteractiveButton::ActiveButton();

@@ -19,8 +19,13 @@ namespace vorlane {
 // it lives, else the nearest live enemy within 15 m.
 void AddGameProbes(engine::WorldScriptHost& host);
 
-// The fight step's aim from the player toward what to fight, or nothing. With a shotgun and the
-// target beyond its reach the stick is only half pushed: the player aims and holds fire.
-std::optional<engine::Vec2> FightAim(engine::World& world);
+// The fight step's aim from the player toward what to fight, or nothing. It aims as a player
+// does: while the player's head-shot lock on that target builds, the push stays short of the
+// fire threshold (aiming without firing), and the full push fires the locked shot; without a
+// lock to wait for (locking off, a shotgun, another target selected, or no lock after 2 s)
+// the push is full at once. With a shotgun and the target beyond its reach the push stays short: the
+// player aims and holds fire. `aimingSince` is the game time the short push for a lock began
+// (negative: none).
+std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince);
 
 }  // namespace vorlane

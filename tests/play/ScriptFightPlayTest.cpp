@@ -59,6 +59,10 @@ void ScriptFightPlayTest::FightTheForecourtPair(int gunId, GunType pool) {
   EXPECT_TRUE(script->stopped());
   EXPECT_FALSE(script->failed()) << script->failure();
   EXPECT_TRUE(locked) << "the fight went through the player's own target lock";
+  // With a pistol it aimed before it fired, as a player does, so its shots include locked
+  // head shots (a shotgun's pellets have none to wait for).
+  if (pool == GunType::Pistol)
+    EXPECT_TRUE(Logged("CalculateDamage for shot... is headshot: True"));
   for (ZombieAI* z : {walker, screamer}) {
     ASSERT_NE(z->health(), nullptr);
     EXPECT_TRUE(z->health()->dead()) << z->name() << " still fights";
@@ -88,7 +92,8 @@ TEST_F(ScriptFightPlayTest, AFightStepHoldsTheShotgunsFireUntilTheTargetIsWithin
     const engine::Vec3 at = screamer->transform().position() + engine::Vec3(0.0f, 0.0f, -c.distance);
     PlayerManager::motion()->Warp(at, engine::kIdentity);
     engine::Physics::SyncTransforms();
-    std::optional<engine::Vec2> aim = FightAim(world());
+    float since = -1.0f;
+    std::optional<engine::Vec2> aim = FightAim(world(), since);
     ASSERT_TRUE(aim) << c.distance;
     EXPECT_GT(aim->y, 0.0f) << c.distance;
     const float push = glm::length(*aim);
