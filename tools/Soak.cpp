@@ -374,7 +374,8 @@ int Run(const Options& options) {
       continue;
     }
     // Play: fight what comes, walk to things and use them, or wander.
-    if (vorlane::FightAim(world) && chance(0.7)) {
+    float noLockYet = -1.0f;
+    if (vorlane::FightAim(world, noLockYet) && chance(0.7)) {
       if (input->StartSegment(R"({"events": [{"time": 0, "do": "fight", "timeout": 20}]})")) {
         ++f.segments;
         ++f.fights;

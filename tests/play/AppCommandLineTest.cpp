@@ -222,9 +222,9 @@ TEST_F(AppCommandLineTest, TheDemoEndsWithItsSummaryAndKeepsItsLog) {
   ASSERT_EQ(Run({"--headless", "--script", demo, "--summary"}), 0) << err_.str();
   const std::string text = out_.str();
   EXPECT_NE(text.find("areas visited:        Area1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("objectives completed: 2\n"), std::string::npos) << text;
-  // The street fight's four, each counted once.
-  EXPECT_NE(text.find("enemies killed:       4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("objectives completed: 6\n"), std::string::npos) << text;
+  // The street's five and the gas station's pair, each counted once.
+  EXPECT_NE(text.find("enemies killed:       7\n"), std::string::npos) << text;
   // The objectives' auto-saves (the record and the area's two state files) and the
   // preferences the pause menu's settings wrote.
   EXPECT_NE(text.find("save files written:   4\n"), std::string::npos) << text;

@@ -76,7 +76,7 @@ class DemoReplayTest : public engine::testing::TestWorld {
 TEST_F(DemoReplayTest, TwoRunsOfTheDemoAreTheSame) {
   const std::vector<std::uint64_t> first = Play();
   const std::vector<std::uint64_t> second = Play();
-  ASSERT_GE(first.size(), 120u);  // the demo plays over two minutes
+  ASSERT_GE(first.size(), 240u);  // the demo plays over four minutes
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "second " << i + 1;
 }

@@ -10,6 +10,9 @@
 #include "engine/testing/TestWorld.h"
 #include "game/core/Manager.h"
 #include "game/core/ObjectiveManager.h"
+#include "game/core/PlayerData.h"
+#include "game/ui/MessageWindow.h"
+#include "engine/scene/Transform.h"
 #include "game/core/Settings.h"
 #include "game/combat/Health.h"
 #include "game/items/GameItem.h"
@@ -62,31 +65,46 @@ TEST_F(DemoRunTest, TheDemoPlaysItsRunAndEndsInTheStateItSaved) {
   ExpectInOrder(log(), {"Equip Pistol!!", "$N- Save Folder: ", "SAVED 8 Enemy Areas",
                         "TOTAL SAVED OBJECTS: ", "$N- Save Folder: "});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
-  EXPECT_EQ(log().Count("Killed enemy and removed it from active list["), 4);
+  // The street's three, Main Street's two and the gas station's pair (the one they call up
+  // later may or may not have come by the end).
+  EXPECT_GE(log().Count("Killed enemy and removed it from active list["), 7);
   // The new game came from the hub's slot screen, reached by tapping Play.
   EXPECT_EQ(Manager::ui()->mainMenuState(), MainMenuState::PlayGame);
   EXPECT_FALSE(Logged("NOT FOUND"));
   EXPECT_FALSE(Logged("] NOT found"));
+  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
   EXPECT_EQ(Manager::state(), GameState::Play);
   EXPECT_FALSE(Manager::instance()->newGame);
 
-  // Where the run stands: the gas can is next, with the slot machine's try beside it, and the
-  // pawnbroker's old pistol in hand.
+  // Where the run stands: the generator runs Main Street in phase 2, the pawnbroker is to be
+  // told, and the player waits by the shop's lamp with the Police Pistol in hand.
+  PlayerData& data = *PlayerManager::playerData();
+  EXPECT_EQ(data.gamePhase, 2);
   ObjectiveManager& om = *PlayerManager::objectives();
-  EXPECT_EQ(om.objIndex, 2);
+  EXPECT_EQ(om.objIndex, 6);
   ASSERT_NE(om.currentObjective(), nullptr);
-  EXPECT_EQ(om.currentObjective()->id, "FindGasCan");
+  EXPECT_EQ(om.currentObjective()->id, "ReportPower");
+  EXPECT_EQ(data.credits, 410);  // two boxes of 9mm
   ItemManager& items = *ItemManager::instance();
   ASSERT_NE(items.currentGun(), nullptr);
-  EXPECT_EQ(items.currentGun()->internalID, "0020000");
+  EXPECT_EQ(items.currentGun()->internalID, "0100000");
+  // Scrap metal from home and the garage, the watch, the bandages, the mailbox's cigarettes
+  // and the Heater, put away for the Police Pistol.
+  EXPECT_EQ(items.inventoryItemIds(),
+            (std::vector<std::string>{"0400500", "0410100", "0500300", "0420200", "0020000"}));
   EXPECT_TRUE(items.HasQuestItem("Map"));
   EXPECT_TRUE(items.HasQuestItem("Walkie-Talkie"));
+  EXPECT_FALSE(items.HasQuestItem("Empty Gas Can"));
   Health* health = PlayerManager::playerHealth();
   ASSERT_NE(health, nullptr);
   EXPECT_FALSE(health->dead());
+  engine::Transform* player = PlayerManager::playerTransform();
+  ASSERT_NE(player, nullptr);
+  EXPECT_NEAR(player->position().x, -8.0f, 0.15f);
+  EXPECT_NEAR(player->position().z, 8.0f, 0.15f);
+  EXPECT_FALSE(Manager::ui()->messageWindow->gameObject().activeSelf());
 
-  // The auto slot: the player record and Area1's state files, as the tape's objective left
-  // them.
+  // The auto slot, as the generator's objective left it.
   const engine::Paths& paths = world().paths();
   std::optional<engine::SaveFile> pd =
       engine::SaveFile::Load(paths, Settings::playerDataAutoSaveFile);
@@ -94,44 +112,59 @@ TEST_F(DemoRunTest, TheDemoPlaysItsRunAndEndsInTheStateItSaved) {
   EXPECT_EQ(pd->Get<std::string>("ca").value, "Area1");
   // The way out passed the shop's lamp, which made the pawn shop the respawn point.
   EXPECT_EQ(pd->Get<int>("spi").value, 1);
-  EXPECT_EQ(pd->Get<int>("gp").value, 1);
-  EXPECT_EQ(pd->Get<std::string>("op").value, "0201");
-  EXPECT_EQ(pd->Get<int>("cr").value, 450);
-  EXPECT_EQ(pd->Get<std::string>("cg").value, "0020000");
-  // The shop's cabinet gave its two bandages onto the one the player starts with.
-  EXPECT_EQ(pd->Get<std::vector<std::string>>("in").value,
-            (std::vector<std::string>{"0400300", "0410100", "0500300"}));
+  EXPECT_EQ(pd->Get<int>("gp").value, 2);
+  EXPECT_EQ(pd->Get<std::string>("op").value, "0600");
+  EXPECT_EQ(pd->Get<int>("cr").value, 410);
+  EXPECT_EQ(pd->Get<std::string>("cg").value, "0100000");
+  EXPECT_EQ(pd->Get<std::vector<std::string>>("in").value, items.inventoryItemIds());
   EXPECT_EQ(pd->Get<std::vector<std::string>>("st").value,
             (std::vector<std::string>{"0670100", "0720100"}));
-  EXPECT_GT(pd->Get<float>("ttp").value, 60.0f);
+  // The Service Key has its second use left; the gas can went into the generator.
+  EXPECT_EQ(pd->Get<std::vector<std::string>>("ks").value, std::vector<std::string>{"0800100"});
+  // Pistol rounds left over, and the storeroom's box of shells.
+  const std::vector<int> rounds = pd->Get<std::vector<int>>("tb").value;
+  ASSERT_EQ(rounds.size(), 4u);
+  EXPECT_GT(rounds[0], 15);
+  EXPECT_EQ(rounds[2], 5);
+  EXPECT_GT(pd->Get<float>("ttp").value, 200.0f);
   std::optional<engine::SaveFile> enemies =
       engine::SaveFile::Load(paths, "Auto/Area1EnemySave.txt");
   ASSERT_TRUE(enemies);
-  // The street's area woke once the front door let the player out.
-  EXPECT_EQ(enemies->Get<std::string>("A1EaStreetstate").value, "1@1*2*3&");
   EXPECT_EQ(enemies->Tags().size(), 8u);
   std::optional<engine::SaveFile> objects = engine::SaveFile::Load(paths, "Auto/Area1Save.txt");
   ASSERT_TRUE(objects);
-  EXPECT_EQ(objects->Get<std::string>("A1BackRoomDoorstate").value, "01@1^");
+  auto state = [&](const char* id) {
+    return objects->Get<std::string>(std::string(id) + "state").value;
+  };
+  auto head = [](const std::string& s) { return s.substr(0, s.find('^') + 1); };
+  EXPECT_EQ(state("A1BackRoomDoor"), "01@1^");
   // Unbolted by the pawnbroker and opened.
-  EXPECT_EQ(objects->Get<std::string>("A1ShopFrontDoorstate").value, "01Shop Bolt@1^");
-  EXPECT_EQ(objects->Get<std::string>("A1Vendorstate").value, "01");
-  const std::string tape = objects->Get<std::string>("A1PoliceTapestate").value;
-  EXPECT_EQ(tape.substr(0, tape.find('^') + 1), "01@0^");
-  EXPECT_EQ(objects->Get<std::string>("A1MotelRoom1Doorstate").value, "10Motel Master Key@0^");
+  EXPECT_EQ(state("A1ShopFrontDoor"), "01Shop Bolt@1^");
+  EXPECT_EQ(state("A1Vendor"), "01");
+  EXPECT_EQ(head(state("A1PoliceTape")), "01@0^");
+  // The objective the generator left current unlocks the motel's card-lock doors.
+  EXPECT_EQ(state("A1MotelRoom1Door"), "00Motel Master Key@0^");
   // The radio set is on and its mast running.
-  EXPECT_EQ(objects->Get<std::string>("A1ShopRadioSetstate").value, "01@1A1RadioMast^");
-  EXPECT_EQ(objects->Get<std::string>("A1RadioMaststate").value, "1");
-  // The cabinet was searched and emptied.
-  const std::string cabinet = objects->Get<std::string>("A1ShopCabinetstate").value;
-  EXPECT_EQ(cabinet.substr(cabinet.find('@')), "@1^");
+  EXPECT_EQ(state("A1ShopRadioSet"), "01@1A1RadioMast^");
+  EXPECT_EQ(state("A1RadioMast"), "1");
+  // Every container on the way was emptied.
+  for (const char* box : {"A1ShopCabinet", "A1Mailbox", "A1MotelDeskDrawer", "A1GasStorageCrate",
+                          "A1GasGarageShelf"}) {
+    const std::string s = state(box);
+    EXPECT_EQ(s.substr(s.find('@')), "@1^") << box;
+  }
+  EXPECT_EQ(state("A1PayPhone"), "015550142@1A1PayPhoneLine+^");
+  EXPECT_EQ(state("A1GasStorageDoor"), "01Service Key@1^");
+  EXPECT_EQ(state("A1GasBottle"), "1");
+  EXPECT_EQ(state("A1Generator"), "01Gas Can@1A1GeneratorMotor^");
+  EXPECT_EQ(state("A1GeneratorMotor"), "1");
   EXPECT_FALSE(engine::SaveFile::Exists(paths, "PlayerData.txt"));
 
   // The hub of the next start offers the slot it wrote.
   std::optional<Manager::SaveInfo> info = Manager::GetSaveInfo(Manager::SaveType::Auto);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->spawnPointName, "Pawn Shop");
-  EXPECT_EQ(info->chapterName, "Chapter 1 - Closing Time");
+  EXPECT_EQ(info->chapterName, "Chapter 2 - Main Street");
 }
 
 TEST_F(DemoRunTest, GoingToTheSewersAndBackSavesAndRestoresEachArea) {
