@@ -44,6 +44,9 @@ struct ScriptedInputSource::Event {
   bool connected = false;
   // Waits, walks and located presses give up after this many seconds.
   float timeout = 0.0f;
+  // A located press whose target never shows, or a wait whose condition never holds, is
+  // skipped rather than failing the run.
+  bool optional = false;
   std::vector<ScriptCondition> any;  // a wait (or a fight) ends when one of them holds
   // A walk: toward `name`, or toward `point`; done within `within` metres.
   std::optional<Vec3> point;

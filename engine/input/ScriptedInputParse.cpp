@@ -138,6 +138,14 @@ class EventReader {
     return true;
   }
 
+  bool ReadOptional(Event& e) {
+    if (const Json* o = Field("optional")) {
+      if (!o->is_boolean()) return FailB("\"optional\" is not true or false");
+      e.optional = o->get<bool>();
+    }
+    return true;
+  }
+
   bool ReadTimeout(Event& e, float fallback) {
     e.timeout = fallback;
     if (!j_.contains("timeout")) return true;
@@ -189,6 +197,7 @@ class EventReader {
       e.target = Event::Target::Located;
       e.locateKind = kind;
       if (!ReadString(kind, e.name)) return false;
+      if (!ReadOptional(e)) return false;
       return ReadTimeout(e, DEFAULT_LOCATE_TIMEOUT);
     }
     if (j_.contains("button")) {
@@ -283,6 +292,7 @@ class EventReader {
       if (!ReadCondition(j_, c, false)) return false;
       e.any.push_back(std::move(c));
     }
+    if (!ReadOptional(e)) return false;
     return ReadTimeout(e, DEFAULT_WAIT_TIMEOUT);
   }
 

@@ -194,6 +194,7 @@ ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float tim
     case Event::Kind::Wait: {
       if (Holds(e)) return Progress::Done;
       if (!late) return Progress::Pending;
+      if (e.optional) return Progress::Done;
       std::string what;
       for (const ScriptCondition& c : e.any) {
         if (!what.empty()) what += " or ";
@@ -248,6 +249,7 @@ ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float tim
   // A press on a located target, once it shows.
   std::optional<Vec2> at = host_ ? host_->Locate(e.locateKind, e.name) : std::nullopt;
   if (!at) {
+    if (late && e.optional) return Progress::Done;
     if (late)
       Fail(fmt::format("{}: no {} \"{}\" showed in {} s", e.Label(), e.locateKind, e.name,
                        e.timeout));

@@ -43,18 +43,33 @@ bool Alive(const ITargetable& t) {
   return h && !h->dead() && t.isActiveAndEnabled();
 }
 
-// The player's locked target while it lives, else the nearest live enemy in range.
+float GroundDistance(const ITargetable& t, const engine::Transform& player) {
+  const engine::Vec3 d = t.transform().position() - player.position();
+  return std::sqrt(d.x * d.x + d.z * d.z);
+}
+
+// How far the current gun's shots carry; a shotgun's pellets stop at its reach.
+float GunReach() {
+  const PlayerData* data = PlayerManager::playerData();
+  if (data && data->currentGunType == GunType::Shotgun && data->shotRange > 0.0f)
+    return data->shotRange;
+  return FIGHT_RANGE;
+}
+
+// The player's locked target while it lives and the gun reaches it, else the nearest live
+// enemy in range: a shotgun held on one beyond its reach would let a nearer one strike.
 ITargetable* FightTarget(engine::World& world) {
   PlayerMotion* motion = PlayerManager::motion();
   engine::Transform* player = PlayerManager::playerTransform();
   if (!motion || !player) return nullptr;
-  if (ITargetable* t = motion->target(); t && Alive(*t)) return t;
+  if (ITargetable* t = motion->target();
+      t && Alive(*t) && GroundDistance(*t, *player) <= GunReach())
+    return t;
   ITargetable* best = nullptr;
   float bestDistance = FIGHT_RANGE;
   for (ITargetable* t : world.FindObjectsOfType<ITargetable>()) {
     if (!Alive(*t)) continue;
-    const engine::Vec3 d = t->transform().position() - player->position();
-    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    const float distance = GroundDistance(*t, *player);
     if (distance <= bestDistance) {
       best = t;
       bestDistance = distance;

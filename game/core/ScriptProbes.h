@@ -16,7 +16,7 @@ namespace vorlane {
 // "target" (the locked target's name, empty without one) and "targetPanel" (the enemy panel's
 // name line, "-DEAD-" once its enemy died); the locator "icon" (the action icon of a named
 // usable object while it is the active one); and the fight step's aim: the locked target while
-// it lives, else the nearest live enemy within 15 m.
+// it lives and the gun reaches it, else the nearest live enemy within 15 m.
 void AddGameProbes(engine::WorldScriptHost& host);
 
 // The fight step's aim from the player toward what to fight, or nothing. It aims as a player

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/SaveFile.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/TestWorld.h"
@@ -42,7 +43,10 @@ class DemoMainStreetPartTest : public testing::MainStreetScenario<engine::testin
     pd->gunId = "0100000";  // the Police Pistol
     pd->invIds = {"0400500", "0410100", "0500300", "0420200", "0020000"};
     pd->questInvIds = {"0670100", "0720100"};
-    pd->totalBullets = {30, 0, 5, 0};
+    pd->credits = 410;
+    pd->totalBullets = {42, 0, 5, 0};
+    pd->AddKey(GameItem::Create(80));
+    pd->keys.back().uses = 1;  // the gas station's storeroom took one
     pd->attributePoints = 0;
     pd->baseStats = StatGroup(1, 0, 0);
     ItemManager::instance()->InitStoreItems({}, 2, true);
@@ -53,6 +57,8 @@ class DemoMainStreetPartTest : public testing::MainStreetScenario<engine::testin
     engine::GameObject* vendor = world().Find("InteractiveObjects/A1Vendor");
     ASSERT_NE(vendor, nullptr);
     vendor->GetComponent<InteractiveNPC>()->Init("01");
+    // The generator's event sends him back to his new information.
+    vendor->GetComponent<InteractiveNPC>()->ChangeMode("NewInfo");
     engine::GameObject* door = world().Find("InteractiveObjects/A1ShopFrontDoor");
     ASSERT_NE(door, nullptr);
     // Open, as the way out and back in left it.
@@ -82,7 +88,7 @@ TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "");
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(source->PlayPart("phase 2", "sewers"));
-  ASSERT_TRUE(RunScript(*source, 30 * 60 * 5)) << source->failure();
+  ASSERT_TRUE(RunScript(*source, 30 * 60 * 6)) << source->failure();
 
   ExpectInOrder({"Open NPC Window...",
                  "$N Add GameItem: 0130000 Pump Shotgun",
@@ -94,27 +100,64 @@ TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
                  "$N Loot Request with loot: 0620100, 0450100",
                  "$N DISPATCHED PLAYER ACTION: OpenDoorSwipe id: A1MotelRoom2Door",
                  "Optional Objective complete ...  Completion text: Static, then a test pattern.",
-                 "$N Add GameItem: 0350100 Work Boots"});
+                 "$N Add GameItem: 0350100 Work Boots",
+                 "$N DISPATCHED PLAYER ACTION: KickOpenDoor id: A1HardwareDoor",
+                 "All quest items found!!!  Needs turn-in: True",
+                 "SAVE ALL DATA!!!!!",
+                 "Manual load. copy save to: ",
+                 "Confirmation Window..message: Return to the ",
+                 "Add Reward Item: Headlamp",
+                 "ADVANCE OBECTIVE FROM TURN IN",
+                 "$N- TRYING TO EQUIP: Headlamp",
+                 "$N DISPATCHED PLAYER ACTION: Press id: A1ShopRadio",
+                 "$N DISPATCHED PLAYER ACTION: Press id: A1ShopRadio",
+                 "Queue message - Rusted shut. That <Crowbar> should do it.",
+                 "$N A1Manhole UNLoCK DOOR!",
+                 "Check Player Action: Enter on target: A1Manhole",
+                 "$N- Loading Area: Area1 ; New Game: False",
+                 "LOADING FILE: SewersInteractiveObjects.bytes",
+                 "$N  SPAWN PT: Manhole Shaft"});
 
-  // Two boxes of shells, the shotgun and the Heater's first upgrade, less the scrap metal and
-  // the wristwatch sold.
+  // Down the shaft, in play, with the Headlamp on and the next objective the pumps.
+  EXPECT_EQ(Manager::areaName(), "Sewers");
+  EXPECT_TRUE(InPlay());
+  const engine::Vec3 at = PlayerManager::playerTransform()->position();
+  EXPECT_NEAR(at.x, 18.0f, 0.5f);
+  EXPECT_NEAR(at.z, 9.0f, 0.5f);
   PlayerData& pd = *PlayerManager::playerData();
-  EXPECT_EQ(pd.credits, 450 - 300 - 2 * 30 + 5 * 3 + 15 - 100);
+  EXPECT_EQ(pd.gamePhase, 2);
+  EXPECT_EQ(PlayerManager::objectives()->currentObjective()->id, "StopPumps");
+
+  // The shotgun, a box of shells and the Heater's first upgrade, paid in part with the scrap
+  // metal and the wristwatch; then the boots and the buckle sold for four more boxes.
+  EXPECT_EQ(pd.credits, 410 - 300 - 30 + 5 * 3 + 15 - 100 + 36 + 90 - 4 * 30);
+  EXPECT_GE(pd.totalBullets[2], 4 * 5);
   ItemManager& items = *ItemManager::instance();
   EXPECT_EQ(items.gunId(), "0130000");
+  EXPECT_EQ(items.hatId(), 30);
   const std::vector<std::string> pack = items.inventoryItemIds();
   auto holds = [&](const std::string& id) {
     return std::find(pack.begin(), pack.end(), id) != pack.end();
   };
-  EXPECT_TRUE(holds("0020100")) << "the upgraded Heater";
-  EXPECT_TRUE(holds("0100000")) << "the Police Pistol";
-  EXPECT_TRUE(holds("0450100")) << "the Vinyl";
-  EXPECT_TRUE(holds("0350100")) << "the Work Boots";
-  EXPECT_FALSE(holds("0420200")) << "the Cigarettes";
-  EXPECT_FALSE(holds("0400500")) << "the Scrap Metal";
-  EXPECT_TRUE(items.HasQuestItem("Heart Pills"));
+  for (const char* kept : {"0020100" /* the upgraded Heater */, "0100000", "0320100", "0500300"})
+    EXPECT_TRUE(holds(kept)) << kept;
+  for (const char* gone : {"0400500", "0410100", "0420200", "0450100", "0350100", "0340100",
+                           "0300100"})
+    EXPECT_FALSE(holds(gone)) << gone;
+  // The record became a point, spent on Strength.
+  EXPECT_EQ(pd.strength(), 1);
+  EXPECT_EQ(pd.attributePoints, 0);
+  // The pills and the tubes went to the pawnbroker; the tools stay.
+  EXPECT_FALSE(items.HasQuestItem("Heart Pills"));
+  EXPECT_FALSE(items.HasQuestItem("Radio Tubes"));
+  EXPECT_TRUE(items.HasQuestItem("Map"));
+  for (const char* key : {"Crowbar", "Baseball Bat", "Service Key"}) EXPECT_TRUE(pd.HasKey(key)) << key;
   EXPECT_TRUE(pd.hasBat);
-  EXPECT_EQ(PlayerManager::objectives()->currentObjective()->id, "FetchSupplies");
+  // The manual save at the Main Street lamp.
+  std::optional<engine::SaveFile> manual = engine::SaveFile::Load(world().paths(), "PlayerData.txt");
+  ASSERT_TRUE(manual);
+  EXPECT_EQ(manual->Get<int>("spi").value, 3);
+  EXPECT_EQ(manual->Get<std::string>("op").value.substr(0, 2), "07");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/WorldScriptHost.h"
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScriptProbes.h"
 #include "game/core/Settings.h"
@@ -100,6 +101,31 @@ TEST_F(ScriptFightPlayTest, AFightStepHoldsTheShotgunsFireUntilTheTargetIsWithin
     EXPECT_EQ(push >= Settings::SHOOT_INPUT_THRESHOLD, c.fires) << c.distance;
     EXPECT_GE(push, Settings::AIM_INPUT_THRESHOLD) << c.distance;
   }
+}
+
+// With the shotgun the fight turns from a locked target beyond the pellets' reach to one that
+// stands within it, rather than holding fire while that one strikes.
+TEST_F(ScriptFightPlayTest, AFightStepTurnsTheShotgunFromALockedTargetOutOfReach) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  PlayerManager::instance()->EquipGun(GameItem::Create(PUMP_SHOTGUN));
+  ZombieAI* walker = Enemy("Walker", GAS_STATION);
+  ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
+  ASSERT_TRUE(walker && screamer);
+  auto* far = screamer->gameObject().GetComponentInChildren<ITargetable>();
+  ASSERT_NE(far, nullptr);
+  const float reach = PlayerManager::playerData()->shotRange;
+  const engine::Vec3 near = walker->transform().position();
+  PlayerManager::motion()->Warp(near + engine::Vec3(0.0f, 0.0f, -2.0f), engine::kIdentity);
+  screamer->transform().SetPosition(near + engine::Vec3(0.0f, 0.0f, -2.0f - (reach + 4.0f)));
+  engine::Physics::SyncTransforms();
+  PlayerManager::motion()->SetTarget(far);
+  ASSERT_EQ(PlayerManager::motion()->target(), far);
+  float since = -1.0f;
+  std::optional<engine::Vec2> aim = FightAim(world(), since);
+  ASSERT_TRUE(aim);
+  EXPECT_GT(aim->y, 0.9f) << "toward the walker, not back at the screamer";
+  EXPECT_GE(glm::length(*aim), Settings::SHOOT_INPUT_THRESHOLD);
 }
 
 // The pump shotgun works its slide after every shot, and fires again once it is done.

@@ -167,6 +167,39 @@ TEST_F(ScriptStepsTest, PressesOnLocatedTargetsWaitForThemToShow) {
   EXPECT_EQ(script->failure(), "event 2: no icon \"A1Vendor\" showed in 1 s");
 }
 
+// An optional wait whose condition never holds, and an optional press whose target never
+// shows, are skipped past their time-outs, and the events after them go on; a press whose
+// target shows is pressed as any other.
+TEST_F(ScriptStepsTest, AnOptionalPressIsSkippedWhenItsTargetNeverShows) {
+  Use(R"({"events": [
+    {"time": 0, "do": "wait", "probe": "reloading", "equals": "true", "optional": true, "timeout": 0.5},
+    {"after": 0, "do": "tap", "widget": "Loot/Row2", "optional": true, "timeout": 0.5},
+    {"after": 0, "do": "tap", "widget": "Loot/Row1", "optional": true, "timeout": 1},
+    {"after": 0, "do": "wait", "probe": "state", "equals": "Play", "timeout": 5}
+  ]})");
+  Frames(5);
+  EXPECT_FALSE(script->failed());
+  EXPECT_FALSE(input.GetMouseButton(0));
+  host.targets["widget:Loot/Row1"] = {100.0f, 200.0f};
+  int pressedAt = 0;
+  for (int i = 0; i < 12 && !pressedAt; ++i) {
+    Frame();
+    if (input.GetMouseButton(0)) pressedAt = frame;
+  }
+  ASSERT_FALSE(script->failed()) << script->failure();
+  // The wait and the first press waited out their half seconds before they were skipped.
+  EXPECT_GE(pressedAt, 10);
+  EXPECT_EQ(input.mousePosition(), Vec2(100.0f, 200.0f));
+  host.probes["state"] = "Play";
+  Frames(2);
+  EXPECT_TRUE(script->finished());
+  EXPECT_FALSE(script->failed());
+  // Only located presses and waits may be optional, and only with true or false.
+  auto bad = std::make_unique<ScriptedInputSource>();
+  EXPECT_FALSE(bad->Parse(R"({"events": [{"time": 0, "do": "tap", "button": "Fire", "optional": true}]})", "b.json"));
+  EXPECT_FALSE(bad->Parse(R"({"events": [{"time": 0, "do": "tap", "widget": "W", "optional": 1}]})", "b.json"));
+}
+
 // A walk pushes the stick toward its goal each frame and lets go on arrival; a goal that is
 // never reached fails with what is left.
 TEST_F(ScriptStepsTest, AWalkSteersTheStickUntilArrivalOrFailsWithTheDistanceLeft) {
