@@ -64,6 +64,11 @@ class DemoMainStreetPartTest : public testing::MainStreetScenario<engine::testin
     // Open, as the way out and back in left it.
     door->GetComponent<Door>()->Init("01Shop Bolt@1^");
     door->GetComponent<Door>()->OpenDoor(true);
+    // The motel office's door stands open from the slot machine's visit.
+    engine::GameObject* office = world().Find("InteractiveObjects/A1MotelOfficeDoor");
+    ASSERT_NE(office, nullptr);
+    office->GetComponent<Door>()->Init("01@1^");
+    office->GetComponent<Door>()->OpenDoor(true);
     RunFor(1.0f);
   }
 
