@@ -131,7 +131,9 @@ void CameraManager::Init(bool /*isOutside*/) {
   if (FXManager* fx = Manager::fx()) fx->ResetColor();
   if (bloomEffect) bloomEffect->SetEnabled(Settings::enableCameraEffects);
   allowInput_ = true;
-  if (!playerBound_) {
+  // Bound once per player: a finished game sets its player aside and the next play-through
+  // spawns another, which the rig follows from then on.
+  if (!playerBound_ || playerTransform_.Get() != PlayerManager::playerTransform()) {
     playerTransform_ = PlayerManager::playerTransform();
     motionController_ = PlayerManager::motion();
     if (FOWPlayerRevealer* r = PlayerManager::revealer()) {

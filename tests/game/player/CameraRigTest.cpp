@@ -27,6 +27,20 @@ TEST_F(CameraRigTest, TheRootFollowsThePlayerWithItsSmoothing) {
   EXPECT_NEAR(ScrollerZ(c), -c.main.preferredDistance, 0.05f);
 }
 
+// A finished game sets its player aside and the next play-through spawns another: the rig
+// follows the new one, not the one left standing where the last game ended.
+TEST_F(CameraRigTest, ANewPlayerAfterTheOldOneIsSetAsideIsTheOneFollowed) {
+  engine::Transform* old = &player();
+  old->gameObject().SetActive(false);
+  PlacePlayer(engine::Vec3(10.0f, 0.0f, 4.0f), engine::kIdentity);
+  ASSERT_NE(&player(), old) << "the set-aside player was used again";
+  RunFor(1.0f);
+  EXPECT_LT(glm::distance(cam().camRoot()->position(), player().position()), 0.05f);
+  motion().Warp(engine::Vec3(14.0f, 0.0f, 4.0f), engine::kIdentity);
+  RunFor(1.0f);
+  EXPECT_LT(glm::distance(cam().camRoot()->position(), player().position()), 0.05f);
+}
+
 TEST_F(CameraRigTest, AimingAZoomingGunPullsTheCameraBackAndReleasingReturnsIt) {
   CameraManager& c = cam();
   c.SetAimDistance(10.0f, 1.46f, 0.0f);
