@@ -251,6 +251,9 @@ void PlayerManager::OnPlayerCreated(const std::function<void()>& callback) {
   world().log().Infof("$N- Gun ID: {}  hat ID: {}  belt ID: {}  shoes ID: {}", record.gunId,
                       record.hatId, record.beltId, record.shoesId);
   InitPlayer();
+  // The action icons measure from the player: a new play-through's player replaces the one the
+  // finished game set aside.
+  InteractiveButton::SetPlayer(player.Get());
   ItemManager::Init(record.invIds, record.gunId, {record.hatId, record.beltId, record.shoesId},
                     record.questInvIds, Settings::defaultInventorySize, player.Get());
   if (GunManager* g = GetComponent<GunManager>()) g->InitPlayer(player.Get());
