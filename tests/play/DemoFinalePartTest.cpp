@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "game/world/puzzles/PianoKey.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/UIManager.h"
+#include "game/world/ButtonContainer.h"
+#include "game/world/Door.h"
 #include "game/world/InteractiveWaterControls.h"
 #include "game/world/puzzles/PianoPuzzle.h"
 #include "engine/ui/UiSystem.h"
@@ -86,6 +89,18 @@ class DemoFinalePartTest : public testing::MainStreetScenario<engine::testing::T
     pd.AddBullets(20, GunType::Sniper);
     pd.AddBullets(40, GunType::Pistol);
 
+    // Phase 1 left the shop's front door unbolted and open, and the pawnbroker's radio set on.
+    Door* front = Object<Door>("InteractiveObjects/A1ShopFrontDoor");
+    ASSERT_NE(front, nullptr);
+    front->UnlockAndOpen();
+    RunFor(2.0f);
+    ButtonContainer* radio = Object<ButtonContainer>("InteractiveObjects/A1ShopRadioSet");
+    ASSERT_NE(radio, nullptr);
+    StandBefore(radio->transform());
+    radio->OnInteract();
+    for (int i = 0; i < 30 * 10 && !(radio->on && InPlay()); ++i) Step();
+    ASSERT_TRUE(radio->on);
+
     // The first stage of the drain, taken on the way up to the church.
     Travel("Sewers", 1);
     ASSERT_EQ(Manager::areaName(), "Sewers");
@@ -143,11 +158,12 @@ class DemoFinalePartTest : public testing::MainStreetScenario<engine::testing::T
 
 TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
   ASSERT_NO_FATAL_FAILURE(StartInTheCrypt());
+  const int credits = PlayerManager::playerData()->credits;
   const int start = static_cast<int>(log().Captured().size());
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "");
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(source->PlayPart("crypt drain", ""));
-  EXPECT_TRUE(RunScript(*source, 30 * 60 * 6)) << source->failure();
+  ASSERT_TRUE(RunScript(*source, 30 * 60 * 15)) << source->failure();
 
   ExpectInOrder(
       {// the crypt's drain down to the sewers, where the chamber raises the phase
@@ -157,10 +173,11 @@ TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
        "Killed enemy and removed it from active list[",
        "Trying to equip: Pump Shotgun in equip slot: Weapon",
        "Killed enemy and removed it from active list[",
-       // the last drain and the phase it brings
+       // the last drain and the phase it brings; the panel once more
        "Init water level: 0",
        "Objective complete ...setting new objective.  Completion text: The flood is gone.",
-       "CHANGE GAME PHASE: 6", "END PHASE LEAD IN", "Check Player Action: Press on target: SWaterPanel",
+       "CHANGE GAME PHASE: 6", "END PHASE LEAD IN",
+       "Check Player Action: Press on target: SWaterPanel",
        // the outflow's pair and its gate
        "$N  Spawned Enemy: Beast", "checking for key: Outflow Key",
        "Objective complete ...setting new objective.  Completion text: The gate is open.",
@@ -170,19 +187,53 @@ TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
        "Objective complete ...setting new objective.  Completion text: The breakers are in the "
        "pavilion.",
        "SAVE ALL DATA!!!!!", "$N PLAYER DEAD!!", "SHOW DEATH", "RESPAWN",
-       "Manual load. copy save toi : ", "$N- On Load Game. Manual", "$N  SPAWN PT: Storm Drain"},
+       "Manual load. copy save toi : ", "$N- On Load Game. Manual", "$N  SPAWN PT: Storm Drain",
+       // the note and the breakers
+       "$N DISPATCHED PLAYER ACTION: InspectNote id: A1BreakerNote",
+       "$N  Checking Input Sequence: CAB against : CAB",
+       "Objective complete ...setting new objective.  Completion text: The transformer is "
+       "humming.",
+       "CHANGE GAME PHASE: 7", "END PHASE LEAD IN",
+       // the horde on Main Street, the shop, the radio and the end
+       "$N  Spawned Enemy: Circler",
+       "Objective complete ...setting new objective.  Completion text: the pawnbroker is waiting "
+       "by the radio.",
+       "Objective complete ...setting new objective.  Completion text: Someone answered.",
+       "CHANGE GAME PHASE: 8", "END PHASE LEAD IN",
+       "BEAT THE GAME!!! I'M SAVEING PLUS!!!!!!!!!!!!!!!!!!!!", "SHOW MAIN MENU",
+       // the next play-through
+       "$N- On Load Game. Auto", "$N  SPAWN PT: Back Room",
+       "Objective complete ...setting new objective.  Completion text: He lowered the shotgun.",
+       "Old Heater is in the inventory."},
       start);
-  EXPECT_EQ(log().Count("Killed enemy and removed it from active list["), 4);
+
+  // The next play-through: phase 1 in the town, past the pawnbroker's first meeting, with what
+  // the last one earned but its keys, quest items and lamp.
   EXPECT_EQ(Manager::areaName(), "Area1");
-  EXPECT_EQ(PlayerManager::currentGamePhase(), 6);
+  EXPECT_EQ(PlayerManager::currentGamePhase(), 1);
+  EXPECT_EQ(PlayerManager::objectives()->objIndex, 1);
   PlayerData& pd = *PlayerManager::playerData();
-  EXPECT_EQ(PlayerManager::objectives()->objIndex, 17);
-  EXPECT_FALSE(pd.HasKey("Outflow Key")) << "the gate took it";
-  EXPECT_EQ(pd.currentGun ? pd.currentGun->bItemID : -1, 13);
-  // The drained room stays drained in the sewers' saved state.
-  std::optional<engine::SaveFile> sewers = engine::SaveFile::Load(world().paths(), "Auto/SewersSave.txt");
-  ASSERT_TRUE(sewers);
-  EXPECT_EQ(sewers->Get<std::string>("SWaterPanelstate").value, "00@0^");
+  EXPECT_EQ(pd.currentGun ? pd.currentGun->bItemID : -1, 99) << "the Big Heater in hand";
+  EXPECT_EQ(pd.credits, credits);
+  EXPECT_FALSE(pd.HasKey("Crowbar"));
+  EXPECT_FALSE(pd.HasKey("Outflow Key"));
+  EXPECT_TRUE(pd.HasQuestItem("Map")) << "the hand-over gives the map again";
+  ItemManager& items = *ItemManager::instance();
+  EXPECT_EQ(items.currentHat(), nullptr) << "the Headlamp is gone";
+  const std::vector<std::string> carried = items.inventoryItemIds();
+  auto carries = [&](std::string_view id) {
+    return std::find(carried.begin(), carried.end(), id) != carried.end();
+  };
+  EXPECT_TRUE(carries(PUMP_SHOTGUN));
+  EXPECT_TRUE(carries("0460100")) << "the Vinyl is kept";
+  EXPECT_FALSE(carries(OLD_HEATER)) << "the old pistol went back";
+  // The finished game's area states went with it; the shop is as it was shipped.
+  EXPECT_FALSE(engine::SaveFile::Exists(world().paths(), "Auto/SewersSave.txt"));
+  std::optional<engine::SaveFile> record =
+      engine::SaveFile::Load(world().paths(), Settings::playerDataAutoSaveFile);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Get<int>("gp").value, 1);
+  EXPECT_EQ(record->Get<std::string>("ca").value, "Area1");
 }
 
 }  // namespace
