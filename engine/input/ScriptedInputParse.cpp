@@ -184,15 +184,16 @@ class EventReader {
 
   bool ReadTarget(Event& e) {
     static constexpr const char* kTargets[] = {"button", "key",    "touchButton", "stick",
-                                               "pointer", "widget", "object",     "icon"};
+                                               "pointer", "widget", "object",     "icon",
+                                               "item"};
     int targets = 0;
     for (const char* key : kTargets)
       if (j_.contains(key)) ++targets;
     if (targets != 1)
       return FailB(
           "needs exactly one of \"button\", \"key\", \"touchButton\", \"stick\", \"pointer\", "
-          "\"widget\", \"object\", \"icon\"");
-    for (const char* kind : {"widget", "object", "icon"}) {
+          "\"widget\", \"object\", \"icon\", \"item\"");
+    for (const char* kind : {"widget", "object", "icon", "item"}) {
       if (!j_.contains(kind)) continue;
       e.target = Event::Target::Located;
       e.locateKind = kind;

@@ -25,26 +25,29 @@ WorldScriptHost::WorldScriptHost(World& world, ScriptedInputSource& script)
   });
   locators_["widget"] = [this](std::string_view name) -> std::optional<Vec2> {
     GameObject* go = world_.Find(name);
-    if (!go) return std::nullopt;
-    Rect rect;
-    if (Widget* w = go->GetComponent<Widget>()) {
-      if (!w->isActiveAndEnabled() || w->finalAlpha() < MIN_SHOWN_ALPHA) return std::nullopt;
-      rect = w->worldRect();
-    } else if (WidgetCollider* c = go->GetComponent<WidgetCollider>()) {
-      // A tab or button drawn by its children: its tap area is where it shows.
-      if (!c->isActiveAndEnabled()) return std::nullopt;
-      rect = c->worldRect();
-    } else {
-      return std::nullopt;
-    }
-    const Vec2 c = rect.center();
-    return world_.System<UiSystem>().UiToScreen(Vec3(c.x, c.y, 0.0f));
+    return go ? WidgetPoint(*go) : std::nullopt;
   };
   locators_["object"] = [this](std::string_view name) -> std::optional<Vec2> {
     GameObject* go = world_.Find(name);
     if (!go) return std::nullopt;
     return ScreenPointOf(go->transform().position());
   };
+}
+
+std::optional<Vec2> WorldScriptHost::WidgetPoint(GameObject& go) const {
+  Rect rect;
+  if (Widget* w = go.GetComponent<Widget>()) {
+    if (!w->isActiveAndEnabled() || w->finalAlpha() < MIN_SHOWN_ALPHA) return std::nullopt;
+    rect = w->worldRect();
+  } else if (WidgetCollider* c = go.GetComponent<WidgetCollider>()) {
+    // A tab or button drawn by its children: its tap area is where it shows.
+    if (!c->isActiveAndEnabled()) return std::nullopt;
+    rect = c->worldRect();
+  } else {
+    return std::nullopt;
+  }
+  const Vec2 c = rect.center();
+  return world_.System<UiSystem>().UiToScreen(Vec3(c.x, c.y, 0.0f));
 }
 
 WorldScriptHost::~WorldScriptHost() {

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class GameObject;
 class ScriptedInputSource;
 class World;
 
@@ -43,6 +44,9 @@ class WorldScriptHost final : public ScriptHost {
 
   // Where a world point shows on the screen through the main camera, if in front of it.
   std::optional<Vec2> ScreenPointOf(Vec3 world) const;
+  // The centre of an object's widget on the screen while it shows (or of its tap area, for a
+  // tab drawn by its children).
+  std::optional<Vec2> WidgetPoint(GameObject& go) const;
 
  private:
   World& world_;

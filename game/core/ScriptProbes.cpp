@@ -17,6 +17,8 @@
 #include "game/combat/ITargetable.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/EnemyInfoHUD.h"
+#include "game/ui/ItemUISlot.h"
+#include "game/items/GameItem.h"
 #include "game/ui/UIManager.h"
 #include "engine/ui/Label.h"
 #include "game/player/PlayerManager.h"
@@ -185,6 +187,20 @@ void AddGameProbes(engine::WorldScriptHost& host) {
       mine = &t->gameObject() == go;
     if (!mine) return std::nullopt;
     return h->ScreenPointOf(icon->transform().position());
+  });
+  // An inventory or vendor slot showing the named item, while it shows: which slot an item
+  // lands in depends on what was picked up before, so scripts drag items by name.
+  host.SetLocator("item", [world, h](std::string_view name) -> std::optional<engine::Vec2> {
+    for (ItemUISlot* slot : world->FindObjectsOfType<ItemUISlot>()) {
+      if (slot->slotType() != ItemUISlot::SlotType::Inventory &&
+          slot->slotType() != ItemUISlot::SlotType::NPC)
+        continue;
+      const GameItemPtr& item = slot->gameItem();
+      if (!item || !item->baseItem() || item->baseItem()->name != name || !slot->isActiveAndEnabled())
+        continue;
+      if (std::optional<engine::Vec2> at = h->WidgetPoint(slot->gameObject())) return at;
+    }
+    return std::nullopt;
   });
 }
 
