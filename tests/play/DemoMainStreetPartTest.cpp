@@ -144,8 +144,9 @@ TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
   auto holds = [&](const std::string& id) {
     return std::find(pack.begin(), pack.end(), id) != pack.end();
   };
-  for (const char* kept : {"0020100" /* the upgraded Heater */, "0100000", "0320100", "0500300"})
-    EXPECT_TRUE(holds(kept)) << kept;
+  // The sewers' load laid the pack out again without its gaps.
+  EXPECT_EQ(pack, (std::vector<std::string>{"0500300", "0320100", "0020100" /* upgraded */,
+                                            "0100000"}));
   for (const char* gone : {"0400500", "0410100", "0420200", "0450100", "0350100", "0340100",
                            "0300100"})
     EXPECT_FALSE(holds(gone)) << gone;
