@@ -34,9 +34,12 @@ namespace {
 using engine::Vec3;
 
 constexpr int HEADLAMP = 30;
-constexpr int VINYL_HONKY_TONK = 46;
+constexpr int MAP = 67;
+constexpr int WALKIE_TALKIE = 72;
+constexpr int SERVICE_KEY = 80;
 constexpr int OUTFLOW_KEY = 82;
 constexpr int CROWBAR = 83;
+constexpr int BASEBALL_BAT = 84;
 constexpr const char* OLD_HEATER = "0020100";
 constexpr const char* PUMP_SHOTGUN = "0130000";
 constexpr const char* HUNTING_RIFLE = "0140000";
@@ -83,11 +86,19 @@ class DemoFinalePartTest : public testing::MainStreetScenario<engine::testing::T
     pd.gamePhase = 4;
     ItemManager& items = *ItemManager::instance();
     items.Replace(ItemSlot::Hat, GameItem::Create(HEADLAMP));
-    pd.AddKey(GameItem::Create(CROWBAR));
-    for (const char* id : {OLD_HEATER, PUMP_SHOTGUN}) items.AddItemToInventory(GameItem::FromId(id));
-    pd.AddBullets(30, GunType::Shotgun);
-    pd.AddBullets(20, GunType::Sniper);
-    pd.AddBullets(40, GunType::Pistol);
+    // The bag in the order the earlier parts leave it (the shotgun in its fourth slot).
+    const std::vector<GameItemPtr> shipped = items.fixedInventory();
+    for (const GameItemPtr& item : shipped)
+      if (item) items.RemoveItem(item);
+    for (const char* id : {"0500300", "0320100", OLD_HEATER, PUMP_SHOTGUN, "0460100", "0100000"})
+      ASSERT_TRUE(items.AddItemToInventory(GameItem::FromId(id))) << id;
+    for (int key : {SERVICE_KEY, BASEBALL_BAT, CROWBAR}) pd.AddKey(GameItem::Create(key));
+    ASSERT_TRUE(pd.UseKey("Service Key"));  // its storeroom door
+    for (int quest : {MAP, WALKIE_TALKIE}) items.AddQuestItem(GameItem::Create(quest));
+    pd.credits = 16;
+    // The shells ran short on the way; no rounds for the rifle yet.
+    pd.AddBullets(4, GunType::Shotgun);
+    pd.AddBullets(30, GunType::Pistol);
 
     // Phase 1 left the shop's front door unbolted and open, and the pawnbroker's radio set on.
     Door* front = Object<Door>("InteractiveObjects/A1ShopFrontDoor");
@@ -130,7 +141,6 @@ class DemoFinalePartTest : public testing::MainStreetScenario<engine::testing::T
 
     // The chest's loot.
     pd.AddKey(GameItem::Create(OUTFLOW_KEY));
-    items.AddItemToInventory(GameItem::Create(VINYL_HONKY_TONK));
     PlayerManager::EquipGun(GameItem::FromId(HUNTING_RIFLE));
     // Placed as a walk would leave it: the controls stay with the player.
     PlayerManager::motion()->Warp(CRYPT, engine::LookRotation(Vec3(1.0f, 0.0f, 0.0f)));
@@ -169,6 +179,8 @@ TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
       {// the crypt's drain down to the sewers, where the chamber raises the phase
        "Check Player Action: Enter on target: A1CryptDrain", "LOADING FILE: Auto/SewersSave.txt",
        "$N  SPAWN PT: Crypt Drain", "CHANGE GAME PHASE: 5",
+       // the crate's rounds for the rifle and shells
+       "$N Loot Request with loot: 0230600, 0221800",
        // the rifle's kill, the shotgun taken up, the second kill
        "Killed enemy and removed it from active list[",
        "Trying to equip: Pump Shotgun in equip slot: Weapon",
