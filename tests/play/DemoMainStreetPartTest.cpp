@@ -159,6 +159,12 @@ TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
   EXPECT_TRUE(items.HasQuestItem("Map"));
   for (const char* key : {"Crowbar", "Baseball Bat", "Service Key"}) EXPECT_TRUE(pd.HasKey(key)) << key;
   EXPECT_TRUE(pd.hasBat);
+  // Area1 as the part left it: the TV shot, the safe open, the manhole pried.
+  std::optional<engine::SaveFile> town = engine::SaveFile::Load(world().paths(), "Auto/Area1Save.txt");
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->Get<std::string>("A1MotelTVstate").value.substr(0, 1), "1");
+  EXPECT_EQ(town->Get<std::string>("A1Manholestate").value, "01Crowbar@1^");
+  EXPECT_EQ(town->Get<std::string>("A1MotelSafestate").value.substr(0, 2), "01");
   // The manual save at the Main Street lamp.
   std::optional<engine::SaveFile> manual = engine::SaveFile::Load(world().paths(), "PlayerData.txt");
   ASSERT_TRUE(manual);
