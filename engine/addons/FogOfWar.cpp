@@ -19,6 +19,7 @@ void FogOfWar::Configure(Vec3 origin, float worldSize, int cells) {
   playerVisible_.assign(n, 0);
   blocked_.assign(n, 0);
   blockers_.assign(n, 0);
+  ++gridVersion_;
   lit_.clear();
   for (auto& r : records_) r->DropBuffer();
 }
@@ -79,6 +80,7 @@ void FogOfWar::SetBlocked(Vec3 p, bool blocked) {
   if (visible_.empty()) Configure(origin_, worldSize_, cells_);
   int c = CellOf(p);
   if (c >= 0) blocked_[static_cast<size_t>(c)] = blocked ? 1 : 0;
+  ++gridVersion_;
 }
 
 bool FogOfWar::IsBlocked(Vec3 p) const {
@@ -107,6 +109,7 @@ void FogOfWar::ChangeBlocker(const Bounds& box, int delta) {
       int& n = blockers_[static_cast<size_t>(z * cells_ + x)];
       n = std::max(0, n + delta);
     }
+  ++gridVersion_;
   Vec3 d = box.extents;
   d.y = 0.0f;
   RefreshArea(box.center, Magnitude(d));
@@ -161,14 +164,28 @@ bool FogOfWar::ClearLine(int from, int to) const {
 
 void FogOfWar::Reveal(FogRevealerRecord& r) {
   bool recompute = !r.cached || r.lineOfSight == LineOfSight::EveryUpdate;
+  const float outer = r.outer * radiusScale, inner = r.inner * radiusScale;
+  FogRevealerRecord::Worked& w = r.worked;
+  // The cells follow from these alone: a record that stands still keeps them.
+  if (recompute && w.valid && w.position == r.position && w.inner == inner && w.outer == outer &&
+      w.lineOfSight == r.lineOfSight && w.grid == gridVersion_)
+    recompute = false;
   if (recompute) {
     r.cells.clear();
     int centre = CellOf(r.position);
     float cs = cellSize();
-    const float outer = r.outer * radiusScale, inner = r.inner * radiusScale;
     int reach = static_cast<int>(std::ceil(outer / cs));
     int cx = static_cast<int>(std::floor((r.position.x - origin_.x) / cs));
     int cz = static_cast<int>(std::floor((r.position.z - origin_.z) / cs));
+    // Lines run cell to cell, so they hold while the record moves within its cell.
+    FogRevealerRecord::Lines& lines = r.lines;
+    const int side = 2 * reach + 1;
+    if (lines.centre != centre || lines.reach != reach || lines.grid != gridVersion_) {
+      lines.centre = centre;
+      lines.reach = reach;
+      lines.grid = gridVersion_;
+      lines.state.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    }
     for (int z = std::max(0, cz - reach); z <= std::min(cells_ - 1, cz + reach); ++z)
       for (int x = std::max(0, cx - reach); x <= std::min(cells_ - 1, cx + reach); ++x) {
         int cell = z * cells_ + x;
@@ -176,11 +193,17 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
         d.y = 0.0f;
         float dist = Magnitude(d);
         if (dist > outer) continue;
-        bool seen = dist <= inner || r.lineOfSight == LineOfSight::None ||
-                    (centre >= 0 && ClearLine(centre, cell));
+        bool seen = dist <= inner || r.lineOfSight == LineOfSight::None;
+        if (!seen && centre >= 0) {
+          unsigned char& known =
+              lines.state[static_cast<size_t>((z - cz + reach) * side + (x - cx + reach))];
+          if (known == 0) known = ClearLine(centre, cell) ? 1 : 2;
+          seen = known == 1;
+        }
         if (seen) r.cells.push_back(cell);
       }
     r.cached = true;
+    w = {true, r.position, inner, outer, r.lineOfSight, gridVersion_};
   }
   for (int cell : r.cells) {
     size_t i = static_cast<size_t>(cell);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,7 @@ class FogOfWar final : public WorldSystem {
   std::vector<int> blockers_;  // how many added boxes cover each cell
   std::vector<size_t> lit_;  // cells set visible by the last update
   std::vector<std::shared_ptr<FogRevealerRecord>> records_;
+  std::uint64_t gridVersion_ = 1;  // bumped when the grid or its walls change
 };
 
 }  // namespace engine

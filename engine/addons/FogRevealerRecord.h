@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,22 @@ struct FogRevealerRecord {
   void DropBuffer() { cached = false; }
   bool cached = false;
   std::vector<int> cells;  // the cells it revealed when last worked out
+
+  // The fog's bookkeeping: what `cells` was worked out from (an update with the same inputs
+  // keeps them), and the lines of sight from the centre cell, kept while the record stays in
+  // that cell and the walls stand still (0 not traced yet, 1 clear, 2 blocked).
+  struct Worked {
+    bool valid = false;
+    Vec3 position{0.0f};
+    float inner = 0.0f, outer = 0.0f;
+    LineOfSight lineOfSight = LineOfSight::None;
+    std::uint64_t grid = 0;
+  } worked;
+  struct Lines {
+    int centre = -1, reach = -1;
+    std::uint64_t grid = 0;
+    std::vector<unsigned char> state;
+  } lines;
 };
 
 }  // namespace engine

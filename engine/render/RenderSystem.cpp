@@ -48,7 +48,19 @@ void RenderSystem::AfterLateUpdate() {
 }
 
 void RenderSystem::UpdateVisibility() {
-  std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+  // A renderer that is not pinned, not live and not shown has nothing to do in the pass, and
+  // can only come back by a change the world's live epoch or a pin notes.
+  if (forcedChanged_ || passEpoch_ != world().liveEpoch() || passFrom_ != renderers_.size()) {
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    passMembers_.clear();
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+      const Renderer* r = renderers_[i].Get();
+      if (r->forced_ || r->visible_ || r->isActiveAndEnabled()) passMembers_.push_back(i);
+    }
+    passEpoch_ = world().liveEpoch();
+    passFrom_ = renderers_.size();
+    forcedChanged_ = false;
+  }
   std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
   // Each camera's pose, shake and planes are read once for the whole pass.
   views_.clear();
@@ -66,10 +78,7 @@ void RenderSystem::UpdateVisibility() {
 
   // Notices may create or destroy renderers: walk by index, re-reading each entry; the ones
   // made during the walk wait for the next pass.
-  const size_t n = renderers_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Renderer* r = renderers_[i].Get();
-    if (!r) continue;
+  const auto visit = [&](Renderer* r) {
     bool now = false;
     if (r->forced_) {
       now = *r->forced_;
@@ -93,7 +102,7 @@ void RenderSystem::UpdateVisibility() {
         r->seen_ = now;
       }
     }
-    if (now == r->visible_) continue;
+    if (now == r->visible_) return;
     r->visible_ = now;
     std::vector<Ref<Component>> targets;
     for (const auto& comp : r->gameObject().components()) targets.emplace_back(comp.get());
@@ -107,7 +116,19 @@ void RenderSystem::UpdateVisibility() {
           c->OnBecameInvisible();
       });
     }
+  };
+  const size_t n = renderers_.size();
+  size_t rest = n;
+  for (size_t k = 0; k < passMembers_.size(); ++k) {
+    const size_t i = passMembers_[k];
+    if (Renderer* r = renderers_[i].Get()) visit(r);
+    if (forcedChanged_ || passEpoch_ != world().liveEpoch()) {
+      rest = i + 1;  // a notice may have woken another renderer: the rest reads them all
+      break;
+    }
   }
+  for (size_t i = rest; i < n; ++i)
+    if (Renderer* r = renderers_[i].Get()) visit(r);
 }
 
 void RenderSystem::BeginFrame() {

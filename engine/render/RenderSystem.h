@@ -28,6 +28,8 @@ class RenderSystem final : public WorldSystem {
   int order() const override { return 100; }  // after the animation and tween systems
 
   void Register(Renderer& r);
+  // A renderer's pinned visibility changed.
+  void NoteForced() { forcedChanged_ = true; }
   void Register(Camera& c);
 
   // Every camera that has woken and not gone, in the order they woke.
@@ -89,6 +91,12 @@ class RenderSystem final : public WorldSystem {
   void RenderCamera(Camera& camera);
 
   std::vector<Ref<Renderer>> renderers_;
+  // The renderers a visibility pass has to look at (pinned, live or shown), by place in
+  // renderers_, as of the world's live epoch: most sit on inactive objects.
+  std::vector<size_t> passMembers_;
+  std::uint64_t passEpoch_ = 0;
+  size_t passFrom_ = 0;  // renderers_.size() then
+  bool forcedChanged_ = true;
   std::vector<Ref<Camera>> cameras_;
   // The live cameras' views as a pass saw them. A still view keeps its generation, and a
   // renderer whose box has not changed since a pass of this generation keeps that answer.

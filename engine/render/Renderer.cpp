@@ -37,6 +37,11 @@ void Renderer::Awake() {
   world().System<RenderSystem>().Register(*this);
 }
 
+void Renderer::ForceVisible(std::optional<bool> visible) {
+  forced_ = visible;
+  world().System<RenderSystem>().NoteForced();
+}
+
 Bounds Renderer::bounds() const {
   const Transform& t = transform();
   if (boundsCached_ && boundsVersion_ == t.version() && boundsFrom_ == localBounds)

@@ -44,7 +44,7 @@ class Renderer : public Component {
 
   bool isVisible() const { return visible_; }
   // Tests: pin visibility regardless of cameras; nullopt goes back to computing it.
-  void ForceVisible(std::optional<bool> visible) { forced_ = visible; }
+  void ForceVisible(std::optional<bool> visible);
   std::optional<bool> forcedVisibility() const { return forced_; }
 
  private:

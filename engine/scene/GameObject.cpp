@@ -83,7 +83,7 @@ void GameObject::SetActiveInHierarchy(bool active) {
   std::vector<GameObject*>& changing = *scratch;
   CollectChanging(*this, active, changing);
   for (GameObject* go : changing) go->activeInHierarchy_ = active;
-  if (active) ++world_->readyEpoch_;
+  if (active) world_->NoteReady();
   if (active) {
     // Every Awake of the subtree runs before any OnEnable.
     for (GameObject* go : changing) {

@@ -68,6 +68,7 @@ World::~World() {
   typeIndexes_.clear();
   builtIndexes_.clear();
   for (auto& list : phaseLists_) list.clear();
+  for (auto& cache : liveCaches_) cache = {};
   unstarted_.clear();
   services_.clear();
   objects_.clear();
@@ -158,22 +159,52 @@ int PhaseList(Component::Phase phase) {
 }
 }  // namespace
 
+bool World::LiveFor(const Component& c, Component::Phase phase) {
+  return c.UsesPhase(phase) && !c.destroyed_ && c.started_ && c.enabled_ &&
+         c.gameObject_->activeInHierarchy_;
+}
+
+void World::RebuildLive(int which, Component::Phase phase) {
+  std::vector<Component*>& list = phaseLists_[which];
+  std::erase_if(list, [phase](Component* c) { return !c->UsesPhase(phase); });
+  LiveCache& cache = liveCaches_[which];
+  cache.members.clear();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (LiveFor(*list[i], phase)) cache.members.push_back({list[i], i});
+  cache.epoch = liveEpoch_;
+}
+
 template <typename F>
 void World::ForEachLive(Component::Phase phase, F&& f) {
-  std::vector<Component*>& list = phaseLists_[PhaseList(phase)];
+  const int which = PhaseList(phase);
+  if (liveCaches_[which].epoch != liveEpoch_) RebuildLive(which, phase);
+  std::vector<Component*>& list = phaseLists_[which];
   const size_t n = list.size();  // components made during the walk wait for the next one
+  const std::uint64_t epoch = liveEpoch_;
   bool unused = false;
-  for (size_t i = 0; i < n; ++i) {
+  size_t rest = n;
+  const std::vector<LiveMember>& members = liveCaches_[which].members;
+  for (size_t k = 0; k < members.size(); ++k) {
+    const LiveMember m = members[k];
+    if (LiveFor(*m.component, phase)) {
+      f(*m.component);
+      if (!m.component->UsesPhase(phase)) unused = true;
+    }
+    if (liveEpoch_ != epoch) {
+      // Something may have become live: the rest of the walk reads the whole list.
+      rest = m.index + 1;
+      break;
+    }
+  }
+  for (size_t i = rest; i < n; ++i) {
     Component* c = list[i];
     if (!c->UsesPhase(phase)) {
       unused = true;
       continue;
     }
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_)
-      continue;
-    f(*c);
+    if (LiveFor(*c, phase)) f(*c);
   }
-  if (unused) std::erase_if(list, [phase](Component* c) { return !c->UsesPhase(phase); });
+  if (unused) liveCaches_[which].epoch = 0;  // the next walk drops them from the list
 }
 
 void World::RunFixedSteps() {
@@ -203,6 +234,7 @@ void World::RunStarts() {
     Component* c = unstarted_[i];
     if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    ++liveEpoch_;
     any = true;
     Guard(*c, "Start", [&] { c->Start(); });
   }
@@ -272,7 +304,7 @@ void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
       if (!g->activeSelf_) continue;
       changing.push_back(g);
       g->activeInHierarchy_ = true;
-      ++readyEpoch_;
+      NoteReady();
       auto& kids = g->transform().children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
@@ -291,7 +323,7 @@ void World::RegisterComponent(Component& c) {
   components_.push_back(&c);
   for (auto& list : phaseLists_) list.push_back(&c);
   unstarted_.push_back(&c);
-  ++readyEpoch_;
+  NoteReady();
   for (TypeIndex* index : builtIndexes_)
     if (void* typed = index->cast(c)) index->members.push_back({&c, typed});
 }
@@ -305,7 +337,7 @@ void World::ForgetComponent(Component& c) {
 void World::CallAwake(Component& c) {
   if (c.awoken_ || c.destroyed_) return;
   c.awoken_ = true;
-  ++readyEpoch_;
+  NoteReady();
   Guard(c, "Awake", [&] { c.Awake(); });
 }
 
@@ -470,6 +502,7 @@ void World::SweepDestroyed() {
       std::erase_if(index->members, [](const TypeMember& m) { return !m.component->IsAlive(); });
     auto dead = [](Component* c) { return !c->IsAlive(); };
     for (auto& list : phaseLists_) std::erase_if(list, dead);
+    ++liveEpoch_;
     std::erase_if(unstarted_, dead);
     componentsRemoved_ = false;
   }

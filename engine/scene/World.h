@@ -62,6 +62,10 @@ class World {
   Clock& clock() { return *clock_; }
   Random& random() { return random_; }
   Log& log() { return log_; }
+  // Changes whenever a component may have become active and enabled (added, enabled, started,
+  // its object activated) or dead ones left: a system may keep the live part of a list of
+  // components while it stands still.
+  std::uint64_t liveEpoch() const { return liveEpoch_; }
   Input& input() { return *input_; }
   Paths& paths() { return *paths_; }
   Prefs& prefs() { return *prefs_; }
@@ -287,6 +291,27 @@ class World {
   // object activated); the start pass skips its walk while it and the list stand still.
   std::uint64_t readyEpoch_ = 1;
   std::uint64_t startsSeenEpoch_ = 0;
+  // A component may have joined the ones a phase walk runs (added, enabled, started, its
+  // object activated), or a list lost members.
+  void NoteReady() {
+    ++readyEpoch_;
+    ++liveEpoch_;
+  }
+  std::uint64_t liveEpoch_ = 1;
+  // Most members of the phase lists sit on inactive objects (pools, closed panels): each walk
+  // goes over the ones that were live when the cache was last built, in list order, while
+  // nothing could have made another one live.
+  struct LiveMember {
+    Component* component;
+    size_t index;  // in the phase list
+  };
+  struct LiveCache {
+    std::uint64_t epoch = 0;
+    std::vector<LiveMember> members;
+  };
+  LiveCache liveCaches_[3];
+  void RebuildLive(int which, Component::Phase phase);
+  static bool LiveFor(const Component& c, Component::Phase phase);
   bool componentsRemoved_ = false;  // the lists hold dead members until the sweep
   bool inFrame_ = false;
   std::vector<Scene*> sceneOrder_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/addons/FogBlocker.h"
 #include "engine/addons/FogOfWar.h"
 #include "engine/addons/FogOfWarArea.h"
@@ -237,4 +239,58 @@ TEST_F(FogOfWarTest, TheRadiusScaleStretchesEveryRecordOnTheGround) {
   fog().RemoveBlocker({{2.5f, 0, 0.5f}, {0.4f, 1, 0.4f}});
   Step();
   EXPECT_TRUE(fog().IsVisible({3.5f, 0, 0.5f}));
+}
+
+// The fog keeps what it worked out while a record stands still or stays in its cell; every
+// update must still match a fog working the same state out from nothing.
+TEST_F(FogOfWarTest, KeptWorkMatchesAFreshFogAsTheRecordMovesAndWallsChange) {
+  struct Case {
+    Vec3 position;
+    float outer;
+    float scale;
+    int wallAt;  // x of a wall cell column toggled before the update, or 99 for none
+  };
+  const Case cases[] = {
+      {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99},  {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99},
+      {{0.9f, 0, 0.1f}, 5.0f, 1.0f, 99},  {{0.9f, 0, 0.1f}, 5.0f, 1.0f, 2},
+      {{0.2f, 0, 0.8f}, 5.0f, 1.0f, 99},  {{1.6f, 0, 0.8f}, 5.0f, 1.0f, 99},
+      {{1.6f, 0, 0.8f}, 5.0f, 1.0f, 2},   {{1.6f, 0, 0.8f}, 6.0f, 1.0f, 99},
+      {{1.6f, 0, 0.8f}, 3.0f, 2.0f, -2},  {{-1.4f, 0, 0.8f}, 3.0f, 2.0f, 99},
+      {{-1.1f, 0, 0.3f}, 3.0f, 2.0f, -2}, {{30.0f, 0, 0.0f}, 3.0f, 2.0f, 99},
+  };
+  auto rec = fog().CreateRevealer("Player");
+  rec->inner = 1.0f;
+  rec->lineOfSight = LineOfSight::EveryUpdate;
+  std::map<int, bool> on;  // the wall columns toggled so far
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(row++);
+    if (c.wallAt != 99) {
+      on[c.wallAt] = !on[c.wallAt];
+      for (float z = -2.5f; z <= 2.5f; z += 1.0f)
+        fog().SetBlocked({c.wallAt + 0.5f, 0, z}, on[c.wallAt]);
+    }
+    fog().radiusScale = c.scale;
+    rec->position = c.position;
+    rec->outer = c.outer;
+    fog().UpdateNow();
+
+    FogOfWar fresh(world());
+    fresh.Configure({-10, 0, -10}, 20.0f, 20);
+    fresh.radiusScale = c.scale;
+    for (const auto& [x, blocked] : on)
+      for (float z = -2.5f; z <= 2.5f; z += 1.0f) fresh.SetBlocked({x + 0.5f, 0, z}, blocked);
+    auto same = fresh.CreateRevealer("Player");
+    same->position = c.position;
+    same->inner = 1.0f;
+    same->outer = c.outer;
+    same->lineOfSight = LineOfSight::EveryUpdate;
+    fresh.UpdateNow();
+    EXPECT_EQ(rec->cells, same->cells);
+    for (int z = 0; z < 20; ++z)
+      for (int x = 0; x < 20; ++x) {
+        const Vec3 p{-9.5f + x, 0, -9.5f + z};
+        ASSERT_EQ(fog().IsVisible(p), fresh.IsVisible(p)) << p.x << "," << p.z;
+      }
+  }
 }

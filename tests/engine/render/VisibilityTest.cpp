@@ -168,3 +168,57 @@ TEST_F(VisibilityTest, AnyOneChangeWithTheRestStillIsSeen) {
     EXPECT_TRUE(thing->isVisible());
   }
 }
+
+// Shows another object when its own renderer comes into view.
+class ShowOnSight : public engine::Component {
+  VORLANE_COMPONENT(ShowOnSight)
+ public:
+  engine::GameObject* other = nullptr;
+  void OnBecameVisible() override { other->SetActive(true); }
+};
+
+// The pass skips renderers that are off; each way back must be seen in the next pass, and one
+// a notice wakes during a pass is seen in that same pass.
+TEST_F(VisibilityTest, RenderersThatComeBackAreSeenAgain) {
+  struct Case {
+    const char* what;
+    void (*off)(Renderer& r);
+    void (*on)(Renderer& r);
+  };
+  const Case cases[] = {
+      {"its object", [](Renderer& r) { r.gameObject().SetActive(false); },
+       [](Renderer& r) { r.gameObject().SetActive(true); }},
+      {"the renderer", [](Renderer& r) { r.SetEnabled(false); },
+       [](Renderer& r) { r.SetEnabled(true); }},
+      {"its parent", [](Renderer& r) { r.transform().parent()->gameObject().SetActive(false); },
+       [](Renderer& r) { r.transform().parent()->gameObject().SetActive(true); }},
+      {"a pin", [](Renderer& r) { r.gameObject().SetActive(false); },
+       [](Renderer& r) { r.ForceVisible(true); }},
+  };
+  engine::Transform& parent = Make("Stack")->transform();
+  thing->transform().SetParent(&parent);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    thing->ForceVisible(std::nullopt);
+    Step();
+    ASSERT_TRUE(thing->isVisible());
+    c.off(*thing);
+    Step(2);
+    EXPECT_FALSE(thing->isVisible());
+    c.on(*thing);
+    Step();
+    EXPECT_TRUE(thing->isVisible());
+    thing->gameObject().SetActive(true);
+  }
+
+  auto* first = MakeWith<Renderer>("Sign", {0, 0, -10});  // behind the camera
+  auto* woken = MakeWith<Renderer>("Woken crate", {2, 0, 10});
+  woken->gameObject().SetActive(false);
+  first->gameObject().AddComponent<ShowOnSight>()->other = &woken->gameObject();
+  Step(2);
+  EXPECT_FALSE(woken->isVisible());
+  first->transform().SetPosition({0, 0, 10});
+  Step();
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(woken->isVisible());  // later in the list: the same pass saw it
+}

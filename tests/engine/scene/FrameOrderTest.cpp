@@ -119,6 +119,59 @@ TEST_F(FrameOrderTest, AWaitingComponentStartsOnceItBecomesReadyAfterQuietFrames
   }
 }
 
+// Wakes another object in its Update: switches its probe on or activates it.
+class Waker : public engine::Component {
+  VORLANE_COMPONENT(Waker)
+ public:
+  GameObject* target = nullptr;
+  bool activate = false;
+  bool armed = false;
+  void Update() override {
+    if (!armed) return;
+    armed = false;
+    if (activate)
+      target->SetActive(true);
+    else
+      target->GetComponent<Probe>()->SetEnabled(true);
+  }
+};
+
+// The walks skip what was not live when they began; one woken during a walk still runs in it
+// when it comes later in the list, and one that comes earlier waits for the next walk.
+TEST_F(FrameOrderTest, AComponentWokenDuringAWalkRunsWhereTheWalkHasNotPassed) {
+  struct Case {
+    bool activate;
+    bool targetFirst;
+    int updatesThatFrame;
+  };
+  const Case cases[] = {{false, false, 1}, {true, false, 1}, {false, true, 0}, {true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "activate " << c.activate << ", first " << c.targetFirst);
+    Probe::Calls().clear();
+    GameObject* target = nullptr;
+    if (c.targetFirst) target = &MakeWith<Probe>("t")->gameObject();
+    auto* waker = MakeWith<Waker>("waker");
+    if (!target) target = &MakeWith<Probe>("t")->gameObject();
+    waker->target = target;
+    waker->activate = c.activate;
+    Step();
+    if (c.activate)
+      target->SetActive(false);
+    else
+      target->GetComponent<Probe>()->SetEnabled(false);
+    Step(2);
+    Probe::Calls().clear();
+    waker->armed = true;
+    Step();
+    EXPECT_EQ(CountOf("t:Update"), c.updatesThatFrame);
+    EXPECT_EQ(CountOf("t:LateUpdate"), 1);
+    Step();
+    EXPECT_EQ(CountOf("t:Update"), c.updatesThatFrame + 1);
+    world().DestroyImmediate(&waker->gameObject());
+    world().DestroyImmediate(target);
+  }
+}
+
 TEST_F(FrameOrderTest, ActivatingAParentAwakensTheWholeSubtreeBeforeAnyEnable) {
   GameObject* root = Make("root");
   root->SetActive(false);
