@@ -101,10 +101,79 @@ Vec3 AbsScale(const Transform& t) {
 
 }  // namespace
 
+// Bullet's broadphase, noting each box it is given: where an object joined, left or moved.
+class TrackingBroadphase final : public btDbvtBroadphase {
+ public:
+  explicit TrackingBroadphase(PhysicsWorld& world) : world_(world) {}
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType,
+                                 void* user, int group, int mask, btDispatcher* d) override {
+    world_.NoteChanged(lo, hi);
+    return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, d);
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) override {
+    world_.NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax);
+    btDbvtBroadphase::destroyProxy(proxy, d);
+  }
+  // Also when the box stays: a turned object may fill it differently.
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+               btDispatcher* d) override {
+    btVector3 a = proxy->m_aabbMin, b = proxy->m_aabbMax;
+    a.setMin(lo);
+    b.setMax(hi);
+    world_.NoteChanged(a, b);
+    btDbvtBroadphase::setAabb(proxy, lo, hi, d);
+  }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+void PhysicsWorld::NoteChanged(const btVector3& lo, const btVector3& hi) {
+  constexpr size_t kKept = 4096;
+  if (changed_.size() >= kKept) {
+    const size_t drop = kKept / 2;
+    forgottenUpTo_ = changed_[drop - 1].serial;
+    changed_.erase(changed_.begin(), changed_.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
+  changed_.push_back({++changeSerial_, bt::ToVec(lo), bt::ToVec(hi)});
+}
+
+void PhysicsWorld::NoteObject(const btCollisionObject& o) {
+  if (const btBroadphaseProxy* proxy = o.getBroadphaseHandle())
+    NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax);
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  NoteChanged(lo, hi);
+}
+
+bool PhysicsWorld::ChangesSince(std::uint64_t since, std::span<const ChangedBox>& out) {
+  SyncIfDirty();  // as a query would
+  out = {};
+  if (since < forgottenUpTo_) return false;
+  auto first = std::upper_bound(changed_.begin(), changed_.end(), since,
+                                [](std::uint64_t s, const ChangedBox& b) { return s < b.serial; });
+  out = std::span<const ChangedBox>(changed_).subspan(static_cast<size_t>(first - changed_.begin()));
+  return true;
+}
+
+bool PhysicsWorld::Meets(const ChangedBox& box, Vec3 lo, Vec3 hi) {
+  constexpr float kSlack = 0.01f;  // a centimetre in hand against rounding in the boxes
+  return box.lo.x <= hi.x + kSlack && box.hi.x >= lo.x - kSlack && box.lo.y <= hi.y + kSlack &&
+         box.hi.y >= lo.y - kSlack && box.lo.z <= hi.z + kSlack && box.hi.z >= lo.z - kSlack;
+}
+
+bool PhysicsWorld::ChangedWithin(std::uint64_t since, Vec3 lo, Vec3 hi) {
+  std::span<const ChangedBox> boxes;
+  if (!ChangesSince(since, boxes)) return true;
+  for (const ChangedBox& box : boxes)
+    if (Meets(box, lo, hi)) return true;
+  return false;
+}
+
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<TrackingBroadphase>(*this);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
@@ -472,6 +541,7 @@ std::uint32_t PhysicsWorld::BodyGroup(const Rigidbody& b) const {
 }
 
 void PhysicsWorld::ClearCompound(Rigidbody& b) {
+  if (b.inBullet_) NoteObject(*b.body_);  // its parts are about to go
   UseShape(b, b.compound_.get());  // a collider's own shape may be about to go
   while (b.compound_->getNumChildShapes() > 0)
     b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
@@ -677,6 +747,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
   for (Rigidbody* b : bodies_) {
     btRigidBody& rb = *b->body_;
     const bool moved = b->movePosition_ || b->moveRotation_;
+    // Bullet moved it without giving the broadphase its new box yet.
+    if (b->inBullet_ && (rb.isActive() || moved)) NoteObject(rb);
     if (b->isKinematic) {
       if (moved) WriteBack(*b);
       b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/scene/WorldSystem.h"
 
 class btDbvtBroadphase;
+class btVector3;
 struct btCollisionAlgorithmCreateFunc;
 struct btBroadphasePair;
 struct btDispatcherInfo;
@@ -93,6 +95,22 @@ class PhysicsWorld : public WorldSystem {
   // objects at once; newly added or removed ones are pushed automatically).
   void SyncTransforms();
 
+  // Boxes where queries may answer differently from before: each object added, removed or
+  // placed, each body that moved or changed its parts notes its box with the next serial. A
+  // query whose reach meets no box noted after `since` answers as it did then (a collider's
+  // own layer or trigger flag counts once the next step or sync has taken it in). Only the
+  // latest boxes are kept: for an older serial everything counts as changed.
+  struct ChangedBox {
+    std::uint64_t serial;
+    Vec3 lo, hi;
+  };
+  std::uint64_t changeSerial() const { return changeSerial_; }
+  // The boxes noted after `since`, oldest first; false when some of them are forgotten.
+  bool ChangesSince(std::uint64_t since, std::span<const ChangedBox>& out);
+  // Whether one of those meets the box.
+  bool ChangedWithin(std::uint64_t since, Vec3 lo, Vec3 hi);
+  static bool Meets(const ChangedBox& box, Vec3 lo, Vec3 hi);
+
   PhysicsDebugView DebugView() const;
   btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
 
@@ -149,6 +167,9 @@ class PhysicsWorld : public WorldSystem {
     const T* end() const { return items.data() + count; }
   };
 
+  friend class TrackingBroadphase;
+  void NoteChanged(const btVector3& lo, const btVector3& hi);
+  void NoteObject(const btCollisionObject& o);
   void Sync();
   void SyncIfDirty() {
     if (dirty_) Sync();
@@ -184,6 +205,10 @@ class PhysicsWorld : public WorldSystem {
   bool TestTriggerPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
   PhysicsSettings settings_;
+  // Before the Bullet objects: their teardown still reports the objects leaving.
+  std::vector<ChangedBox> changed_;
+  std::uint64_t changeSerial_ = 0;
+  std::uint64_t forgottenUpTo_ = 0;  // boxes up to this serial were dropped
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

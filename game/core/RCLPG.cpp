@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/base/Quaternion.h"
 #include "engine/data/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace vorlane {
 
@@ -43,17 +45,67 @@ void RCLPG::Generate() {
   const engine::Vec3 c = ProbeVolume.center, e = ProbeVolume.extents;
   const int nx = Cells(Subdivisions.x), ny = Cells(Subdivisions.y), nz = Cells(Subdivisions.z);
   const engine::Vec3 down(0.0f, -1.0f, 0.0f);
-  positions.clear();
-  for (int i = 0; i <= ny; ++i) {
-    currentStep = i;
+  const auto cellOf = [&](int i) {
     engine::Vec3 cell = e / engine::Vec3(float(nx), float(ny), float(nz));
     if (i > 1) cell += steps * float(i);  // the upper layers spread out
-    const float length = i < 2 ? e.y * 2.0f : cell.y;
+    return cell;
+  };
+  const auto originOf = [&](int i, int x, int z, engine::Vec3 cell) {
+    return engine::Vec3(c.x - e.x + x * cell.x, c.y + e.y - i * cell.y, c.z - e.z + z * cell.z);
+  };
+  const auto lengthOf = [&](int i, engine::Vec3 cell) { return i < 2 ? e.y * 2.0f : cell.y; };
+
+  // The rays stand still from frame to frame: one that nothing the physics world noted since
+  // the last pass comes near answers as it did then.
+  engine::World* running = engine::World::Current();  // whose physics the casts ask
+  engine::PhysicsWorld* physics = running ? &running->System<engine::PhysicsWorld>() : nullptr;
+  const bool triggers = physics && physics->settings().queriesHitTriggers;
+  std::span<const engine::PhysicsWorld::ChangedBox> changes;
+  const bool keep = physics && physics == castWorld_ && triggers == castTriggers_ &&
+                    physics->ChangesSince(castSerial_, changes);
+  near_.clear();
+  if (keep && !changes.empty()) {
+    engine::Vec3 lo(INFINITY), hi(-INFINITY);
+    for (int i = 0; i <= ny; ++i) {
+      const engine::Vec3 cell = cellOf(i);
+      for (int x = 0; x <= nx; x += nx)
+        for (int z = 0; z <= nz; z += nz) {
+          const engine::Vec3 o = originOf(i, x, z, cell);
+          lo = glm::min(lo, o + down * std::max(lengthOf(i, cell), 0.0f));
+          hi = glm::max(hi, o);
+        }
+    }
+    for (const auto& box : changes)
+      if (engine::PhysicsWorld::Meets(box, lo, hi)) near_.push_back(box);
+  }
+
+  positions.clear();
+  size_t ray = 0;
+  for (int i = 0; i <= ny; ++i) {
+    currentStep = i;
+    const engine::Vec3 cell = cellOf(i);
+    const float length = lengthOf(i, cell);
     for (int x = 0; x <= nx; ++x) {
       for (int z = 0; z <= nz; ++z) {
-        currentPosition = engine::Vec3(c.x - e.x + x * cell.x, c.y + e.y - i * cell.y, c.z - e.z + z * cell.z);
-        engine::RaycastHit hit;
-        rayHit = engine::Physics::Raycast(currentPosition, down, hit, length);
+        currentPosition = originOf(i, x, z, cell);
+        if (ray == casts_.size()) casts_.emplace_back();
+        Cast& cast = casts_[ray++];
+        bool same = keep && cast.origin == currentPosition && cast.length == length;
+        if (same && !near_.empty()) {
+          const engine::Vec3 end = currentPosition + down * std::max(length, 0.0f);
+          for (const auto& box : near_)
+            if (engine::PhysicsWorld::Meets(box, end, currentPosition)) {
+              same = false;
+              break;
+            }
+        }
+        if (!same) {
+          cast.origin = currentPosition;
+          cast.length = length;
+          cast.hit = engine::Physics::Raycast(currentPosition, down, cast.info, length);
+        }
+        rayHit = cast.hit;
+        const engine::RaycastHit& hit = cast.info;
         engine::Vec3 candidate;
         if (!rayHit) {
           candidate = currentPosition + down * length;
@@ -69,6 +121,10 @@ void RCLPG::Generate() {
       }
     }
   }
+  casts_.resize(ray);
+  castWorld_ = physics;
+  castSerial_ = physics ? physics->changeSerial() : 0;
+  castTriggers_ = triggers;
 }
 
 }  // namespace vorlane

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/base/Bounds.h"
 #include "engine/base/Vec.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 
 namespace vorlane {
@@ -36,6 +39,20 @@ class RCLPG : public engine::Component {
   engine::Vec3 currentPosition{0.0f};
   bool rayHit = false;
   std::vector<engine::Vec3> positions;
+
+ private:
+  // Each ray's last answer, kept while the physics world notes no change near it.
+  struct Cast {
+    engine::Vec3 origin{0.0f};
+    float length = 0.0f;
+    bool hit = false;
+    engine::RaycastHit info;
+  };
+  std::vector<Cast> casts_;
+  std::vector<engine::PhysicsWorld::ChangedBox> near_;
+  engine::PhysicsWorld* castWorld_ = nullptr;
+  std::uint64_t castSerial_ = 0;
+  bool castTriggers_ = false;
 };
 
 }  // namespace vorlane

@@ -450,4 +450,68 @@ TEST_F(ColliderQueryTest, MeshColliderIsSolidGroundForRaysAndBodies) {
   EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
 }
 
+// A ray whose reach meets no box noted since a serial answers as it did then: every way the
+// world changes for queries must note a box where it happened, and only there.
+TEST_F(ColliderQueryTest, ChangesAreNotedWhereTheyHappen) {
+  enum Change { kNothing, kFarMoves, kNearMoves, kNearTurns, kNearOff, kMade, kBodyPlaced, kBodyFlies };
+  struct Case {
+    const char* what;
+    Change change;
+    bool nearRay;  // the change lies along the ray through the near box
+  };
+  const Case cases[] = {
+      {"nothing", kNothing, false},
+      {"a far box moves", kFarMoves, false},
+      {"the near box moves", kNearMoves, true},
+      {"the near box turns in place", kNearTurns, true},
+      {"the near box is switched off", kNearOff, true},
+      {"a box is made under the ray", kMade, true},
+      {"a body is placed on the ray", kBodyPlaced, true},
+      {"a body's own step carries it onto the ray", kBodyFlies, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset(AssetsDir());
+    PhysicsWorld& physics = world().System<PhysicsWorld>();
+    BoxCollider* near = Box("Near", Vec3(0, 0, 0));
+    BoxCollider* far = Box("Far", Vec3(30, 0, 0));
+    GameObject* ball = Make("Ball", Vec3(20, 50, 20));
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    Step(3);
+    const std::uint64_t since = physics.changeSerial();
+    RaycastHit before;
+    const bool hitBefore = physics.Raycast({0, 5, 0}, {0, -1, 0}, &before, 10.0f);
+    switch (c.change) {
+      case kNothing: Step(); break;
+      case kFarMoves: far->transform().SetPosition({40, 0, 0}); Step(); break;
+      case kNearMoves: near->transform().SetPosition({0, 0.2f, 0}); Step(); break;
+      case kNearTurns: near->transform().SetRotation(Euler({0, 90, 0})); Step(); break;
+      case kNearOff: near->SetEnabled(false); break;
+      case kMade: Box("New", Vec3(0, -3, 0)); break;
+      case kBodyPlaced: ball->transform().SetPosition({0, 2, 0}); Step(); break;
+      case kBodyFlies:
+        body->isKinematic = false;
+        body->useGravity = false;
+        ball->transform().SetPosition({1.2f, 2, 0});
+        physics.SyncTransforms();
+        body->SetVelocity(Vec3(-60, 0, 0));  // 1.2 m in one step
+        physics.PhysicsStep(0.02f);
+        ASSERT_NEAR(body->position().x, 0.0f, 0.05f);
+        break;
+    }
+    const bool changed = physics.ChangedWithin(since, Vec3(0, -5, 0), Vec3(0, 5, 0));
+    EXPECT_EQ(changed, c.nearRay);
+    if (!changed) {
+      RaycastHit after;
+      EXPECT_EQ(physics.Raycast({0, 5, 0}, {0, -1, 0}, &after, 10.0f), hitBefore);
+      EXPECT_EQ(after.point, before.point);
+      EXPECT_TRUE(after.collider == before.collider.Get());
+    }
+    // Far from every change: nothing.
+    EXPECT_FALSE(physics.ChangedWithin(since, Vec3(-30, -5, -30), Vec3(-30, 5, -30)));
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
@@ -64,6 +66,46 @@ TEST_F(RCLPGTest, AnEmptyBoxBecomesFiftyOnEachAxisAndZeroCellsCountAsOne) {
   // One cell per axis: only the rays through the centre count, ending 100 below their tops.
   EXPECT_EQ(grid->positions, (std::vector<Vec3>{Vec3(0, -50, 0), Vec3(0, -100, 0)}));
   EXPECT_EQ(grid->currentStep, 1);
+}
+
+// A grid keeps each ray's answer while nothing near it changes: frame after frame it must give
+// what a grid working everything out anew gives, as a body falls through it and colliders
+// move, change their tag or leave.
+TEST_F(RCLPGTest, KeptAnswersMatchAFreshGridAsThingsChange) {
+  engine::GameObject* floor = Make("Floor", Vec3(0, -0.5f, 0));
+  floor->SetTag("Ground");
+  floor->AddComponent<engine::BoxCollider>()->size = Vec3(40, 1, 40);
+  engine::GameObject* crate = Make("Crate", Vec3(10, 0.5f, 10));
+  crate->SetTag("Ground");
+  auto* crateBox = crate->AddComponent<engine::BoxCollider>();
+  engine::GameObject* ball = Make("Ball", Vec3(-2, 5, -2));
+  ball->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  ball->AddComponent<engine::Rigidbody>();
+  const auto setUp = [](RCLPG& grid) {
+    grid.ProbeVolume.extents = Vec3(4);
+    grid.Subdivisions = Vec3(2);
+    grid.TagGroundAccountingObject = {"Ground"};
+  };
+  auto* grid = MakeWith<RCLPG>("Probes");
+  setUp(*grid);
+  grid->Auto = true;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 25) crate->transform().SetPosition({0, 0.5f, 0});  // onto a probe column
+    if (frame == 28) crate->SetTag("Untagged");
+    if (frame == 31) crateBox->SetEnabled(false);
+    if (frame == 34) floor->transform().SetPosition({0, -1.5f, 0});
+    Step();
+    auto* fresh = MakeWith<RCLPG>("Fresh");
+    setUp(*fresh);
+    fresh->Generate();
+    EXPECT_EQ(grid->positions, fresh->positions);
+    EXPECT_EQ(grid->rayHit, fresh->rayHit);
+    EXPECT_EQ(grid->currentPosition, fresh->currentPosition);
+    world().Destroy(&fresh->gameObject());
+  }
+  // The ball came to rest on the floor over one of the probes.
+  EXPECT_LT(ball->transform().position().y, 1.0f);
 }
 
 }  // namespace
