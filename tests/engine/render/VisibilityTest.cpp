@@ -203,7 +203,9 @@ TEST_F(VisibilityTest, RenderersThatComeBackAreSeenAgain) {
     Step();
     ASSERT_TRUE(thing->isVisible());
     c.off(*thing);
-    Step(2);
+    Step();
+    Make("stir");  // the pass works its list out again without the one switched off
+    Step();
     EXPECT_FALSE(thing->isVisible());
     c.on(*thing);
     Step();

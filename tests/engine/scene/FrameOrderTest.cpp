@@ -170,6 +170,29 @@ TEST_F(FrameOrderTest, AComponentWokenDuringAWalkRunsWhereTheWalkHasNotPassed) {
     world().DestroyImmediate(&waker->gameObject());
     world().DestroyImmediate(target);
   }
+
+  // One woken before it ever started starts at the next frame and joins every walk of it.
+  for (bool activate : {false, true}) {
+    SCOPED_TRACE(activate);
+    Probe::Calls().clear();
+    auto* waker = MakeWith<Waker>("waker");
+    GameObject* target = Make("t");
+    if (activate) target->SetActive(false);
+    auto* probe = target->AddComponent<Probe>();
+    if (!activate) probe->SetEnabled(false);
+    waker->target = target;
+    waker->activate = activate;
+    Step(2);
+    waker->armed = true;
+    Step();
+    EXPECT_EQ(CountOf("t:Start"), 0);
+    Step();
+    EXPECT_EQ(CountOf("t:Start"), 1);
+    EXPECT_EQ(CountOf("t:Update"), 1);
+    EXPECT_EQ(CountOf("t:LateUpdate"), 1);
+    world().DestroyImmediate(&waker->gameObject());
+    world().DestroyImmediate(target);
+  }
 }
 
 TEST_F(FrameOrderTest, ActivatingAParentAwakensTheWholeSubtreeBeforeAnyEnable) {
