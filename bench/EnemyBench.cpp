@@ -7,8 +7,8 @@
 // libraries alone: the town's static colliders as boxes, 31 capsules steered at the player with
 // a detection sphere each, every contact and overlap read after each step, the same number of
 // sight rays and the same number of path searches as the engine run made. "allocs" is heap
-// allocations per frame once warm; "per_enemy" is what each walker adds to the frame without
-// the crowd (BusyFrame/Engine/0).
+// allocations per frame once warm (the crowd settled round the player); "per_enemy" is what
+// each walker adds to the frame without the crowd (BusyFrame/Engine/0).
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -61,6 +61,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxEnemies = 30;
 constexpr int kFrames = 600;
+// Twenty seconds before the measured frames: the crowd reaches the player and settles round it,
+// so the contact lists, pools and kept paths have grown to what steady play needs.
+constexpr int kWarmFrames = 600;
 constexpr double kFrame = 1.0 / 30.0;
 constexpr float kFixed = 0.02f;
 
@@ -170,7 +173,7 @@ void BM_BusyFrameEngine(benchmark::State& state) {
     gMeasured.enemyStarts.push_back(e.transform.position);
     mgr->SpawnEnemy(e, e.transform, true);
   }
-  for (int i = 0; i < 60; ++i) {  // warm: first paths, pools, caches
+  for (int i = 0; i < kWarmFrames; ++i) {  // warm: first paths, pools, caches
     c->Advance(kFrame);
     world.Tick();
   }

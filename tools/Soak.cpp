@@ -8,8 +8,10 @@
 //   build/default/soak [--minutes N] [--seed N] [--assets DIR] [--data-dir DIR]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,11 +35,16 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/WorldScriptHost.h"
+#include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScriptProbes.h"
 #include "game/core/Settings.h"
+#include "game/enemies/EnemyArea.h"
+#include "game/enemies/EnemySpawnManager.h"
+#include "game/enemies/ZombieAI.h"
+#include "game/items/GameItem.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/UIManager.h"
@@ -55,6 +62,8 @@ constexpr int kFramesPerMinute = 30 * 60;
 constexpr int kBaselineMinute = 3;
 constexpr double kMaxMemoryGrowth = 1.5;
 constexpr double kMaxObjectGrowth = 2.0;
+// A later visit to an area may keep what the fights there left (bodies, pickups), not more.
+constexpr double kMaxAreaObjectGrowth = 1.25;
 
 struct Options {
   int minutes = 60;
@@ -112,7 +121,10 @@ class SoakInput final : public engine::InputSource {
 
   void Sample(float time, int frame, engine::InputState& out) override {
     time_ = time;
-    if (segment_ && !segment_->finished()) {
+    // A segment plays on a few frames past its last event, so that its last tap is let go
+    // over the widget it pressed (a press that just vanishes is no click).
+    if (segment_ && segment_->finished() && afterFinish_ < kFinishFrames) ++afterFinish_;
+    if (SegmentRunning()) {
       segment_->Sample(time - segmentStart_, frame, out);
       return;
     }
@@ -129,13 +141,16 @@ class SoakInput final : public engine::InputSource {
     auto script = std::make_unique<engine::ScriptedInputSource>();
     if (!script->Parse(text, "soak segment")) return false;
     segment_ = std::move(script);
+    afterFinish_ = 0;
     host_ = std::make_unique<engine::WorldScriptHost>(world_, *segment_);
     vorlane::AddGameProbes(*host_);
     segmentStart_ = time_;
     return true;
   }
   // The segment that played to its end or failed; its host goes first.
-  bool SegmentRunning() const { return segment_ && !segment_->finished(); }
+  bool SegmentRunning() const {
+    return segment_ && (!segment_->finished() || afterFinish_ < kFinishFrames);
+  }
   bool SegmentFailed() const { return segment_ && segment_->failed(); }
   void EndSegment() {
     host_.reset();
@@ -153,6 +168,8 @@ class SoakInput final : public engine::InputSource {
   std::unique_ptr<engine::ScriptedInputSource> segment_;
   std::unique_ptr<engine::WorldScriptHost> host_;
   std::vector<std::string> tapped_;
+  static constexpr int kFinishFrames = 3;
+  int afterFinish_ = 0;
   float time_ = 0.0f;
   float segmentStart_ = 0.0f;
 };
@@ -166,12 +183,32 @@ struct Figures {
   int segments = 0;
   int segmentsFailed = 0;
   int fights = 0;
+  int enemiesSpawned = 0;
   int warnings = 0;
   int errors = 0;
   long memoryBaseline = -1, memoryMax = 0;
   size_t objectsBaseline = 0, objectsMax = 0;
+  // Live objects and memory at the first minute spent in each area, against which later
+  // visits are held: a leak across area loads shows as a visit that keeps more.
+  struct AreaMark {
+    std::string area;
+    size_t objects = 0;
+    long memory = 0;
+  };
+  std::vector<AreaMark> areaMarks;
+  size_t worstAreaObjects = 0;
+  std::string worstArea;
+  // A digest of the run's state minute by minute: two runs with one seed print the same.
+  std::uint64_t digest = 1469598103934665603ull;
   std::vector<std::string> failures;
 };
+
+void Digest(Figures& f, std::string_view text) {
+  for (unsigned char c : text) {
+    f.digest ^= c;
+    f.digest *= 1099511628211ull;
+  }
+}
 
 bool InPlay() {
   vorlane::PlayerMotion* m = PlayerManager::motion();
@@ -191,6 +228,44 @@ std::optional<std::string> NearbyUsable(engine::World& world, std::mt19937& rng)
   }
   if (near.empty()) return std::nullopt;
   return near[std::uniform_int_distribution<size_t>(0, near.size() - 1)(rng)];
+}
+
+constexpr int POLICE_PISTOL = 10;
+
+// The player of a new game gets a pistol and bullets, so that fights are fought with shots too.
+void Arm() {
+  vorlane::PlayerData* pd = PlayerManager::playerData();
+  if (!pd) return;
+  pd->AddBullets(90, vorlane::GunType::Pistol);
+  PlayerManager::EquipGun(vorlane::GameItem::Create(POLICE_PISTOL));
+}
+
+// A fight brought to the player: a few walkers of an enemy area of the soak's own (an object of
+// the current area, so it goes with the next load), round the player and coming for it.
+int SpawnFight(engine::World& world, int index, std::mt19937& rng) {
+  engine::Transform* player = PlayerManager::playerTransform();
+  vorlane::EnemySpawnManager* mgr = Manager::enemyList();
+  if (!player || !mgr) return 0;
+  const std::string id = fmt::format("SoakFight{}", index);
+  auto* area = world.CreateGameObject(id)->AddComponent<vorlane::EnemyArea>();
+  area->areaId = id;
+  const int n = std::uniform_int_distribution<int>(2, 4)(rng);
+  const float turn = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(rng);
+  for (int i = 0; i < n; ++i) {
+    vorlane::SpawnEntry e;
+    e.id = std::to_string(i + 1);
+    e.spawnTemplate = "Walker";
+    e.initialState = vorlane::SpawnEntry::SpawnState::Attacking;
+    const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    const float r = std::uniform_real_distribution<float>(5.0f, 8.0f)(rng);
+    e.transform.position = player->position() + engine::Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+    area->spawnEntries.push_back(e);
+  }
+  area->Init(area->UnrestoredState());
+  int spawned = 0;
+  for (vorlane::SpawnEntry& e : area->spawnEntries)
+    if (mgr->SpawnEnemy(e, e.transform, true)) ++spawned;
+  return spawned;
 }
 
 // The minute's checks: transforms, objects, memory, and a save read back in a fresh World.
@@ -227,7 +302,30 @@ void CheckMinute(engine::World& world, const Options& options, int minute, Figur
                                        kBaselineMinute));
   }
 
+  const std::string here = Manager::areaName();
   vorlane::PlayerData* live = PlayerManager::playerData();
+  Digest(f, fmt::format("{}|{}|{}|{}|{}", minute, here, objects, live ? live->gamePhase : -1,
+                        live ? live->credits : -1));
+  if (engine::Transform* p = PlayerManager::playerTransform())
+    Digest(f, fmt::format("{:.3f},{:.3f},{:.3f}", p->position().x, p->position().y,
+                          p->position().z));
+  if (minute >= kBaselineMinute && InPlay() && !here.empty()) {
+    auto mark = std::find_if(f.areaMarks.begin(), f.areaMarks.end(),
+                             [&](const Figures::AreaMark& m) { return m.area == here; });
+    if (mark == f.areaMarks.end()) {
+      f.areaMarks.push_back({here, objects, memory});
+    } else {
+      const size_t growth = objects > mark->objects ? objects - mark->objects : 0;
+      if (growth > f.worstAreaObjects) {
+        f.worstAreaObjects = growth;
+        f.worstArea = here;
+      }
+      if (static_cast<double>(objects) > static_cast<double>(mark->objects) * kMaxAreaObjectGrowth)
+        f.failures.push_back(fmt::format("minute {}: {} holds {} live objects, past {}x the {} of "
+                                         "its first visit", minute, here, objects,
+                                         kMaxAreaObjectGrowth, mark->objects));
+    }
+  }
   if (!InPlay() || !live) return;
   if (!Manager::AutoSave(false)) {
     f.failures.push_back(fmt::format("minute {}: the auto-save failed", minute));
@@ -311,7 +409,9 @@ int Run(const Options& options) {
   int stickFrames = 0;
   // The schedule, in simulated seconds: an area load every 5 minutes, a death every 7 and a
   // game phase change every 11, each as soon as the player is free for it.
-  long long nextAreaLoad = 150, nextDeath = 400, nextPhase = 600;
+  long long nextAreaLoad = 150, nextDeath = 400, nextPhase = 600, nextFight = 100;
+  bool armed = false;
+  int fightIndex = 0;
   int areaTurn = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   const long long frames = static_cast<long long>(o.minutes) * kFramesPerMinute;
@@ -336,6 +436,7 @@ int Run(const Options& options) {
       if (Manager* m = Manager::instance()) m->skipIntro = true;
       Manager::OnNewGame(true);
       ++f.newGames;
+      armed = false;
       continue;
     }
     if (!InPlay()) {
@@ -352,6 +453,21 @@ int Run(const Options& options) {
       continue;
     }
     vorlane::PlayerData* pd = PlayerManager::playerData();
+    if (!armed && pd) {
+      Arm();
+      armed = true;
+    }
+    if (secondIndex >= nextFight) {
+      nextFight = secondIndex + 170;
+      const int spawned = SpawnFight(world, ++fightIndex, rng);
+      f.enemiesSpawned += spawned;
+      if (spawned > 0 &&
+          input->StartSegment(R"({"events": [{"time": 1, "do": "fight", "timeout": 40}]})")) {
+        ++f.segments;
+        ++f.fights;
+      }
+      continue;
+    }
     if (secondIndex >= nextPhase) {
       nextPhase = secondIndex + 660;
       if (pd && pd->gamePhase < 5) {
@@ -408,13 +524,20 @@ int Run(const Options& options) {
               wall, o.seed);
   std::printf("  areas loaded %d, phase changes %d, deaths %d, new games %d, saves %d\n",
               f.areaLoads, f.phaseChanges, f.deaths, f.newGames, f.saves);
-  std::printf("  segments %d (%d fights, %d ended early), enemies killed %d\n", f.segments,
-              f.fights, f.segmentsFailed, summary.enemiesKilled());
+  std::printf("  segments %d (%d fights, %d ended early), enemies brought %d, killed %d\n",
+              f.segments, f.fights, f.segmentsFailed, f.enemiesSpawned, summary.enemiesKilled());
   std::printf("  live objects %zu at minute %d, at most %zu; memory %ld KiB at minute %d, at most %ld KiB\n",
               f.objectsBaseline, kBaselineMinute, f.objectsMax, f.memoryBaseline, kBaselineMinute,
               f.memoryMax);
+  for (const Figures::AreaMark& m : f.areaMarks)
+    std::printf("  %s: %zu live objects and %ld KiB at its first visit\n", m.area.c_str(),
+                m.objects, m.memory);
+  if (!f.worstArea.empty())
+    std::printf("  most kept on a later visit: %zu more live objects in %s\n", f.worstAreaObjects,
+                f.worstArea.c_str());
   std::printf("  log: %d warnings, %d errors (%s)\n", f.warnings, f.errors,
               (o.dataDir / "soak.log").c_str());
+  std::printf("  digest %016llx\n", static_cast<unsigned long long>(f.digest));
   for (const std::string& failure : f.failures) std::printf("  FAILED %s\n", failure.c_str());
   std::printf("soak: %s\n", f.failures.empty() ? "passed" : "failed");
   return f.failures.empty() ? 0 : 2;

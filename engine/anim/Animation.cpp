@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/base/Quaternion.h"
+#include "engine/base/Scratch.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/scene/Transform.h"
@@ -173,10 +174,10 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Sample() {
-  std::vector<AnimationState*> on;
+  Scratch<AnimationState*> on;
   for (auto& s : states_)
-    if (s->enabled_) on.push_back(s.get());
-  ApplyPose(on);
+    if (s->enabled_) on->push_back(s.get());
+  ApplyPose(*on);
 }
 
 void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
@@ -193,7 +194,9 @@ void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
     Vec3 additive{0.0f};
     bool hasAdditive = false;
   };
-  std::vector<Channel> channels;
+  // Lent lists: a pose every frame allocates nothing once warm.
+  Scratch<Channel> channelList;
+  std::vector<Channel>& channels = *channelList;
   auto channelOf = [&](const TransformCurve& c) -> Channel& {
     auto it = std::find_if(channels.begin(), channels.end(), [&](const Channel& ch) {
       return *ch.path == c.path && ch.property == c.property;
@@ -212,11 +215,14 @@ void Animation::ApplyPose(const std::vector<AnimationState*>& states) {
     ch.layerWeight = 0.0f;
   };
   // Blended clips, highest layer first.
-  std::vector<AnimationState*> order;
+  Scratch<AnimationState*> orderList;
+  std::vector<AnimationState*>& order = *orderList;
   for (AnimationState* s : states)
     if (s->weight_ > 0.0f) order.push_back(s);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const AnimationState* a, const AnimationState* b) { return a->layer_ > b->layer_; });
+  // A stable insertion sort: a handful of states, and std::stable_sort would take a buffer.
+  for (size_t i = 1; i < order.size(); ++i)
+    for (size_t j = i; j > 0 && order[j - 1]->layer_ < order[j]->layer_; --j)
+      std::swap(order[j - 1], order[j]);
   for (AnimationState* s : order) {
     const float pos = AnimClip::WrappedPosition(s->wrapMode(), s->time_ / s->clip_->length);
     for (const TransformCurve& c : s->clip_->curves) {
@@ -273,9 +279,10 @@ void Animation::Advance(float dt) {
     std::shared_ptr<const AnimClip> keep;  // handlers may replace the clip
     std::vector<const AnimationEvent*> events;
   };
-  std::vector<AnimationState*> shown;
-  std::vector<AnimationState*> finished;
-  std::vector<Pending> pending;
+  Scratch<AnimationState*> shownList, finishedList;
+  std::vector<AnimationState*>& shown = *shownList;
+  std::vector<AnimationState*>& finished = *finishedList;
+  std::vector<Pending> pending;  // allocates only on a frame that crosses an event
   for (auto& up : states_) {
     AnimationState& s = *up;
     if (!s.enabled_) continue;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/RecordReader.h"
+#include "engine/base/Scratch.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/World.h"
 
@@ -43,14 +44,16 @@ void AnimationSystem::Unregister(Animation& a) {
 void AnimationSystem::AnimationPass(float dt) {
   const float unscaled = world().time().unscaledDeltaTime();
   // Handlers may enable, disable or destroy animators: walk a copy of the list.
-  std::vector<Ref<Animator>> animators = animators_;
-  for (const auto& r : animators) {
+  Scratch<Ref<Animator>> animators;
+  animators->assign(animators_.begin(), animators_.end());
+  for (const auto& r : *animators) {
     Animator* a = r.Get();
     if (!a || !a->isActiveAndEnabled()) continue;
     a->Advance(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
   }
-  std::vector<Ref<Animation>> animations = animations_;
-  for (const auto& r : animations) {
+  Scratch<Ref<Animation>> animations;
+  animations->assign(animations_.begin(), animations_.end());
+  for (const auto& r : *animations) {
     Animation* a = r.Get();
     if (!a || !a->isActiveAndEnabled()) continue;
     a->Advance(dt);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullMixer.h"
 #include "engine/audio/SdlMixer.h"
+#include "engine/base/Scratch.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -82,8 +83,9 @@ void AudioSystem::PushListener() {
 void AudioSystem::BeginFrame() {
   PushListener();
   mixer_->Advance(world().time().unscaledDeltaTime());
-  std::vector<Ref<AudioSource>> sources = sources_;
-  for (const auto& r : sources)
+  Scratch<Ref<AudioSource>> sources;
+  sources->assign(sources_.begin(), sources_.end());
+  for (const auto& r : *sources)
     if (AudioSource* s = r.Get()) s->Sync();
   mixer_->Commit();
 }

@@ -45,16 +45,20 @@ void Input::SetSource(std::unique_ptr<InputSource> source) {
 }
 
 void Input::BeginFrame(float time, int frame) {
-  InputState next;
-  if (source_) source_->Sample(time, frame, next);
+  // Copies, not moves: assigning into a kept map reuses its nodes, so steady input costs no
+  // allocation from frame to frame.
+  if (source_)
+    source_->Sample(time, frame, sample_);
+  else
+    sample_ = InputState{};
 
   // Names the game does not know are dropped, and values kept to the axis range.
-  std::erase_if(next.axes, [](const auto& a) { return !IsAxis(a.first); });
-  for (auto& [name, value] : next.axes) value = std::clamp(value, -1.0f, 1.0f);
-  std::erase_if(next.buttons, [](const std::string& b) { return !IsButton(b); });
+  std::erase_if(sample_.axes, [](const auto& a) { return !IsAxis(a.first); });
+  for (auto& [name, value] : sample_.axes) value = std::clamp(value, -1.0f, 1.0f);
+  std::erase_if(sample_.buttons, [](const std::string& b) { return !IsButton(b); });
 
-  previous_ = std::move(current_);
-  current_ = std::move(next);
+  previous_ = current_;
+  current_ = sample_;
   Edges(previous_.buttons, current_.buttons, buttonsDown_, buttonsUp_);
   Edges(previous_.keys, current_.keys, keysDown_, keysUp_);
   UpdateTouches();

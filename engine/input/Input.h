@@ -71,6 +71,7 @@ class Input {
   std::unique_ptr<InputSource> source_;
   InputState previous_;
   InputState current_;
+  InputState sample_;  // what the source fills; kept so its lists keep their storage
   std::set<std::string, std::less<>> buttonsDown_;
   std::set<std::string, std::less<>> buttonsUp_;
   std::set<KeyCode> keysDown_;

@@ -8,7 +8,8 @@ namespace engine {
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // Fills `out` (fresh each frame) with the state at the start of the frame.
+  // Fills `out` with the state at the start of the frame. `out` still holds the previous
+  // frame's sample (its storage is reused), so a source assigns it whole before adding to it.
   virtual void Sample(float time, int frame, InputState& out) = 0;
 };
 

@@ -407,7 +407,7 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view fileName
   pendingReleases_.clear();
   lastRan_ = 0.0;
   activeSince_.reset();
-  recentLines_.clear();
+  ClearRecentLines();
 
   auto fail = [&](const std::string& what) {
     events_.clear();

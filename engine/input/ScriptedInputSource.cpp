@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInputSource.h"
 
+#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -51,8 +52,26 @@ void ScriptedInputSource::OnLogLine(LogLevel, std::string_view text) {
   }
   if (milestone_ < milestones_.size() && text.find(milestones_[milestone_]) != std::string_view::npos)
     ++milestone_;
-  if (recentLines_.size() == MAX_RECENT_LINES) recentLines_.pop_front();
-  recentLines_.emplace_back(text);
+  if (stopped_) return;  // no step waits any more
+  KeepRecentLine(text);
+}
+
+void ScriptedInputSource::KeepRecentLine(std::string_view text) {
+  const size_t size = recentLines_.size();
+  if (recentCount_ < size) {
+    recentLines_[(recentStart_ + recentCount_) % size].assign(text);
+    ++recentCount_;
+  } else if (size < MAX_RECENT_LINES) {
+    // Full but may grow: the oldest line first again, then one more slot.
+    std::rotate(recentLines_.begin(), recentLines_.begin() + static_cast<long>(recentStart_),
+                recentLines_.end());
+    recentStart_ = 0;
+    recentLines_.emplace_back(text);
+    ++recentCount_;
+  } else {
+    recentLines_[recentStart_].assign(text);  // the oldest goes
+    recentStart_ = (recentStart_ + 1) % size;
+  }
 }
 
 bool ScriptedInputSource::PlayPart(std::string_view from, std::string_view to) {
@@ -166,8 +185,8 @@ void ScriptedInputSource::Apply(const Event& e) {
 bool ScriptedInputSource::Holds(const Event& e) {
   for (const ScriptCondition& c : e.any) {
     if (c.kind == ScriptCondition::Kind::Log) {
-      for (const std::string& line : recentLines_)
-        if (line.find(c.text) != std::string::npos) return true;
+      if (AnyRecentLine([&](const std::string& line) { return line.find(c.text) != std::string::npos; }))
+        return true;
       continue;
     }
     std::optional<std::string> value = host_ ? host_->Probe(c.text) : std::nullopt;
@@ -288,7 +307,7 @@ void ScriptedInputSource::Sample(float time, int frame, InputState& out) {
     ++next_;
     lastRan_ = time;
     activeSince_.reset();
-    recentLines_.clear();
+    ClearRecentLines();
   }
   out = state_;
 }

@@ -82,7 +82,18 @@ class ScriptedInputSource : public InputSource {
   ScriptHost* host_ = nullptr;
   double lastRan_ = 0.0;                // when the previous event ran
   std::optional<double> activeSince_;   // when the blocking event at next_ became due
-  std::deque<std::string> recentLines_; // lines logged since the previous event ran
+  // Lines logged since the previous event ran: a ring of kept strings whose storage is reused,
+  // so a game that logs every frame costs the script no allocation.
+  std::vector<std::string> recentLines_;
+  size_t recentStart_ = 0, recentCount_ = 0;
+  void KeepRecentLine(std::string_view text);
+  void ClearRecentLines() { recentStart_ = recentCount_ = 0; }
+  template <typename F>
+  bool AnyRecentLine(F&& f) const {
+    for (size_t i = 0; i < recentCount_; ++i)
+      if (f(recentLines_[(recentStart_ + i) % recentLines_.size()])) return true;
+    return false;
+  }
 };
 
 }  // namespace engine

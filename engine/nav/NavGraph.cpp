@@ -23,6 +23,7 @@ constexpr int TAG_SLOTS = 15;
 constexpr int MAX_QUERY_NODES = 8192;
 constexpr int MAX_PATH_POLYS = 4096;
 constexpr int MAX_STRAIGHT_POINTS = 1024;
+constexpr size_t kUsualPathPoints = 32;
 // How far from a path's start or end a polygon may be to count as under it.
 constexpr float PATH_END_REACH = 1.0f;
 // Nearest-point searches start this wide and grow to maxNearestDistance.
@@ -460,7 +461,9 @@ void NavGraph::FindPath(Vec3 start, Vec3 end, std::uint32_t tags, Path& path) co
   if (dtStatusFailed(pulled) || pointCount <= 0)
     return fail(PathStatus::None, "the path could not be straightened");
 
-  path.vectorPath.reserve(static_cast<size_t>(pointCount));
+  // Kept paths are taken again for other requests: give each room for a usual path at once
+  // rather than growing it answer by answer.
+  path.vectorPath.reserve(std::max<size_t>(static_cast<size_t>(pointCount), kUsualPathPoints));
   for (int i = 0; i < pointCount; ++i)
     path.vectorPath.push_back(FromFloats(&straightScratch_[static_cast<size_t>(i) * 3]));
   if (partial || dtStatusDetail(pulled, DT_BUFFER_TOO_SMALL)) {

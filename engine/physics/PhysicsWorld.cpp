@@ -816,6 +816,7 @@ void PhysicsWorld::CollectContacts() {
       // Bullet's normal points from body1 toward body0.
       Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
       if (swap) normal = -normal;
+      RoomFor(p->points, p->points.size() + 1);
       PointData& cp = p->points.emplace_back();
       cp.point = bt::ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       cp.normal = normal;
@@ -863,6 +864,7 @@ void PhysicsWorld::CollectContacts() {
     Pair& p = next_.items[i];
     if (kept > 0 && next_.items[kept - 1].SameKey(p)) {
       Pair& into = next_.items[kept - 1];
+      RoomFor(into.points, into.points.size() + p.points.size());
       into.points.insert(into.points.end(), p.points.begin(), p.points.end());
       into.impulseOnA += p.impulseOnA;
       continue;
@@ -916,10 +918,12 @@ void PhysicsWorld::QueueEvent(Phase phase, const Pair& p) {
   e.a = p.a;
   e.b = p.b;
   e.trigger = p.trigger;
-  if (phase == Phase::Exit)
+  if (phase == Phase::Exit) {
     e.points.clear();
-  else
+  } else {
+    RoomFor(e.points, p.points.size());
     e.points = p.points;
+  }
   e.impulseOnA = p.impulseOnA;
 }
 

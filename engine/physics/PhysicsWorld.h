@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -152,7 +153,13 @@ class PhysicsWorld : public WorldSystem {
     Vec3 impulseOnA{0.0f};
   };
   // Vectors whose slots are reused from step to step, so the contact lists inside keep their
-  // room: steady play allocates nothing here.
+  // room: steady play allocates nothing here. A slot's first points get room for two full
+  // manifolds at once, so slots swapped between lists do not grow one by one as a crowd
+  // gathers (trigger pairs, which have no points, take none).
+  static constexpr size_t kSlotPoints = 8;
+  static void RoomFor(std::vector<PointData>& points, size_t n) {
+    if (points.capacity() < n) points.reserve(std::max(n, kSlotPoints));
+  }
   template <typename T>
   struct Slots {
     std::vector<T> items;

@@ -52,9 +52,10 @@ void Camera::CopyFrom(const Camera& other) {
 }
 
 Camera* Camera::main(World& world) {
-  for (Camera* c : world.System<RenderSystem>().cameras())
-    if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+  // Asked several times a frame: no list.
+  return world.System<RenderSystem>().FindCamera([](Camera& c) {
+    return c.isActiveAndEnabled() && c.gameObject().CompareTag("MainCamera");
+  });
 }
 
 std::vector<Camera*> Camera::allCameras(World& world) {

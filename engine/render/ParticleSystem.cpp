@@ -7,6 +7,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Quaternion.h"
+#include "engine/base/Scratch.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -69,13 +70,27 @@ void ParticleSystem::Update() {
   Advance(dt);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
-  if (!withChildren) return {const_cast<ParticleSystem*>(this)};
-  return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+namespace {
+// The systems of an object and those under it, in the order GetComponentsInChildren gives.
+void AddSystems(const Transform& t, std::vector<ParticleSystem*>& out) {
+  for (const auto& c : t.gameObject().components())
+    if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && !p->destroying() && p->Object::IsAlive())
+      out.push_back(p);
+  for (const Transform* child : t.children()) AddSystems(*child, out);
+}
+}  // namespace
+
+void ParticleSystem::Family(bool withChildren, std::vector<ParticleSystem*>& out) const {
+  if (!withChildren)
+    out.push_back(const_cast<ParticleSystem*>(this));
+  else
+    AddSystems(transform(), out);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  Scratch<ParticleSystem*> family;
+  Family(withChildren, *family);
+  for (ParticleSystem* p : *family) {
     if (!p->playing_ || (!p->loop && p->time_ >= p->duration)) {
       p->time_ = p->paused_ ? p->time_ : 0.0f;
       p->emitCarry_ = 0.0f;
@@ -88,7 +103,9 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  Scratch<ParticleSystem*> family;
+  Family(withChildren, *family);
+  for (ParticleSystem* p : *family) {
     p->playing_ = false;
     p->paused_ = false;
     if (clear) p->particles_.clear();
@@ -96,11 +113,15 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren)) p->particles_.clear();
+  Scratch<ParticleSystem*> family;
+  Family(withChildren, *family);
+  for (ParticleSystem* p : *family) p->particles_.clear();
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren))
+  Scratch<ParticleSystem*> family;
+  Family(withChildren, *family);
+  for (ParticleSystem* p : *family)
     if (p->playing_) p->paused_ = true;
 }
 
@@ -109,7 +130,9 @@ void ParticleSystem::Emit(int n) {
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  Scratch<ParticleSystem*> family;
+  Family(withChildren, *family);
+  for (ParticleSystem* p : *family) {
     if (restart) {
       p->particles_.clear();
       p->time_ = 0.0f;
@@ -127,7 +150,9 @@ bool ParticleSystem::isEmitting() const {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-  for (ParticleSystem* p : Family(withChildren))
+  Scratch<ParticleSystem*> family;
+  Family(withChildren, *family);
+  for (ParticleSystem* p : *family)
     if (p->playing_ || !p->particles_.empty()) return true;
   return false;
 }

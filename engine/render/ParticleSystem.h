@@ -94,7 +94,8 @@ class ParticleSystem : public Component {
   Color ColorAt(const Particle& p) const;
 
  private:
-  std::vector<ParticleSystem*> Family(bool withChildren) const;
+  // This system, or it and those under it, added to a lent list.
+  void Family(bool withChildren, std::vector<ParticleSystem*>& out) const;
   void Advance(float dt);
   void AddParticles(int n);
 

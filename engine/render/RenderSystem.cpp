@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/Scratch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
@@ -104,9 +105,9 @@ void RenderSystem::UpdateVisibility() {
     }
     if (now == r->visible_) return;
     r->visible_ = now;
-    std::vector<Ref<Component>> targets;
-    for (const auto& comp : r->gameObject().components()) targets.emplace_back(comp.get());
-    for (auto& t : targets) {
+    Scratch<Ref<Component>> targets;
+    for (const auto& comp : r->gameObject().components()) targets->emplace_back(comp.get());
+    for (auto& t : *targets) {
       Component* c = t.Get();
       if (!c) continue;
       world().Guard(*c, now ? "OnBecameVisible" : "OnBecameInvisible", [&] {

@@ -34,6 +34,13 @@ class RenderSystem final : public WorldSystem {
 
   // Every camera that has woken and not gone, in the order they woke.
   std::vector<Camera*> cameras() const;
+  // The first of them the test accepts, or null; builds no list.
+  template <typename F>
+  Camera* FindCamera(F&& accept) const {
+    for (const auto& c : cameras_)
+      if (Camera* cam = c.Get(); cam && accept(*cam)) return cam;
+    return nullptr;
+  }
   // Every renderer that has woken and not gone, in the order they woke.
   std::vector<Renderer*> renderers() const;
 

@@ -47,7 +47,7 @@ void AIAnim::Awake() {
   for (engine::Collider* c : gameObject().GetComponents<engine::Collider>())
     if (!c->isTrigger) colliders_.emplace_back(c);
   if (engine::Animator* a = anim_.Get()) a->applyRootMotion = false;
-  speedQueue_.assign(static_cast<size_t>(std::max(speedBufferSize, 1)), 0.0f);
+  ResetSpeeds();
   if (engine::Rigidbody* rb = rigid_.Get()) defaultDrag_ = rb->drag;
 }
 
@@ -107,7 +107,7 @@ void AIAnim::Init() {
     rb->isKinematic = false;
     rb->SetAngularVelocity(engine::vec3::zero);
   }
-  speedQueue_.assign(static_cast<size_t>(std::max(speedBufferSize, 1)), 0.0f);
+  ResetSpeeds();
 }
 
 void AIAnim::SetStartingState(IdleState idle) {
@@ -552,10 +552,7 @@ void AIAnim::Update() {
   engine::Animator* a = anim_.Get();
   if (!ai || !a) return;
   if (stunned_) {
-    if (speedBufferSize > 1) {
-      speedQueue_.push_back(0.0f);
-      while (static_cast<int>(speedQueue_.size()) > speedBufferSize) speedQueue_.pop_front();
-    }
+    if (speedBufferSize > 1) PushSpeed(0.0f);
     return;
   }
   if ((crawling_ && useSlowCrawl && !ai->inAttackRange()) || !ai->facingDirection()) {
@@ -564,13 +561,30 @@ void AIAnim::Update() {
   }
   float s = ai->speed();
   if (speedBufferSize > 1) {
-    speedQueue_.push_back(s);
-    while (static_cast<int>(speedQueue_.size()) > speedBufferSize) speedQueue_.pop_front();
+    PushSpeed(s);
     float sum = 0.0f;
-    for (float v : speedQueue_) sum += v;
+    for (float v : speedRing_) sum += v;
     s = sum / static_cast<float>(speedBufferSize);
   }
   a->SetFloat(H::speed, s);
+}
+
+void AIAnim::ResetSpeeds() {
+  speedRing_.assign(static_cast<size_t>(std::max(speedBufferSize, 1)), 0.0f);
+  speedHead_ = 0;
+}
+
+void AIAnim::PushSpeed(float s) {
+  if (speedRing_.size() != static_cast<size_t>(std::max(speedBufferSize, 1))) ResetSpeeds();
+  speedRing_[speedHead_] = s;
+  speedHead_ = (speedHead_ + 1) % speedRing_.size();
+}
+
+std::vector<float> AIAnim::speedQueue() const {
+  std::vector<float> out;
+  for (size_t i = 0; i < speedRing_.size(); ++i)
+    out.push_back(speedRing_[(speedHead_ + i) % speedRing_.size()]);
+  return out;
 }
 
 }  // namespace vorlane

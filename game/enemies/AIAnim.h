@@ -84,7 +84,8 @@ class AIAnim : public engine::Component {
   const std::string& queuedAttack() const { return queuedAttack_; }
   float getupTimer() const { return getupTimer_; }
   float defaultDrag() const { return defaultDrag_; }
-  const std::deque<float>& speedQueue() const { return speedQueue_; }
+  // The recent speeds the animator's speed is averaged over, oldest first.
+  std::vector<float> speedQueue() const;
 
   int attackLayer = 1;
   int actionsLayer = 2;
@@ -139,7 +140,11 @@ class AIAnim : public engine::Component {
   std::string queuedAttack_;
   std::vector<ImpactEvent> events_;
   float getupTimer_ = 0.0f;
-  std::deque<float> speedQueue_;
+  // A ring of the last speedBufferSize speeds (a fixed list: no allocation per frame).
+  std::vector<float> speedRing_;
+  size_t speedHead_ = 0;
+  void ResetSpeeds();
+  void PushSpeed(float s);
   Action knockedDownCallback_, getUpCallback_, rageCallback_, onIdleEnd_;
 };
 

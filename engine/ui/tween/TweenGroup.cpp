@@ -1,6 +1,7 @@
 #include "engine/ui/tween/TweenGroup.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Scratch.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -132,15 +133,17 @@ std::shared_ptr<Tween> TweenGroup::Find(const std::string& key) const {
 }
 
 void TweenGroup::Advance(float scaled, float unscaled, float gameClock) {
-  // A callback may start tweens in this group or kill it: walk a copy.
-  auto copy = tweens_;
-  for (Entry& e : copy) {
-    float dt = e.tween->timeBase() == TimeBase::Scaled     ? scaled
-               : e.tween->timeBase() == TimeBase::Unscaled ? unscaled
-                                                           : gameClock;
-    e.tween->Advance(dt);
+  // A callback may start tweens in this group or kill it: walk a copy (a lent list, so a
+  // frame of running tweens allocates nothing).
+  Scratch<std::shared_ptr<Tween>> copy;
+  for (const Entry& e : tweens_) copy->push_back(e.tween);
+  for (const std::shared_ptr<Tween>& t : *copy) {
+    float dt = t->timeBase() == TimeBase::Scaled     ? scaled
+               : t->timeBase() == TimeBase::Unscaled ? unscaled
+                                                     : gameClock;
+    t->Advance(dt);
   }
-  copy.clear();
+  copy->clear();
   // Killed tweens leave. A finished one stays while someone holds it (it may be played
   // again, e.g. in reverse); otherwise nothing can restart it and it leaves too.
   std::erase_if(tweens_, [](const Entry& e) {

@@ -1,5 +1,6 @@
 #include "engine/ui/tween/Tweens.h"
 
+#include "engine/base/Scratch.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -23,9 +24,9 @@ void Tweens::AfterLateUpdate() {
   float unscaled = t.unscaledDeltaTime();
   float game = gameClock_ ? gameClock_() : unscaled;
   // A callback may make a new group: walk the names first.
-  std::vector<TweenGroup*> groups;
-  for (auto& [name, g] : groups_) groups.push_back(g.get());
-  for (TweenGroup* g : groups) g->Advance(scaled, unscaled, game);
+  Scratch<TweenGroup*> groups;
+  for (auto& [name, g] : groups_) groups->push_back(g.get());
+  for (TweenGroup* g : *groups) g->Advance(scaled, unscaled, game);
 }
 
 }  // namespace engine

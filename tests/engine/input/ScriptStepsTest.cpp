@@ -2,6 +2,7 @@
 // run's milestone and forbidden-line checks.
 #include <map>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -128,6 +129,36 @@ TEST_F(ScriptStepsTest, AWaitSeesOnlyLinesLoggedSinceThePreviousStep) {
   EXPECT_EQ(script->failure(),
             "event 2 (\"the blow lands\"): waited 1 s for the log line \"HIT\"");
   EXPECT_TRUE(script->stopped());
+}
+
+// A wait looks back over the last 4096 lines: older ones drop out first, the newest are seen
+// however many came before, and a step that ran forgets them all.
+TEST_F(ScriptStepsTest, AWaitSeesTheNewestLinesOfALongStretch) {
+  Use(R"({"events": [
+    {"time": 0, "do": "wait", "log": "FIRST", "timeout": 100},
+    {"after": 0, "do": "wait", "log": "SECOND", "timeout": 100},
+    {"after": 0, "do": "hold", "button": "Fire"}
+  ]})");
+  const auto noise = [&](int n) {
+    for (int i = 0; i < n; ++i) Say(fmt::format("enemy[{}] walks on along its path", i));
+  };
+  Say("FIRST");
+  noise(5000);
+  Frames(2);
+  EXPECT_FALSE(input.GetButton("Fire"));
+  noise(3000);
+  Say("FIRST");
+  noise(3000);
+  Frame();  // the first wait ends
+  Say("SECOND");
+  noise(4096);
+  Frames(2);
+  EXPECT_FALSE(input.GetButton("Fire"));
+  Say("SECOND");
+  noise(4095);
+  Frames(2);
+  EXPECT_TRUE(input.GetButton("Fire"));
+  EXPECT_FALSE(script->failed()) << script->failure();
 }
 
 TEST_F(ScriptStepsTest, AWaitThatTimesOutNamesItsStepAndWhatTheProbeSaid) {

@@ -139,7 +139,7 @@ TEST_F(AIAnimTest, WhileStunnedZerosFillTheSpeedQueue) {
   AIAnim* d = z_->animController();
   z_->SetStunned(true);
   Step(4);
-  EXPECT_EQ(d->speedQueue(), (std::deque<float>{0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(d->speedQueue(), (std::vector<float>{0.0f, 0.0f, 0.0f}));
   EXPECT_FLOAT_EQ(anim().GetFloat("Speed"), 0.0f);
   z_->SetStunned(false);
 }
