@@ -30,6 +30,8 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -251,14 +253,22 @@ int SpawnFight(engine::World& world, int index, std::mt19937& rng) {
   area->areaId = id;
   const int n = std::uniform_int_distribution<int>(2, 4)(rng);
   const float turn = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(rng);
-  for (int i = 0; i < n; ++i) {
+  // Places in sight of the player with floor under them, so that the walkers come and can be
+  // shot (not behind a wall of the room the player stands in).
+  const std::uint32_t walls = engine::LayerMask::GetMask("Default", "Walls");
+  const engine::Vec3 up(0.0f, 1.2f, 0.0f);
+  constexpr int kTries = 16;
+  for (int i = 0; i < kTries && static_cast<int>(area->spawnEntries.size()) < n; ++i) {
+    const float a = turn + 6.2831853f * static_cast<float>(i) / kTries;
+    const float r = std::uniform_real_distribution<float>(4.0f, 7.0f)(rng);
+    const engine::Vec3 at = player->position() + engine::Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+    if (engine::Physics::Linecast(player->position() + up, at + up, walls)) continue;
+    if (!engine::Physics::Raycast(at + up, engine::Vec3(0.0f, -1.0f, 0.0f), 2.5f)) continue;
     vorlane::SpawnEntry e;
-    e.id = std::to_string(i + 1);
+    e.id = std::to_string(area->spawnEntries.size() + 1);
     e.spawnTemplate = "Walker";
     e.initialState = vorlane::SpawnEntry::SpawnState::Attacking;
-    const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const float r = std::uniform_real_distribution<float>(5.0f, 8.0f)(rng);
-    e.transform.position = player->position() + engine::Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+    e.transform.position = at;
     area->spawnEntries.push_back(e);
   }
   area->Init(area->UnrestoredState());
