@@ -134,6 +134,9 @@ class GunManager : public engine::Component {
   static constexpr float RAY_BACK_OFF = 0.2f;
 
  private:
+  // How far behind the muzzle a shot's ray starts: at least RAY_BACK_OFF, and back to the
+  // player's own axis, so that a body the muzzle is already inside (point blank) is struck.
+  float ShotBackOff(engine::Vec3 muzzle, engine::Vec3 dir) const;
   void Reload(bool showBarrelSmoke);
   void FinishReload();
   void EndRunningReload();

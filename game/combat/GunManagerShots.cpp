@@ -53,6 +53,14 @@ bool CastShot(engine::Vec3 origin, engine::Vec3 dir, float range, std::uint32_t 
 
 }  // namespace
 
+float GunManager::ShotBackOff(engine::Vec3 muzzle, engine::Vec3 dir) const {
+  const engine::Transform* player = PlayerManager::playerTransform();
+  if (!player) return RAY_BACK_OFF;
+  engine::Vec3 ahead = muzzle - player->position();
+  ahead.y = 0.0f;
+  return std::max(RAY_BACK_OFF, engine::Dot(ahead, dir) + RAY_BACK_OFF);
+}
+
 float GunManager::BurstFactor(int burstCount, int efficientBurst, float spreadCoefficient) {
   if (efficientBurst == 0) return 1.0f;
   const float n = static_cast<float>(burstCount);
@@ -116,7 +124,9 @@ void GunManager::FireGun(bool headShot, ITargetable* target) {
     if (Health* h = target->health.Get()) crit = ApplyDamageToTarget(*h, true, push);
     normal = -dir;
   } else {
-    if (!CastShot(origin - RAY_BACK_OFF * dir, dir, BULLET_RANGE, layerMask, bulletHitInfo_))
+    const float back = ShotBackOff(origin, dir);
+    if (!CastShot(origin - back * dir, dir, BULLET_RANGE + back - RAY_BACK_OFF, layerMask,
+                  bulletHitInfo_))
       return;
     struck = bulletHitInfo_.transform();
     engine::GameObject& go = struck->gameObject();
@@ -127,7 +137,7 @@ void GunManager::FireGun(bool headShot, ITargetable* target) {
     }
     point = bulletHitInfo_.point;
     normal = bulletHitInfo_.normal;
-    distance = bulletHitInfo_.distance;
+    distance = bulletHitInfo_.distance - (back - RAY_BACK_OFF);
   }
   SetTracerDistance(tracer, distance);
   if (struck) SpawnCollisionParticles(*struck, point, normal, crit, true, distance);
@@ -149,7 +159,10 @@ void GunManager::FireShotgunRaycast() {
     engine::Transform* tracer = SpawnTracer(start, rotation);
     const engine::Vec3 dir = engine::Normalize(rotation * FORWARD);
     const engine::Vec3 push = dir * data->forcePerShot;
-    if (!CastShot(start - RAY_BACK_OFF * dir, dir, data->shotRange, layerMask, hit)) continue;
+    const float back = ShotBackOff(start, dir);
+    if (!CastShot(start - back * dir, dir, data->shotRange + back - RAY_BACK_OFF, layerMask, hit))
+      continue;
+    hit.distance -= back - RAY_BACK_OFF;
     engine::Transform* struck = hit.transform();
     engine::GameObject& go = struck->gameObject();
     bool crit = false;

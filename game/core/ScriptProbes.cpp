@@ -14,7 +14,9 @@
 #include "game/core/objectives/ObjectiveData.h"
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
+#include "game/combat/IMotion.h"
 #include "game/combat/ITargetable.h"
+#include "game/combat/Vision.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/EnemyInfoHUD.h"
 #include "game/ui/ItemUISlot.h"
@@ -162,6 +164,17 @@ void AddGameProbes(engine::WorldScriptHost& host) {
     const bool shown = ui->notificationGO && ui->notificationGO->activeInHierarchy();
     if (!shown || !ui->notificationLabel) return std::string();
     return ui->notificationLabel->text();
+  });
+  // An enemy close enough to be fighting the player (what a save point refuses); asked
+  // without the game's own per-target log lines.
+  host.SetProbe("combat", []() -> std::optional<std::string> {
+    Vision* v = PlayerManager::vision();
+    if (!v) return std::nullopt;
+    for (ITargetable* t : v->targets()) {
+      Health* h = t ? t->health.Get() : nullptr;
+      if (IMotion* m = h ? h->iMotion() : nullptr; m && m->inCombat()) return Flag(true);
+    }
+    return Flag(false);
   });
   host.SetProbe("reloading", []() -> std::optional<std::string> {
     GunManager* gun = PlayerManager::gunManager();

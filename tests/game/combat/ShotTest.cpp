@@ -175,5 +175,19 @@ TEST_F(ShotTest, EachSlugIntoABodyRollsItsOwnHit) {
   EXPECT_EQ(wall->GetComponent<BreakableItem>()->hits(), pd().slugs);
 }
 
+// At point blank the muzzle is already inside the body in front: each slug's ray starts back
+// on the player's own axis, so the body is struck all the same.
+TEST_F(ShotTest, SlugsStrikeABodyTheMuzzleIsAlreadyInside) {
+  Equip(PUMP_SHOTGUN, 30);
+  const engine::Vec3 dir = ShotDirection();
+  engine::GameObject* close = Box("Close", gm().spawnPoint()->position(),
+                                  engine::Vec3(1.0f, 6.0f, 0.6f), "Props");
+  close->transform().SetRotation(engine::LookRotation(dir));
+  close->AddComponent<BreakableItem>();
+  Step(1, 0.02f);
+  ASSERT_TRUE(gm().PullTrigger());
+  EXPECT_EQ(close->GetComponent<BreakableItem>()->hits(), pd().slugs);
+}
+
 }  // namespace
 }  // namespace vorlane

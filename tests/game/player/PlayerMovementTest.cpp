@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Quaternion.h"
 #include "engine/pool/SpawnPool.h"
 #include "game/core/Settings.h"
@@ -83,6 +84,19 @@ TEST_F(PlayerMovementTest, TheControlsGoingOffStopsARunningPlayer) {
   ui().EnableSticks(true);
   RunFor(1.0f);
   EXPECT_GT(GroundSpeed(), 1.0f);
+}
+
+// A pump shotgun's rechamber takes the arms off the gun until its clip's end: the clip plays
+// on the sample's shooting layer, and its end gives them back, so the next shell can be fired.
+TEST_F(PlayerMovementTest, TheRechamberClipGivesTheArmsBackAtItsEnd) {
+  engine::Animator& anim = *player().gameObject().GetComponent<engine::Animator>();
+  motion().ikDeactivate = true;
+  anim.SetBool("Rechamber", true);
+  RunFor(0.2f);
+  EXPECT_TRUE(motion().deactivate());
+  RunFor(1.5f);
+  EXPECT_FALSE(anim.GetBool("Rechamber"));  // the clip's first event took the request
+  EXPECT_FALSE(motion().deactivate());
 }
 
 TEST_F(PlayerMovementTest, TheMeasuredSpeedHasNoSpikeAfterAWarp) {
