@@ -20,6 +20,7 @@ void FogOfWar::Configure(Vec3 origin, float worldSize, int cells) {
   blocked_.assign(n, 0);
   blockers_.assign(n, 0);
   ++gridVersion_;
+  appliedValid_ = false;
   lit_.clear();
   for (auto& r : records_) r->DropBuffer();
 }
@@ -30,6 +31,7 @@ void FogOfWar::TearDown() {
   std::fill(explored_.begin(), explored_.end(), 0);
   std::fill(playerVisible_.begin(), playerVisible_.end(), 0);
   lit_.clear();
+  appliedValid_ = false;
   for (auto& r : records_) {
     r->DropBuffer();
     r->visibleToPlayer = false;
@@ -39,6 +41,7 @@ void FogOfWar::TearDown() {
 std::shared_ptr<FogRevealerRecord> FogOfWar::CreateRevealer(std::string name) {
   auto r = std::make_shared<FogRevealerRecord>();
   r->name = std::move(name);
+  appliedValid_ = false;
   records_.push_back(r);
   return r;
 }
@@ -59,6 +62,7 @@ bool FogOfWar::revealing() const {
 
 void FogOfWar::DeleteRevealer(const std::shared_ptr<FogRevealerRecord>& record) {
   std::erase(records_, record);
+  appliedValid_ = false;  // its place may go to a new record
 }
 
 int FogOfWar::CellOf(Vec3 p) const {
@@ -162,7 +166,7 @@ bool FogOfWar::ClearLine(int from, int to) const {
   return true;
 }
 
-void FogOfWar::Reveal(FogRevealerRecord& r) {
+bool FogOfWar::Rework(FogRevealerRecord& r) {
   bool recompute = !r.cached || r.lineOfSight == LineOfSight::EveryUpdate;
   const float outer = r.outer * radiusScale, inner = r.inner * radiusScale;
   FogRevealerRecord::Worked& w = r.worked;
@@ -205,6 +209,10 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
     r.cached = true;
     w = {true, r.position, inner, outer, r.lineOfSight, gridVersion_};
   }
+  return recompute;
+}
+
+void FogOfWar::Reveal(const FogRevealerRecord& r) {
   for (int cell : r.cells) {
     size_t i = static_cast<size_t>(cell);
     // A line-of-sight record only learns what the player could see; it lights nothing.
@@ -221,11 +229,22 @@ void FogOfWar::Reveal(FogRevealerRecord& r) {
 
 void FogOfWar::UpdateNow() {
   if (visible_.empty()) Configure(origin_, worldSize_, cells_);
-  // Only the cells lit last time need clearing: the grid is large and mostly dark.
-  for (size_t i : lit_) visible_[i] = playerVisible_[i] = 0;
-  lit_.clear();
-  for (auto& r : records_)
-    if (r->isActive) Reveal(*r);
+  active_.clear();
+  bool same = appliedValid_;
+  for (auto& r : records_) {
+    if (!r->isActive) continue;
+    active_.push_back(r.get());
+    if (Rework(*r)) same = false;
+  }
+  // The same records with the same cells light the same grid.
+  if (!same || active_ != applied_) {
+    // Only the cells lit last time need clearing: the grid is large and mostly dark.
+    for (size_t i : lit_) visible_[i] = playerVisible_[i] = 0;
+    lit_.clear();
+    for (const FogRevealerRecord* r : active_) Reveal(*r);
+    applied_ = active_;
+    appliedValid_ = true;
+  }
   for (auto& r : records_) r->visibleToPlayer = !r->playerSight && IsVisibleToPlayer(r->position);
   updatedThisFrame_ = true;
   ++updates_;

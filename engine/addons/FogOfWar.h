@@ -72,7 +72,9 @@ class FogOfWar final : public WorldSystem {
   int CellOf(Vec3 p) const;  // -1 outside
   Vec3 CenterOf(int cell) const;
   bool ClearLine(int from, int to) const;
-  void Reveal(FogRevealerRecord& r);
+  // Works the record's cells out where they may have changed; true when it did.
+  bool Rework(FogRevealerRecord& r);
+  void Reveal(const FogRevealerRecord& r);
   void ChangeBlocker(const Bounds& box, int delta);
   bool BlockedCell(size_t cell) const { return blocked_[cell] || blockers_[cell] > 0; }
 
@@ -88,6 +90,9 @@ class FogOfWar final : public WorldSystem {
   std::vector<size_t> lit_;  // cells set visible by the last update
   std::vector<std::shared_ptr<FogRevealerRecord>> records_;
   std::uint64_t gridVersion_ = 1;  // bumped when the grid or its walls change
+  // The records the grid was last lit from: while they and their cells stay, it stands.
+  std::vector<const FogRevealerRecord*> active_, applied_;
+  bool appliedValid_ = false;
 };
 
 }  // namespace engine

@@ -249,18 +249,24 @@ TEST_F(FogOfWarTest, KeptWorkMatchesAFreshFogAsTheRecordMovesAndWallsChange) {
     float outer;
     float scale;
     int wallAt;  // x of a wall cell column toggled before the update, or 99 for none
+    bool lamp;   // a second record lights the ground too
   };
   const Case cases[] = {
-      {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99},  {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99},
-      {{0.9f, 0, 0.1f}, 5.0f, 1.0f, 99},  {{0.9f, 0, 0.1f}, 5.0f, 1.0f, 2},
-      {{0.2f, 0, 0.8f}, 5.0f, 1.0f, 99},  {{1.6f, 0, 0.8f}, 5.0f, 1.0f, 99},
-      {{1.6f, 0, 0.8f}, 5.0f, 1.0f, 2},   {{1.6f, 0, 0.8f}, 6.0f, 1.0f, 99},
-      {{1.6f, 0, 0.8f}, 3.0f, 2.0f, -2},  {{-1.4f, 0, 0.8f}, 3.0f, 2.0f, 99},
-      {{-1.1f, 0, 0.3f}, 3.0f, 2.0f, -2}, {{30.0f, 0, 0.0f}, 3.0f, 2.0f, 99},
+      {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99, false},  {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99, false},
+      {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99, true},   {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99, true},
+      {{0.5f, 0, 0.5f}, 5.0f, 1.0f, 99, false},  {{0.9f, 0, 0.1f}, 5.0f, 1.0f, 99, false},
+      {{0.9f, 0, 0.1f}, 5.0f, 1.0f, 2, false},   {{0.2f, 0, 0.8f}, 5.0f, 1.0f, 99, false},
+      {{1.6f, 0, 0.8f}, 5.0f, 1.0f, 99, true},   {{1.6f, 0, 0.8f}, 5.0f, 1.0f, 2, true},
+      {{1.6f, 0, 0.8f}, 6.0f, 1.0f, 99, false},  {{1.6f, 0, 0.8f}, 3.0f, 2.0f, -2, false},
+      {{-1.4f, 0, 0.8f}, 3.0f, 2.0f, 99, false}, {{-1.1f, 0, 0.3f}, 3.0f, 2.0f, -2, false},
+      {{30.0f, 0, 0.0f}, 3.0f, 2.0f, 99, false},
   };
   auto rec = fog().CreateRevealer("Player");
   rec->inner = 1.0f;
   rec->lineOfSight = LineOfSight::EveryUpdate;
+  auto lamp = fog().CreateRevealer("Lamp");
+  lamp->position = {-5.5f, 0, -5.5f};
+  lamp->outer = 2.0f;
   std::map<int, bool> on;  // the wall columns toggled so far
   int row = 0;
   for (const Case& c : cases) {
@@ -273,6 +279,7 @@ TEST_F(FogOfWarTest, KeptWorkMatchesAFreshFogAsTheRecordMovesAndWallsChange) {
     fog().radiusScale = c.scale;
     rec->position = c.position;
     rec->outer = c.outer;
+    lamp->isActive = c.lamp;
     fog().UpdateNow();
 
     FogOfWar fresh(world());
@@ -285,6 +292,10 @@ TEST_F(FogOfWarTest, KeptWorkMatchesAFreshFogAsTheRecordMovesAndWallsChange) {
     same->inner = 1.0f;
     same->outer = c.outer;
     same->lineOfSight = LineOfSight::EveryUpdate;
+    auto otherLamp = fresh.CreateRevealer("Lamp");
+    otherLamp->position = lamp->position;
+    otherLamp->outer = lamp->outer;
+    otherLamp->isActive = c.lamp;
     fresh.UpdateNow();
     EXPECT_EQ(rec->cells, same->cells);
     for (int z = 0; z < 20; ++z)
