@@ -1,6 +1,7 @@
 // An hour (by default) of seeded play at headless speed: random input mixed with scripted
-// segments (walks to usable objects, fights, the respawn), with area loads, game phase changes
-// and deaths brought about on a schedule. Every simulated minute it checks that no transform
+// segments (walks to usable objects, fights, the answer to a window, the respawn after any
+// death), with area loads, game phase changes, deaths and walkers round the player brought
+// about on a schedule. Every simulated minute it checks that no transform
 // holds a NaN, that live objects and memory stay within bounds across area loads, and that a
 // save is made and reads back whole in a fresh World. Prints its figures; exits non-zero when a
 // check failed.
@@ -180,6 +181,8 @@ struct Figures {
   int areaLoads = 0;
   int phaseChanges = 0;
   int deaths = 0;
+  int scheduledDeaths = 0;
+  int respawns = 0;
   int newGames = 0;
   int saves = 0;
   int segments = 0;
@@ -230,6 +233,17 @@ std::optional<std::string> NearbyUsable(engine::World& world, std::mt19937& rng)
   }
   if (near.empty()) return std::nullopt;
   return near[std::uniform_int_distribution<size_t>(0, near.size() - 1)(rng)];
+}
+
+// The buttons that move a window on or close it, in the order they are tried.
+std::optional<std::string> WindowButton(engine::World& world) {
+  static const char* const kButtons[] = {
+      "Manager/UI/MessageWindow/Panel/NoteClose", "Manager/UI/MessageWindow/Panel/OkButton",
+      "Manager/UI/MessageWindow/Panel/ActionButton", "Manager/UI/LootWindow/Row1",
+      "Manager/UI/VendorWindow/Root/CloseButton", "Manager/UI/PauseMenu/ResumeButton"};
+  for (const char* path : kButtons)
+    if (world.Find(path)) return std::string(path);
+  return std::nullopt;
 }
 
 constexpr int POLICE_PISTOL = 10;
@@ -398,6 +412,7 @@ int Run(const Options& options) {
     log.AddSink([&f, logFile](engine::LogLevel level, std::string_view text) {
       if (level == engine::LogLevel::Warning) ++f.warnings;
       if (level == engine::LogLevel::Error) ++f.errors;
+      if (text == "RESPAWN") ++f.respawns;
       if (*logFile) *logFile << text << '\n';
     });
   };
@@ -420,7 +435,7 @@ int Run(const Options& options) {
   // The schedule, in simulated seconds: an area load every 5 minutes, a death every 7 and a
   // game phase change every 11, each as soon as the player is free for it.
   long long nextAreaLoad = 150, nextDeath = 400, nextPhase = 600, nextFight = 100;
-  bool armed = false;
+  bool armed = false, wasDead = false, respawning = false;
   int fightIndex = 0;
   int areaTurn = 0;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -437,9 +452,29 @@ int Run(const Options& options) {
     if (!second) continue;
     const long long secondIndex = (frame + 1) / 30;
 
+    // A death, scheduled or in a fight, ends what was playing; the respawn button is pressed
+    // once it shows.
+    vorlane::Health* health = PlayerManager::playerHealth();
+    const bool dead = health && health->dead();
+    if (dead && !wasDead) {
+      ++f.deaths;
+      if (input->SegmentRunning()) input->EndSegment();
+      respawning = false;
+    }
+    wasDead = dead;
+    if (dead && !respawning && !input->SegmentRunning()) {
+      if (input->StartSegment(R"({"events": [
+            {"time": 0, "do": "tap", "widget": "RespawnButton", "timeout": 15}]})")) {
+        ++f.segments;
+        respawning = true;
+      }
+      continue;
+    }
     if (input->SegmentRunning()) continue;
     if (input->SegmentFailed()) ++f.segmentsFailed;
     input->EndSegment();
+    respawning = false;
+    if (dead) continue;  // the respawn's tap went wrong: once more on the next second
 
     // Back at the title hub (a new run, or the end of the game): a new game.
     if (Manager::state() == vorlane::GameState::MainMenu && !Manager::loading()) {
@@ -450,10 +485,14 @@ int Run(const Options& options) {
       continue;
     }
     if (!InPlay()) {
-      // A window is up (a story line, a message): answer it.
-      if (chance(0.5) && input->StartSegment(R"({"events": [
-            {"time": 0, "do": "tap", "widget": "ActionButton", "timeout": 1}]})"))
-        ++f.segments;
+      // A window is up (a story line, a note, loot, the vendor, the pause menu): answer it
+      // with the first of its buttons that shows.
+      if (std::optional<std::string> button = WindowButton(world); button && chance(0.5)) {
+        if (input->StartSegment(fmt::format(
+                R"({{"events": [{{"time": 0, "do": "tap", "widget": "{}", "timeout": 1}}]}})",
+                *button)))
+          ++f.segments;
+      }
       continue;
     }
     if (secondIndex >= nextAreaLoad) {
@@ -469,6 +508,7 @@ int Run(const Options& options) {
     }
     if (secondIndex >= nextFight) {
       nextFight = secondIndex + 170;
+      if (pd) pd->AddBullets(30, vorlane::GunType::Pistol);  // a clip or two for each fight
       const int spawned = SpawnFight(world, ++fightIndex, rng);
       f.enemiesSpawned += spawned;
       if (spawned > 0 &&
@@ -488,14 +528,10 @@ int Run(const Options& options) {
     }
     if (secondIndex >= nextDeath) {
       nextDeath = secondIndex + 420;
-      if (vorlane::Health* h = PlayerManager::playerHealth()) {
-        h->invincible = false;
-        h->ApplyDamage(100000, false, false);
-        ++f.deaths;
-        if (input->StartSegment(R"({"events": [
-              {"time": 0, "do": "wait", "log": "SHOW DEATH", "timeout": 10},
-              {"after": 7, "do": "tap", "widget": "RespawnButton", "timeout": 10}]})"))
-          ++f.segments;
+      if (health) {
+        health->invincible = false;
+        health->ApplyDamage(100000, false, false);
+        ++f.scheduledDeaths;
       }
       continue;
     }
@@ -532,8 +568,10 @@ int Run(const Options& options) {
 
   std::printf("soak: %d simulated minutes (%lld frames) in %.1f s, seed %u\n", o.minutes, frames,
               wall, o.seed);
-  std::printf("  areas loaded %d, phase changes %d, deaths %d, new games %d, saves %d\n",
-              f.areaLoads, f.phaseChanges, f.deaths, f.newGames, f.saves);
+  std::printf("  areas loaded %d, phase changes %d, deaths %d (%d brought about, the others in "
+              "fights), respawns %d, new games %d, saves %d\n",
+              f.areaLoads, f.phaseChanges, f.deaths, f.scheduledDeaths, f.respawns, f.newGames,
+              f.saves);
   std::printf("  segments %d (%d fights, %d ended early), enemies brought %d, killed %d\n",
               f.segments, f.fights, f.segmentsFailed, f.enemiesSpawned, summary.enemiesKilled());
   std::printf("  live objects %zu at minute %d, at most %zu; memory %ld KiB at minute %d, at most %ld KiB\n",
