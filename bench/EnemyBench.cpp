@@ -1,7 +1,7 @@
-// The busy frame: after the demo's walk onto Main Street, 30 walkers spawned around the player
-// chase it across Area1's graph with their perception, path requests and attacks, for 600
-// frames at 30 frames a second (an invincible player). BusyFrame/Engine is the whole frame of
-// the game, with its parts: physics (the fixed steps and their contact and trigger messages),
+// The busy frame: after the demo's walk onto Main Street (to the police tape), 30 walkers
+// spawned around the player chase it across Area1's graph with their perception, path requests
+// and attacks, for 600 frames at 30 frames a second (an invincible player). BusyFrame/Engine
+// is the whole frame of the game, with its parts: physics (the fixed steps and their contact and trigger messages),
 // paths (the end-of-frame walk, where path requests are answered) and brains (the enemies'
 // stepping). BusyFrame/Raw does the Bullet and Detour work such a frame contains with the
 // libraries alone: the town's static colliders as boxes, 31 capsules steered at the player with
@@ -137,12 +137,18 @@ void BM_BusyFrameEngine(benchmark::State& state) {
     return;
   }
   engine::ScriptedInputSource* source = script.get();
+  // The demo's walk from the start out onto Main Street, to the police tape; the rest of the
+  // demo would go on driving the player (fights, saves, windows) through the measured frames.
+  if (!source->PlayPart("", "police tape")) {
+    state.SkipWithError("the demo has no step \"police tape\"");
+    return;
+  }
   world.input().SetSource(std::move(script));
   // The demo's steps wait on what the game shows: its probes and locators.
   engine::WorldScriptHost host(world, *source);
   vorlane::AddGameProbes(host);
   world.scenes().LoadScene("Main");
-  for (int i = 0; i < 30 * 90 && !source->stopped(); ++i) {
+  for (int i = 0; i < 30 * 180 && !source->stopped(); ++i) {
     c->Advance(kFrame);
     world.Tick();
   }
