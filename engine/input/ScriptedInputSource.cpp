@@ -297,6 +297,14 @@ void ScriptedInputSource::Sample(float time, int frame, InputState& out) {
     }
     if (!Due(events_[next_], time, frame)) break;
     const Event& e = events_[next_];
+    // A part plays on past the whole run's stops: only its own end ends it.
+    if (part_ && e.kind == Event::Kind::Stop) {
+      if (++next_ == events_.size()) {
+        stopped_ = true;
+        Finish();
+      }
+      continue;
+    }
     if (e.Discrete() && changed.contains(e.Control())) break;
     if (e.Blocking()) {
       if (Run(e, time) == Progress::Pending) break;

@@ -39,7 +39,8 @@ class ScriptedInputSource : public InputSource {
   void Finish();
   // Plays only part of the script: from the first event labelled `from` (empty: the start) up
   // to the first event labelled `to` after it, which ends the run like a "stop" without running
-  // (empty: the end). A part skips the milestone check, whose lines belong to the whole run.
+  // (empty: the end). A part plays on past `stop` events, which end the whole run only, and
+  // skips the milestone check, whose lines belong to the whole run.
   // An unknown label logs a line and leaves the script unchanged.
   bool PlayPart(std::string_view from, std::string_view to);
 

@@ -223,15 +223,16 @@ TEST_F(AppCommandLineTest, TheDemoEndsWithItsSummaryAndKeepsItsLog) {
   const std::string demo = (engine::testing::TestWorld::AssetsDir() / "scripts" / "demo.json").string();
   ASSERT_EQ(Run({"--headless", "--script", demo, "--summary"}), 0) << err_.str();
   const std::string text = out_.str();
-  EXPECT_NE(text.find("areas visited:        Area1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("objectives completed: 6\n"), std::string::npos) << text;
-  // The street's five and the gas station's pair at least, each counted once.
+  EXPECT_NE(text.find("areas visited:        Area1, Sewers\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("objectives completed: 12\n"), std::string::npos) << text;
+  // Phase 1's street, Main Street and gas station, the motel and hardware store, the pump
+  // station and the filtration room, each counted once.
   const size_t kills = text.find("enemies killed:");
   ASSERT_NE(kills, std::string::npos) << text;
-  EXPECT_GE(std::atoi(text.c_str() + kills + std::strlen("enemies killed:")), 7) << text;
-  // The objectives' auto-saves (the record and the area's two state files) and the
+  EXPECT_GE(std::atoi(text.c_str() + kills + std::strlen("enemies killed:")), 15) << text;
+  // The auto slot's record and both areas' state files, the manual slot's, and the
   // preferences the pause menu's settings wrote.
-  EXPECT_NE(text.find("save files written:   4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("save files written:   9\n"), std::string::npos) << text;
   EXPECT_NE(text.find("frames:               "), std::string::npos) << text;
   std::ifstream log(root_ / "data" / "vorlane.log");
   std::stringstream lines;

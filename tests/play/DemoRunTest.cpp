@@ -41,11 +41,30 @@ void ExpectInOrder(const engine::Log& log, const std::vector<std::string>& seque
   }
 }
 
-// The whole run of the demo, from the title hub on: its own milestones pass, and the game and
-// its auto slot end in the state the next part of the arc starts from.
-TEST_F(DemoRunTest, TheDemoPlaysItsRunAndEndsInTheStateItSaved) {
+// The whole run of the demo from the title hub: its milestones pass in order through phase 1,
+// the trading and errands of phase 2 and the sewers, up the church ladder into the town.
+TEST_F(DemoRunTest, TheWholeRunPassesItsMilestonesUpToTheChurchYard) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(RunScript(*source)) << source->failure();
+  EXPECT_EQ(source->milestonesReached(), 89u);
+  EXPECT_EQ(Manager::areaName(), "Area1");
+  EXPECT_EQ(Manager::state(), GameState::Play);
+  EXPECT_EQ(PlayerManager::playerData()->gamePhase, 4);
+  ObjectiveManager& om = *PlayerManager::objectives();
+  ASSERT_NE(om.currentObjective(), nullptr);
+  EXPECT_EQ(om.currentObjective()->id, "OpenChurch");
+  EXPECT_FALSE(PlayerManager::playerHealth()->dead());
+  EXPECT_FALSE(Logged("NOT FOUND"));
+  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
+}
+
+// The run's first phase, from the title hub to the generator: the game and its auto slot end
+// in the state the next part of the arc starts from.
+TEST_F(DemoRunTest, TheFirstPhaseEndsInTheStateItSaved) {
+  engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->PlayPart("", "phase 2"));
   ASSERT_TRUE(RunScript(*source)) << source->failure();
 
   ExpectInOrder(

@@ -330,6 +330,7 @@ TEST_F(ScriptStepsTest, APartPlaysFromOneLabelledStepToAnotherWithoutTheMileston
   const char* text = R"({"events": [
                            {"after": 0, "do": "axis", "name": "Horizontal", "value": 1, "step": "a"},
                            {"after": 0, "do": "axis", "name": "Vertical", "value": 1, "step": "b"},
+                           {"after": 0, "do": "stop", "step": "the whole run ends here"},
                            {"after": 0, "do": "axis", "name": "Horizontal", "value": -1},
                            {"after": 0, "do": "axis", "name": "Vertical", "value": -1, "step": "c"},
                            {"after": 0, "do": "stop"}],
@@ -339,7 +340,8 @@ TEST_F(ScriptStepsTest, APartPlaysFromOneLabelledStepToAnotherWithoutTheMileston
   Frames(10);
   EXPECT_TRUE(script->stopped());
   EXPECT_FALSE(script->failed()) << script->failure();
-  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f);  // "a" never ran, the one after "b" did
+  // "a" never ran; the whole run's stop was passed over, and the one after it ran
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f);
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);     // "c" ends the part without running
 
   // From a label to the end, and unknown labels, which leave the whole script to play.
