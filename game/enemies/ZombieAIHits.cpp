@@ -17,6 +17,7 @@
 #include "game/fx/FXManager.h"
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PlayerMotion.h"
 
 namespace vorlane {
 
@@ -304,7 +305,14 @@ void ZombieAI::OnDeath(FallType type) {
   if (Attacker == this) Attacker = nullptr;
   if (FXManager* fx = Manager::fx()) fx->CancelStunEvent(*this);
   StopAllBrainRoutines(false);
+  // Killed while holding the player: its attack never ends, so it lets go here, or the player
+  // would stay held with the controls off.
+  const bool holding = attackInProgress_ && !grabInProgress_ && currentAttack_ &&
+                       currentAttack_->type == AttackType::Grab;
+  if (holding)
+    if (PlayerMotion* m = PlayerManager::motion(); m && m->grabbed()) GrabRelease();
   attackInProgress_ = false;
+  grabInProgress_ = false;
   SetTargetActive(false);
   if (AIAnim* d = animController_.Get()) d->SetFallType(type);
   SetState(AIState::Dead);

@@ -86,5 +86,27 @@ TEST_F(PlayerMeleePlayTest, AnEnemyGrabsThePlayerAndTheMeleeButtonAnswersAndPush
   EXPECT_LT(walker->health()->health(), life);
 }
 
+// A walker killed while it holds the player lets go: the controls come back.
+TEST_F(PlayerMeleePlayTest, AWalkerKilledWhileItHoldsThePlayerLetsGo) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  PlayerMotion* motion = PlayerManager::motion();
+  ZombieAI* walker = Enemy("Walker", GAS_STATION);
+  ASSERT_NE(walker, nullptr);
+  for (vorlane::Attack& a : walker->specialAttacks)
+    a.useChance = a.type == AttackType::Grab ? 1.0f : 0.0f;
+  walker->ChooseNewAttack();
+  ASSERT_NO_FATAL_FAILURE(Meet(*walker, 2.0f));
+  for (int i = 0; i < 900 && !motion->grabbed(); ++i) Step();
+  ASSERT_TRUE(motion->grabbed());
+  ASSERT_FALSE(motion->allowInput);
+  walker->health()->invincible = false;
+  walker->health()->ApplyDamage(100000, false, false);
+  for (int i = 0; i < 30 && (motion->grabbed() || !motion->allowInput); ++i) Step();
+  EXPECT_TRUE(walker->health()->dead());
+  EXPECT_FALSE(motion->grabbed());
+  EXPECT_TRUE(motion->allowInput);
+}
+
 }  // namespace
 }  // namespace vorlane
