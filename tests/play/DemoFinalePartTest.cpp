@@ -27,6 +27,7 @@
 #include "game/world/puzzles/PianoPuzzle.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/play/MainStreetScenario.h"
+#include "tests/play/LoggedInOrder.h"
 
 namespace vorlane {
 namespace {
@@ -149,21 +150,6 @@ class DemoFinalePartTest : public testing::MainStreetScenario<engine::testing::T
     RunFor(1.0f);
     ASSERT_TRUE(InPlay());
   }
-
-  int FindLine(std::string_view text, int from) {
-    const auto& lines = log().Captured();
-    for (int i = from; i < static_cast<int>(lines.size()); ++i)
-      if (lines[static_cast<size_t>(i)].text.find(text) != std::string::npos) return i;
-    return -1;
-  }
-  void ExpectInOrder(const std::vector<std::string>& sequence, int from) {
-    int at = from;
-    for (const std::string& line : sequence) {
-      at = FindLine(line, at);
-      EXPECT_GE(at, 0) << "missing or out of order: " << line;
-      if (at < 0) return;
-    }
-  }
 };
 
 TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
@@ -175,7 +161,8 @@ TEST_F(DemoFinalePartTest, TheLastPartPlaysFromTheCryptToTheNextPlayThrough) {
   ASSERT_TRUE(source->PlayPart("crypt drain", ""));
   ASSERT_TRUE(RunScript(*source, 30 * 60 * 15)) << source->failure();
 
-  ExpectInOrder(
+  testing::ExpectLoggedInOrder(
+      log(),
       {// the crypt's drain down to the sewers, where the chamber raises the phase
        "Check Player Action: Enter on target: A1CryptDrain", "LOADING FILE: Auto/SewersSave.txt",
        "$N  SPAWN PT: Crypt Drain", "CHANGE GAME PHASE: 5",

@@ -17,6 +17,7 @@
 #include "game/world/Door.h"
 #include "game/world/InteractiveNPC.h"
 #include "tests/play/MainStreetScenario.h"
+#include "tests/play/LoggedInOrder.h"
 
 namespace vorlane {
 namespace {
@@ -71,21 +72,6 @@ class DemoMainStreetPartTest : public testing::MainStreetScenario<engine::testin
     office->GetComponent<Door>()->OpenDoor(true);
     RunFor(1.0f);
   }
-
-  int FindLine(std::string_view text, int from) {
-    const auto& lines = log().Captured();
-    for (int i = from; i < static_cast<int>(lines.size()); ++i)
-      if (lines[static_cast<size_t>(i)].text.find(text) != std::string::npos) return i;
-    return -1;
-  }
-  void ExpectInOrder(const std::vector<std::string>& sequence) {
-    int at = 0;
-    for (const std::string& line : sequence) {
-      at = FindLine(line, at);
-      EXPECT_GE(at, 0) << "missing or out of order: " << line;
-      if (at < 0) return;
-    }
-  }
 };
 
 TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
@@ -95,33 +81,34 @@ TEST_F(DemoMainStreetPartTest, TradesFetchesTheErrandAndGoesDownTheManhole) {
   ASSERT_TRUE(source->PlayPart("phase 2", "sewers"));
   ASSERT_TRUE(RunScript(*source, 30 * 60 * 6)) << source->failure();
 
-  ExpectInOrder({"Open NPC Window...",
-                 "$N Add GameItem: 0130000 Pump Shotgun",
-                 "Check Player Action: Speak on target: A1Vendor",
-                 "Objective complete ...setting new objective.  Completion text: He looked relieved.",
-                 "Trying to equip: Pump Shotgun in equip slot: Weapon",
-                 "Destroy item: Cigarettes",
-                 "$N  Checking Input Sequence: 0413 against : 0413",
-                 "$N Loot Request with loot: 0620100, 0450100",
-                 "$N DISPATCHED PLAYER ACTION: OpenDoorSwipe id: A1MotelRoom2Door",
-                 "Optional Objective complete ...  Completion text: Static, then a test pattern.",
-                 "$N Add GameItem: 0350100 Work Boots",
-                 "$N DISPATCHED PLAYER ACTION: KickOpenDoor id: A1HardwareDoor",
-                 "All quest items found!!!  Needs turn-in: True",
-                 "SAVE ALL DATA!!!!!",
-                 "Manual load. copy save to: ",
-                 "Confirmation Window..message: Return to the ",
-                 "Add Reward Item: Headlamp",
-                 "ADVANCE OBECTIVE FROM TURN IN",
-                 "$N- TRYING TO EQUIP: Headlamp",
-                 "$N DISPATCHED PLAYER ACTION: Press id: A1ShopRadio",
-                 "$N DISPATCHED PLAYER ACTION: Press id: A1ShopRadio",
-                 "Queue message - Rusted shut. That <Crowbar> should do it.",
-                 "$N A1Manhole UNLoCK DOOR!",
-                 "Check Player Action: Enter on target: A1Manhole",
-                 "$N- Loading Area: Area1 ; New Game: False",
-                 "LOADING FILE: SewersInteractiveObjects.bytes",
-                 "$N  SPAWN PT: Manhole Shaft"});
+  testing::ExpectLoggedInOrder(
+      log(), {"Open NPC Window...",
+              "$N Add GameItem: 0130000 Pump Shotgun",
+              "Check Player Action: Speak on target: A1Vendor",
+              "Objective complete ...setting new objective.  Completion text: He looked relieved.",
+              "Trying to equip: Pump Shotgun in equip slot: Weapon",
+              "Destroy item: Cigarettes",
+              "$N  Checking Input Sequence: 0413 against : 0413",
+              "$N Loot Request with loot: 0620100, 0450100",
+              "$N DISPATCHED PLAYER ACTION: OpenDoorSwipe id: A1MotelRoom2Door",
+              "Optional Objective complete ...  Completion text: Static, then a test pattern.",
+              "$N Add GameItem: 0350100 Work Boots",
+              "$N DISPATCHED PLAYER ACTION: KickOpenDoor id: A1HardwareDoor",
+              "All quest items found!!!  Needs turn-in: True",
+              "SAVE ALL DATA!!!!!",
+              "Manual load. copy save to: ",
+              "Confirmation Window..message: Return to the ",
+              "Add Reward Item: Headlamp",
+              "ADVANCE OBECTIVE FROM TURN IN",
+              "$N- TRYING TO EQUIP: Headlamp",
+              "$N DISPATCHED PLAYER ACTION: Press id: A1ShopRadio",
+              "$N DISPATCHED PLAYER ACTION: Press id: A1ShopRadio",
+              "Queue message - Rusted shut. That <Crowbar> should do it.",
+              "$N A1Manhole UNLoCK DOOR!",
+              "Check Player Action: Enter on target: A1Manhole",
+              "$N- Loading Area: Area1 ; New Game: False",
+              "LOADING FILE: SewersInteractiveObjects.bytes",
+              "$N  SPAWN PT: Manhole Shaft"});
 
   // Down the shaft, in play, with the Headlamp on and the next objective the pumps.
   EXPECT_EQ(Manager::areaName(), "Sewers");

@@ -19,27 +19,12 @@
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
+#include "tests/play/LoggedInOrder.h"
 
 namespace vorlane {
 namespace {
 
 using DemoRunTest = engine::testing::TestWorld;
-
-int FindLine(const engine::Log& log, std::string_view text, int from = 0) {
-  const auto& lines = log.Captured();
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[static_cast<size_t>(i)].text.find(text) != std::string::npos) return i;
-  return -1;
-}
-
-void ExpectInOrder(const engine::Log& log, const std::vector<std::string>& sequence) {
-  int at = 0;
-  for (const std::string& line : sequence) {
-    at = FindLine(log, line, at);
-    EXPECT_GE(at, 0) << "missing or out of order: " << line;
-    if (at < 0) return;
-  }
-}
 
 // The whole run of the demo from the title hub: its milestones pass in order through phase 1,
 // the trading and errands of phase 2 and the sewers, up the church ladder into the town.
@@ -67,22 +52,22 @@ TEST_F(DemoRunTest, TheFirstPhaseEndsInTheStateItSaved) {
   ASSERT_TRUE(source->PlayPart("", "phase 2"));
   ASSERT_TRUE(RunScript(*source)) << source->failure();
 
-  ExpectInOrder(
+  testing::ExpectLoggedInOrder(
       log(), {"$N- Switch Game State to: MainMenu  Last state: None", "SHOW MAIN MENU",
               "$N- On New Game. del save: False", "HIDE MAIN MENU", "$N- load player data: Default",
-              "init objective - objIndex: 0 active: False",
-              "$N- New Game.... Starting Area: Area1", "$N- Loading Area:  ; New Game: True",
-              "LOADING FILE: Area1InteractiveObjects.bytes", "Enemy area auto-save exists: False",
-              "Initialized Interactive Objects - COUNT: ",
+              "init objective - objIndex: 0 active: False", "$N- New Game.... Starting Area: Area1",
+              "$N- Loading Area:  ; New Game: True", "LOADING FILE: Area1InteractiveObjects.bytes",
+              "Enemy area auto-save exists: False", "Initialized Interactive Objects - COUNT: ",
               "$N  SPAWN PT: Back Room", "$N- Switch Game State to: Play  Last state: MainMenu",
               "ShowStory", "$N- Checkpoint MakeActive()...active checkpoint: null"});
   // The shop's first-aid box, used at full health, only said so; after the street fight it
   // healed.
-  ExpectInOrder(log(), {"Highlight on[A1ShopFirstAid]", "Message Window Close",
-                        "$N DISPATCHED PLAYER ACTION: RestoreHealth id: A1ShopFirstAid"});
+  testing::ExpectLoggedInOrder(log(),
+                               {"Highlight on[A1ShopFirstAid]", "Message Window Close",
+                                "$N DISPATCHED PLAYER ACTION: RestoreHealth id: A1ShopFirstAid"});
   // The pawnbroker's pistol hand-over and its auto-save, then the door's own one.
-  ExpectInOrder(log(), {"Equip Pistol!!", "$N- Save Folder: ", "SAVED 8 Enemy Areas",
-                        "TOTAL SAVED OBJECTS: ", "$N- Save Folder: "});
+  testing::ExpectLoggedInOrder(log(), {"Equip Pistol!!", "$N- Save Folder: ", "SAVED 8 Enemy Areas",
+                                       "TOTAL SAVED OBJECTS: ", "$N- Save Folder: "});
   EXPECT_EQ(log().Count("$N  SPAWN PT: "), 1);
   // The street's three, Main Street's two and the gas station's pair (the one they call up
   // later may or may not have come by the end).

@@ -20,6 +20,7 @@
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "tests/play/MainStreetScenario.h"
+#include "tests/play/LoggedInOrder.h"
 
 namespace vorlane {
 namespace {
@@ -42,20 +43,6 @@ constexpr int CROWBAR = 83;
 // played alone from the state the part before it leaves.
 class DemoSewersChurchTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
-  static int FindLine(const engine::Log& log, std::string_view text, int from) {
-    const auto& lines = log.Captured();
-    for (int i = from; i < static_cast<int>(lines.size()); ++i)
-      if (lines[static_cast<size_t>(i)].text.find(text) != std::string::npos) return i;
-    return -1;
-  }
-  void ExpectInOrder(const std::vector<std::string>& sequence) {
-    int at = 0;
-    for (const std::string& line : sequence) {
-      at = FindLine(log(), line, at);
-      EXPECT_GE(at, 0) << "missing or out of order: " << line;
-      if (at < 0) return;
-    }
-  }
 
   // The state the part before leaves: the manhole just climbed down in phase 2 with the
   // pawnbroker's errand done (the maintenance log's optional objective running), the Headlamp
@@ -98,36 +85,41 @@ TEST_F(DemoSewersChurchTest, ThePartPlaysFromTheShaftToTheCrypt) {
   engine::ScriptedInputSource* source = StartPart();
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(RunScript(*source, 30 * 60 * 8)) << source->failure();
-  ExpectInOrder({
-      "LOADING FILE: SewersInteractiveObjects.bytes",
-      "$N  SPAWN PT: Manhole Shaft",
-      "pump status: The panel indicates pumps <A>, <B>, and <C> are active.",
-      "$N- ENABLING DARKNESS WALL: False",
-      "CHANGE GAME PHASE: 3",
-      "END PHASE LEAD IN",
-      "Queue message - Three pumps. Three switches.",
-      "$N  Spawned Enemy: Spitter",
-      "Optional Objective complete ...  Completion text: The log stops mid-sentence.",
-      "pump status: The panel indicates pumps <B> and <C> are active.",
-      "Objective complete ...setting new objective.  Completion text: The pumps are quiet.",
-      "Init water level: 1",
-      "Objective complete ...setting new objective.  Completion text: The water dropped halfway.",
-      "CHANGE GAME PHASE: 4",
-      "END PHASE LEAD IN",
-      "Trying to equip: Police Pistol in equip slot: Weapon",
-      "Check Player Action: Enter on target: SChurchLadder",
-      "Objective complete ...setting new objective.  Completion text: Daylight. The church yard.",
-      "$N- Loading Area: Sewers ; New Game: False",
-      "$N  SPAWN PT: Church Yard",
-      "$N  Spawned Enemy: ",
-      "Objective complete ...setting new objective.  Completion text: The doors swing open.",
-      "$N DISPATCHED PLAYER ACTION: InspectNote id: A1HymnSheet",
-      "$N  Checking Input Sequence: EDCDE against : EDCDE",
-      "Objective complete ...setting new objective.  Completion text: The floor opened. A crypt.",
-      "$N DISPATCHED PLAYER ACTION: Press id: A1ChurchOrgan",
-      "$N Loot Request with loot: 0820100, 0460100, 0140000",
-      "Trying to equip: Hunting Rifle in equip slot: Weapon",
-  });
+  testing::ExpectLoggedInOrder(
+      log(),
+      {
+          "LOADING FILE: SewersInteractiveObjects.bytes",
+          "$N  SPAWN PT: Manhole Shaft",
+          "pump status: The panel indicates pumps <A>, <B>, and <C> are active.",
+          "$N- ENABLING DARKNESS WALL: False",
+          "CHANGE GAME PHASE: 3",
+          "END PHASE LEAD IN",
+          "Queue message - Three pumps. Three switches.",
+          "$N  Spawned Enemy: Spitter",
+          "Optional Objective complete ...  Completion text: The log stops mid-sentence.",
+          "pump status: The panel indicates pumps <B> and <C> are active.",
+          "Objective complete ...setting new objective.  Completion text: The pumps are quiet.",
+          "Init water level: 1",
+          "Objective complete ...setting new objective.  Completion text: The water dropped "
+          "halfway.",
+          "CHANGE GAME PHASE: 4",
+          "END PHASE LEAD IN",
+          "Trying to equip: Police Pistol in equip slot: Weapon",
+          "Check Player Action: Enter on target: SChurchLadder",
+          "Objective complete ...setting new objective.  Completion text: Daylight. The church "
+          "yard.",
+          "$N- Loading Area: Sewers ; New Game: False",
+          "$N  SPAWN PT: Church Yard",
+          "$N  Spawned Enemy: ",
+          "Objective complete ...setting new objective.  Completion text: The doors swing open.",
+          "$N DISPATCHED PLAYER ACTION: InspectNote id: A1HymnSheet",
+          "$N  Checking Input Sequence: EDCDE against : EDCDE",
+          "Objective complete ...setting new objective.  Completion text: The floor opened. A "
+          "crypt.",
+          "$N DISPATCHED PLAYER ACTION: Press id: A1ChurchOrgan",
+          "$N Loot Request with loot: 0820100, 0460100, 0140000",
+          "Trying to equip: Hunting Rifle in equip slot: Weapon",
+      });
   // Behind the darkness wall the lamp could not come off; at the church's lamp the save was
   // refused while the graves' dead fought.
   EXPECT_EQ(ItemManager::instance()->hatId(), HEADLAMP);
