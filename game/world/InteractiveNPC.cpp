@@ -146,28 +146,23 @@ void InteractiveNPC::ShowDialogue() {
 
 void InteractiveNPC::OnObjectiveDialogueStart(MessageWindow::DialogueEntry entry) {
   Log().Info("$N On Objective Dialog Start!");
-  FormatMessage(&entry.caption, false);
-  UIManager* u = Manager::ui();
-  if (!u) return;
-  engine::Ref<InteractiveNPC> self(this);
-  u->ShowDialogue(
-      entry,
-      [self] {
-        if (self) self->OnObjectiveDialogueEnd();
-      },
-      focus);
+  Speak(entry, &InteractiveNPC::OnObjectiveDialogueEnd);
 }
 
 void InteractiveNPC::OnDialogueStart(MessageWindow::DialogueEntry& entry) {
   Log().Info("$N On Dialog Start!");
+  Speak(entry, &InteractiveNPC::OnShowNPCWindow);
+}
+
+void InteractiveNPC::Speak(MessageWindow::DialogueEntry& entry, void (InteractiveNPC::*then)()) {
   FormatMessage(&entry.caption, false);
   UIManager* u = Manager::ui();
   if (!u) return;
   engine::Ref<InteractiveNPC> self(this);
   u->ShowDialogue(
       entry,
-      [self] {
-        if (self) self->OnShowNPCWindow();
+      [self, then] {
+        if (InteractiveNPC* npc = self.Get()) (npc->*then)();
       },
       focus);
 }

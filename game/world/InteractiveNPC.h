@@ -81,6 +81,8 @@ class InteractiveNPC : public InteractiveObject {
   bool inspected = false;
 
  private:
+  // Shows the entry (its caption formatted in place), then calls `then` when it closes.
+  void Speak(MessageWindow::DialogueEntry& entry, void (InteractiveNPC::*then)());
   NPCMode mode_ = NPCMode::Default;
 };
 
