@@ -48,6 +48,7 @@
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/ZombieAI.h"
 #include "game/items/GameItem.h"
+#include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 #include "game/ui/UIManager.h"
@@ -147,6 +148,11 @@ class SoakInput final : public engine::InputSource {
     afterFinish_ = 0;
     host_ = std::make_unique<engine::WorldScriptHost>(world_, *segment_);
     vorlane::AddGameProbes(*host_);
+    // The soak's fights take on only what their shots reach: an enemy behind a wall (the
+    // sewers' darkness wall) would take a whole fight's shots into the wall.
+    host_->aimer = [world = &world_, since = -1.0f]() mutable {
+      return vorlane::FightAim(*world, since, true);
+    };
     segmentStart_ = time_;
     return true;
   }
@@ -248,12 +254,15 @@ std::optional<std::string> WindowButton(engine::World& world) {
 
 constexpr int POLICE_PISTOL = 10;
 
-// The player of a new game gets a pistol and bullets, so that fights are fought with shots too.
+// A player without a gun (a new game's) gets a pistol and bullets, so that fights are fought
+// with shots too. It goes in the inventory's gun slot, so the saves keep it and every later
+// area load hands it back.
 void Arm() {
   vorlane::PlayerData* pd = PlayerManager::playerData();
-  if (!pd) return;
+  vorlane::ItemManager* items = vorlane::ItemManager::instance();
+  if (!pd || !items || items->currentGun()) return;
   pd->AddBullets(90, vorlane::GunType::Pistol);
-  PlayerManager::EquipGun(vorlane::GameItem::Create(POLICE_PISTOL));
+  items->EquipWeapon(vorlane::GameItem::Create(POLICE_PISTOL), false);
 }
 
 // A fight brought to the player: a few walkers of an enemy area of the soak's own (an object of
@@ -435,7 +444,7 @@ int Run(const Options& options) {
   // The schedule, in simulated seconds: an area load every 5 minutes, a death every 7 and a
   // game phase change every 11, each as soon as the player is free for it.
   long long nextAreaLoad = 150, nextDeath = 400, nextPhase = 600, nextFight = 100;
-  bool armed = false, wasDead = false, respawning = false;
+  bool wasDead = false, respawning = false;
   int fightIndex = 0;
   int areaTurn = 0;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -481,7 +490,6 @@ int Run(const Options& options) {
       if (Manager* m = Manager::instance()) m->skipIntro = true;
       Manager::OnNewGame(true);
       ++f.newGames;
-      armed = false;
       continue;
     }
     if (!InPlay()) {
@@ -502,10 +510,7 @@ int Run(const Options& options) {
       continue;
     }
     vorlane::PlayerData* pd = PlayerManager::playerData();
-    if (!armed && pd) {
-      Arm();
-      armed = true;
-    }
+    Arm();
     if (secondIndex >= nextFight) {
       nextFight = secondIndex + 170;
       if (pd) pd->AddBullets(30, vorlane::GunType::Pistol);  // a clip or two for each fight
@@ -537,7 +542,7 @@ int Run(const Options& options) {
     }
     // Play: fight what comes, walk to things and use them, or wander.
     float noLockYet = -1.0f;
-    if (vorlane::FightAim(world, noLockYet) && chance(0.7)) {
+    if (vorlane::FightAim(world, noLockYet, true) && chance(0.7)) {
       if (input->StartSegment(R"({"events": [{"time": 0, "do": "fight", "timeout": 20}]})")) {
         ++f.segments;
         ++f.fights;

@@ -1,9 +1,14 @@
 #include "game/core/ScriptProbes.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/data/EnumNames.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/base/Vector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/WorldScriptHost.h"
@@ -41,6 +46,8 @@ constexpr float FIGHT_RANGE = 15.0f;
 constexpr float HOLD_FIRE_PUSH = 0.5f * (Settings::AIM_INPUT_THRESHOLD + Settings::SHOOT_INPUT_THRESHOLD);
 // How long a fight waits on the short push for a head-shot lock before it fires anyway.
 constexpr float FIGHT_LOCK_PATIENCE = 2.0f;
+// Where the player's eyes are, for a fight without a gun's muzzle to look from.
+constexpr float SIGHT_HEIGHT = 1.4f;
 
 bool Alive(const ITargetable& t) {
   const Health* h = t.health.Get();
@@ -60,21 +67,44 @@ float GunReach() {
   return FIGHT_RANGE;
 }
 
+// Whether the player's shots would reach this body: no wall (anything solid that is no
+// body) stands on the line from the gun's muzzle to its aim point. One behind a wall (a
+// darkness wall's blocker, a shut door) would only take the shots into the wall. Other
+// bodies on the line don't count: they move, fall and go.
+bool InLineOfFire(const ITargetable& t, const engine::Transform& player) {
+  const GunManager* gun = PlayerManager::gunManager();
+  const engine::Transform* muzzle = gun ? gun->spawnPoint() : nullptr;
+  const engine::Vec3 from =
+      muzzle ? muzzle->position() : player.position() + engine::Vec3(0.0f, SIGHT_HEIGHT, 0.0f);
+  const engine::Vec3 to = t.target() - from;
+  const float length = engine::Magnitude(to);
+  if (length < 1e-4f) return true;
+  const std::uint32_t mask = gun && gun->layerMask ? gun->layerMask : engine::Physics::AllLayers;
+  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
+           from, to / length, length, mask, engine::QueryTriggerInteraction::Ignore)) {
+    const engine::GameObject* go = hit.gameObject();
+    if (go && !go->GetComponentInParent<Health>()) return false;
+  }
+  return true;
+}
+
 // The player's locked target while it lives and the gun reaches it, else the nearest live
-// enemy in range: a shotgun held on one beyond its reach would let a nearer one strike.
-ITargetable* FightTarget(engine::World& world) {
+// enemy in range: a shotgun held on one beyond its reach would let a nearer one strike. With
+// `reachableOnly`, either only while no wall stands between.
+ITargetable* FightTarget(engine::World& world, bool reachableOnly) {
   PlayerMotion* motion = PlayerManager::motion();
   engine::Transform* player = PlayerManager::playerTransform();
   if (!motion || !player) return nullptr;
   if (ITargetable* t = motion->target();
-      t && Alive(*t) && GroundDistance(*t, *player) <= GunReach())
+      t && Alive(*t) && GroundDistance(*t, *player) <= GunReach() &&
+      (!reachableOnly || InLineOfFire(*t, *player)))
     return t;
   ITargetable* best = nullptr;
   float bestDistance = FIGHT_RANGE;
   for (ITargetable* t : world.FindObjectsOfType<ITargetable>()) {
     if (!Alive(*t)) continue;
     const float distance = GroundDistance(*t, *player);
-    if (distance <= bestDistance) {
+    if (distance <= bestDistance && (!reachableOnly || InLineOfFire(*t, *player))) {
       best = t;
       bestDistance = distance;
     }
@@ -83,9 +113,10 @@ ITargetable* FightTarget(engine::World& world) {
 }
 }  // namespace
 
-std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince) {
+std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
+                                     bool reachableOnly) {
   engine::Transform* player = PlayerManager::playerTransform();
-  ITargetable* t = FightTarget(world);
+  ITargetable* t = FightTarget(world, reachableOnly);
   if (!t || !player) {
     aimingSince = -1.0f;
     return std::nullopt;

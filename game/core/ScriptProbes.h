@@ -25,7 +25,10 @@ void AddGameProbes(engine::WorldScriptHost& host);
 // lock to wait for (locking off, a shotgun, another target selected, or no lock after 2 s)
 // the push is full at once. With a shotgun and the target beyond its reach the push stays short: the
 // player aims and holds fire. `aimingSince` is the game time the short push for a lock began
-// (negative: none).
-std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince);
+// (negative: none). With `reachableOnly` it takes on only what the shots reach: an enemy
+// behind a wall (anything solid that is no body, between the muzzle and its aim point) is
+// left alone, as its shots would only strike the wall.
+std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
+                                     bool reachableOnly = false);
 
 }  // namespace vorlane

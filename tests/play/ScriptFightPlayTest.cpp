@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "game/core/Settings.h"
 #include "game/enemies/ZombieAI.h"
 #include "game/items/GameItem.h"
+#include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
 #include "tests/play/MainStreetScenario.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int POLICE_PISTOL = 10;
 constexpr int PUMP_SHOTGUN = 13;
+constexpr int HEADLAMP = 30;
 
 class ScriptFightPlayTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
@@ -126,6 +129,55 @@ TEST_F(ScriptFightPlayTest, AFightStepTurnsTheShotgunFromALockedTargetOutOfReach
   ASSERT_TRUE(aim);
   EXPECT_GT(aim->y, 0.9f) << "toward the walker, not back at the screamer";
   EXPECT_GE(glm::length(*aim), Settings::SHOOT_INPUT_THRESHOLD);
+}
+
+// At the foot of the sewers' shaft the idle burnt one lies behind the darkness wall, within a
+// fight's range but out of the line of fire: a fight that takes on only what its shots reach
+// takes nothing on there (its shots would all strike the wall's blocker). With the Headlamp
+// on the wall goes, and a fight shoots it dead.
+TEST_F(ScriptFightPlayTest, AFightStepTakesOnlyWhatItsShotsReach) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(Travel("Sewers", 0));
+  ASSERT_EQ(Manager::areaName(), "Sewers");
+  PlayerManager::playerHealth()->invincible = true;
+  PlayerManager::playerData()->AddBullets(90, GunType::Pistol);
+  PlayerManager::instance()->EquipGun(GameItem::Create(POLICE_PISTOL));
+  ZombieAI* burnt = Enemy("Burnt", "SEaTunnel");
+  ASSERT_NE(burnt, nullptr);
+  ASSERT_NE(burnt->health(), nullptr);
+  engine::GameObject* blocker = world().Find("SShaftBlocker");
+  ASSERT_NE(blocker, nullptr);
+  ASSERT_TRUE(blocker->activeInHierarchy());
+  const engine::Vec3 d = burnt->transform().position() - PlayerManager::playerTransform()->position();
+  ASSERT_LT(std::sqrt(d.x * d.x + d.z * d.z), 15.0f) << "within a fight's range";
+  float since = -1.0f;
+  EXPECT_TRUE(FightAim(world(), since)) << "without the check it aims into the wall";
+  since = -1.0f;
+  EXPECT_FALSE(FightAim(world(), since, true)) << "aimed into the darkness wall";
+
+  ItemManager::instance()->Replace(ItemSlot::Hat, GameItem::Create(HEADLAMP));
+  Step();
+  ASSERT_FALSE(blocker->activeInHierarchy());
+  // Within the pistol's lock, along the tunnel.
+  PlayerManager::motion()->Warp(burnt->transform().position() + engine::Vec3(4.0f, 0.0f, -0.5f),
+                                engine::LookRotation(engine::Vec3(-1.0f, 0.0f, 0.0f)));
+  engine::Physics::SyncTransforms();
+  since = -1.0f;
+  ASSERT_TRUE(FightAim(world(), since, true));
+  auto source = std::make_unique<engine::ScriptedInputSource>();
+  engine::ScriptedInputSource* script = source.get();
+  ASSERT_TRUE(script->Parse(R"({"events": [
+      {"time": 0, "do": "fight", "timeout": 40, "step": "the shaft"},
+      {"after": 0, "do": "stop"}
+    ]})", "fight.json"));
+  world().input().SetSource(std::move(source));
+  engine::WorldScriptHost host(world(), *script);
+  AddGameProbes(host);
+  host.aimer = [this, since = -1.0f]() mutable { return FightAim(world(), since, true); };
+  for (int i = 0; i < 30 * 45 && !script->stopped(); ++i) Step();
+  EXPECT_TRUE(script->stopped());
+  EXPECT_FALSE(script->failed()) << script->failure();
+  EXPECT_TRUE(burnt->health()->dead()) << "health left: " << burnt->health()->health();
 }
 
 // The pump shotgun works its slide after every shot, and fires again once it is done.
