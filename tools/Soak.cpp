@@ -33,6 +33,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -40,6 +41,7 @@
 #include "engine/ui/WorldScriptHost.h"
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetable.h"
 #include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScriptProbes.h"
@@ -228,14 +230,21 @@ bool InPlay() {
          m->allowInput && u && u->gameplayEnabled;
 }
 
-// A usable object near the player, by name.
+// A usable object near the player with no wall between (a walk is a straight push of the
+// stick), by name.
 std::optional<std::string> NearbyUsable(engine::World& world, std::mt19937& rng) {
   engine::Transform* player = PlayerManager::playerTransform();
   if (!player) return std::nullopt;
+  const std::uint32_t walls = engine::LayerMask::GetMask("Default", "Walls");
+  const engine::Vec3 up(0.0f, 1.0f, 0.0f);
   std::vector<std::string> near;
   for (vorlane::InteractiveObject* o : world.FindObjectsOfType<vorlane::InteractiveObject>()) {
     const engine::Vec3 d = o->transform().position() - player->position();
-    if (d.x * d.x + d.z * d.z < 25.0f * 25.0f) near.push_back(o->gameObject().name());
+    if (d.x * d.x + d.z * d.z >= 25.0f * 25.0f) continue;
+    if (engine::Physics::Linecast(player->position() + up, o->transform().position() + up, walls,
+                                  engine::QueryTriggerInteraction::Ignore))
+      continue;
+    near.push_back(o->gameObject().name());
   }
   if (near.empty()) return std::nullopt;
   return near[std::uniform_int_distribution<size_t>(0, near.size() - 1)(rng)];
@@ -245,14 +254,20 @@ std::optional<std::string> NearbyUsable(engine::World& world, std::mt19937& rng)
 std::optional<std::string> WindowButton(engine::World& world) {
   static const char* const kButtons[] = {
       "Manager/UI/MessageWindow/Panel/NoteClose", "Manager/UI/MessageWindow/Panel/OkButton",
-      "Manager/UI/MessageWindow/Panel/ActionButton", "Manager/UI/LootWindow/Row1",
-      "Manager/UI/VendorWindow/Root/CloseButton", "Manager/UI/PauseMenu/ResumeButton"};
+      "Manager/UI/MessageWindow/Panel/ActionButton", "Manager/UI/MessageWindow/Panel/Keypad/Close",
+      "Manager/UI/MessageWindow/Panel/Piano/Close", "Manager/UI/MessageWindow/Panel/OptionCloseButton",
+      "Manager/UI/MessageWindow/Panel/CancelButton", "Manager/UI/LootWindow/Row1",
+      "Manager/UI/LootWindow/CloseButton", "Manager/UI/ConfirmWindow/YesButton",
+      "Manager/UI/ConfirmWindow/NoButton", "Manager/UI/VendorWindow/Root/CloseButton",
+      "Manager/UI/PauseMenu/ResumeButton"};
   for (const char* path : kButtons)
     if (world.Find(path)) return std::string(path);
   return std::nullopt;
 }
 
 constexpr int POLICE_PISTOL = 10;
+// A fight with an enemy farther than this walks up to it first.
+constexpr float kCloseIn = 3.0f;
 
 // A player without a gun (a new game's) gets a pistol and bullets, so that fights are fought
 // with shots too. It goes in the inventory's gun slot, so the saves keep it and every later
@@ -471,7 +486,9 @@ int Run(const Options& options) {
       respawning = false;
     }
     wasDead = dead;
-    if (dead && !respawning && !input->SegmentRunning()) {
+    // Once the button shows: after its tap the body stays dead through the respawn's load.
+    if (dead && !respawning && !input->SegmentRunning() &&
+        world.Find("Manager/UI/DeathWindow/RespawnButton")) {
       if (input->StartSegment(R"({"events": [
             {"time": 0, "do": "tap", "widget": "RespawnButton", "timeout": 15}]})")) {
         ++f.segments;
@@ -541,9 +558,20 @@ int Run(const Options& options) {
       continue;
     }
     // Play: fight what comes, walk to things and use them, or wander.
-    float noLockYet = -1.0f;
-    if (vorlane::FightAim(world, noLockYet, true) && chance(0.7)) {
-      if (input->StartSegment(R"({"events": [{"time": 0, "do": "fight", "timeout": 20}]})")) {
+    vorlane::ITargetable* foe = vorlane::FightTarget(world, true);
+    engine::Transform* me = PlayerManager::playerTransform();
+    if (foe && me && chance(0.7)) {
+      // One that does not come (an idle body, a pathing one) is walked up to first: the lock
+      // and the unlocked shots both want it close.
+      const engine::Vec3 at = foe->transform().position();
+      const engine::Vec3 d = at - me->position();
+      const std::string fight = R"({"after": 0, "do": "fight", "timeout": 20})";
+      const std::string text =
+          d.x * d.x + d.z * d.z > kCloseIn * kCloseIn
+              ? fmt::format(R"({{"events": [{{"time": 0, "do": "walk", "point": [{:.2f}, {:.2f}, {:.2f}], "within": {}, "timeout": 8}}, {}]}})",
+                            at.x, at.y, at.z, kCloseIn - 0.5f, fight)
+              : fmt::format(R"({{"events": [{}]}})", fight);
+      if (input->StartSegment(text)) {
         ++f.segments;
         ++f.fights;
       }

@@ -88,6 +88,8 @@ bool InLineOfFire(const ITargetable& t, const engine::Transform& player) {
   return true;
 }
 
+}  // namespace
+
 // The player's locked target while it lives and the gun reaches it, else the nearest live
 // enemy in range: a shotgun held on one beyond its reach would let a nearer one strike. With
 // `reachableOnly`, either only while no wall stands between.
@@ -111,7 +113,6 @@ ITargetable* FightTarget(engine::World& world, bool reachableOnly) {
   }
   return best;
 }
-}  // namespace
 
 std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
                                      bool reachableOnly) {

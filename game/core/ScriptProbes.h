@@ -11,6 +11,8 @@ class WorldScriptHost;
 
 namespace vorlane {
 
+class ITargetable;
+
 // What an input script may ask of the game: the probes "state", "paused", "loading", "area",
 // "phase", "credits", "objective" (the current objective's id), "health" (the player's),
 // "target" (the locked target's name, empty without one) and "targetPanel" (the enemy panel's
@@ -30,5 +32,9 @@ void AddGameProbes(engine::WorldScriptHost& host);
 // left alone, as its shots would only strike the wall.
 std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
                                      bool reachableOnly = false);
+// What FightAim aims at: the locked target while it lives and the gun reaches it, else the
+// nearest live enemy within 15 m (with `reachableOnly`, either only while no wall stands
+// between); none without one.
+ITargetable* FightTarget(engine::World& world, bool reachableOnly = false);
 
 }  // namespace vorlane
