@@ -30,6 +30,7 @@
 #include "engine/ui/WorldScriptHost.h"
 #include "game/core/Manager.h"
 #include "game/core/ScriptProbes.h"
+#include "game/core/TimeStamp.h"
 
 namespace vorlane {
 
@@ -140,6 +141,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   };
   engine::World world(std::move(wo));
   world.time().targetFrameRate = 30;
+  // Its saves are stamped by that clock too, from the start's time of day: two saves a second
+  // apart on the device's clock (a run plays minutes in seconds) would tie, and which slot is
+  // the newer would turn on the moment the run was started.
+  struct ClockGuard {
+    ~ClockGuard() { TimeStamp::SetClock({}); }
+  } clockGuard;
+  if (fixedClock) {
+    TimeStamp::SetClock([start = TimeStamp::Now(), &world] {
+      return start + std::chrono::seconds{
+                         static_cast<long long>(world.time().realtimeSinceStartupAsDouble())};
+    });
+  }
   engine::RemoveStaleTempFiles(dataDir);
 
   engine::ScriptedInputSource* script = nullptr;

@@ -22,6 +22,13 @@ struct ScriptCondition {
   std::string Describe() const;
 };
 
+// A button a fight taps whenever its condition holds ("taps": [{"button", "when"}]): the
+// reload of an empty gun, the push-away of a hold.
+struct ScriptFightTap {
+  std::string button;
+  ScriptCondition when;
+};
+
 struct ScriptedInputSource::Event {
   enum class Kind { Axis, Hold, Release, Tap, Stick, Gamepad, Stop, Wait, Walk, Fight };
   // Widget, Object and Icon are pointer presses where the host locates the named target.
@@ -48,6 +55,7 @@ struct ScriptedInputSource::Event {
   // skipped rather than failing the run.
   bool optional = false;
   std::vector<ScriptCondition> any;  // a wait (or a fight) ends when one of them holds
+  std::vector<ScriptFightTap> taps;  // a fight's answers while it lasts
   // A walk: toward `name`, or toward `point`; done within `within` metres.
   std::optional<Vec3> point;
   float within = 1.0f;

@@ -298,7 +298,8 @@ class EventReader {
   }
 
   // Aims the fire stick at what the host says to fight until nothing is left to fight, or
-  // until one of its optional conditions ("until": [...]) holds.
+  // until one of its optional conditions ("until": [...]) holds; meanwhile it taps a button
+  // whenever that button's probe holds ("taps": [...]).
   bool ReadFight(Event& e) {
     e.stick = "fireStick";
     if (j_.contains("stick") && !ReadString("stick", e.stick)) return false;
@@ -309,6 +310,27 @@ class EventReader {
         ScriptCondition c;
         if (!ReadCondition(item, c, true)) return false;
         e.any.push_back(std::move(c));
+      }
+    }
+    if (const Json* taps = Field("taps")) {
+      if (!taps->is_array() || taps->empty())
+        return FailB("\"taps\" needs a list of {\"button\", \"when\"}");
+      for (const Json& item : *taps) {
+        if (!item.is_object() || !item.contains("button") || !item.contains("when"))
+          return FailB("each of \"taps\" needs \"button\" and \"when\"");
+        for (const auto& [key, value] : item.items())
+          if (key != "button" && key != "when")
+            return FailB("unknown field \"" + key + "\" in \"taps\"");
+        ScriptFightTap tap;
+        const Json& button = item["button"];
+        if (!button.is_string() || !Input::IsButton(button.get<std::string>()))
+          return FailB("unknown button " + button.dump() + " in \"taps\"");
+        tap.button = button.get<std::string>();
+        if (!ReadCondition(item["when"], tap.when, true)) return false;
+        // A log line stays seen until the fight ends: it would tap every time.
+        if (tap.when.kind != ScriptCondition::Kind::Probe)
+          return FailB("a tap's \"when\" is a probe");
+        e.taps.push_back(std::move(tap));
       }
     }
     return ReadTimeout(e, DEFAULT_FIGHT_TIMEOUT);

@@ -18,6 +18,8 @@ using Event = ScriptedInputSource::Event;
 constexpr double TIME_EPSILON = 1e-4;
 // Lines kept for a wait on a log line: a wait sees what was logged since the step before it.
 constexpr size_t MAX_RECENT_LINES = 4096;
+// A fight taps one of its buttons at most this often (seconds).
+constexpr double FIGHT_TAP_INTERVAL = 0.5;
 
 }  // namespace
 
@@ -182,28 +184,47 @@ void ScriptedInputSource::Apply(const Event& e) {
   }
 }
 
-bool ScriptedInputSource::Holds(const Event& e) {
-  for (const ScriptCondition& c : e.any) {
-    if (c.kind == ScriptCondition::Kind::Log) {
-      if (AnyRecentLine([&](const std::string& line) { return line.find(c.text) != std::string::npos; }))
-        return true;
-      continue;
-    }
-    std::optional<std::string> value = host_ ? host_->Probe(c.text) : std::nullopt;
-    if (!value) continue;
-    switch (c.test) {
-      case ScriptCondition::Test::Equals:
-        if (*value == c.value) return true;
-        break;
-      case ScriptCondition::Test::Contains:
-        if (value->find(c.value) != std::string::npos) return true;
-        break;
-      case ScriptCondition::Test::Differs:
-        if (*value != c.value) return true;
-        break;
-    }
+bool ScriptedInputSource::Holds(const ScriptCondition& c) {
+  if (c.kind == ScriptCondition::Kind::Log)
+    return AnyRecentLine(
+        [&](const std::string& line) { return line.find(c.text) != std::string::npos; });
+  std::optional<std::string> value = host_ ? host_->Probe(c.text) : std::nullopt;
+  if (!value) return false;
+  switch (c.test) {
+    case ScriptCondition::Test::Equals:
+      return *value == c.value;
+    case ScriptCondition::Test::Contains:
+      return value->find(c.value) != std::string::npos;
+    case ScriptCondition::Test::Differs:
+      return *value != c.value;
   }
   return false;
+}
+
+bool ScriptedInputSource::Holds(const Event& e) {
+  for (const ScriptCondition& c : e.any)
+    if (Holds(c)) return true;
+  return false;
+}
+
+void ScriptedInputSource::RunFightTaps(const Event& e, float time) {
+  if (fightTappedAt_.size() != e.taps.size()) fightTappedAt_.assign(e.taps.size(), -1e9);
+  for (size_t i = 0; i < e.taps.size(); ++i) {
+    const ScriptFightTap& tap = e.taps[i];
+    // The game needs a moment to answer a tap (a reload starts, a hold breaks) before the
+    // condition reads true for the next one.
+    Event press;
+    press.kind = Event::Kind::Tap;
+    press.target = Event::Target::Button;
+    press.name = tap.button;
+    if (time - fightTappedAt_[i] + TIME_EPSILON < FIGHT_TAP_INTERVAL ||
+        changed_.contains(press.Control()))
+      continue;
+    if (!Holds(tap.when)) continue;
+    Apply(press);
+    changed_.insert(press.Control());
+    fightTappedAt_[i] = time;
+  }
 }
 
 ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float time) {
@@ -256,10 +277,15 @@ ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float tim
       }
       if (late) {
         state_.sticks[e.stick] = {};
-        Fail(fmt::format("{}: still fighting after {} s", e.Label(), e.timeout));
+        // The host may say what is still being fought, which tells a lost fight from a stuck one.
+        std::optional<std::string> what = host_ ? host_->Probe("fighting") : std::nullopt;
+        Fail(what && !what->empty()
+                 ? fmt::format("{}: still fighting after {} s ({})", e.Label(), e.timeout, *what)
+                 : fmt::format("{}: still fighting after {} s", e.Label(), e.timeout));
         return Progress::Pending;
       }
       state_.sticks[e.stick] = {*aim, 1.0f, true};
+      RunFightTaps(e, time);
       return Progress::Pending;
     }
     default:
@@ -283,7 +309,8 @@ ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float tim
 void ScriptedInputSource::Sample(float time, int frame, InputState& out) {
   // Every change stays visible for at least one frame: a tap releases on the next frame, and an
   // event that would change a control already changed in this frame waits for the next one.
-  std::set<std::string> changed;
+  std::set<std::string>& changed = changed_;
+  changed.clear();
   for (const Event& release : pendingReleases_) {
     Apply(release);
     changed.insert(release.Control());
@@ -315,6 +342,7 @@ void ScriptedInputSource::Sample(float time, int frame, InputState& out) {
     ++next_;
     lastRan_ = time;
     activeSince_.reset();
+    fightTappedAt_.clear();
     ClearRecentLines();
   }
   out = state_;

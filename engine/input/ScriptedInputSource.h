@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class ScriptHost;
+struct ScriptCondition;
 
 // Plays an input timeline read from a JSON file (docs/data-formats.md, "Input scripts").
 // Events run in file order, each once its time or frame is reached; values hold until changed.
@@ -64,6 +66,9 @@ class ScriptedInputSource : public InputSource {
   void Apply(const Event& e);
   Progress Run(const Event& e, float time);
   bool Holds(const Event& e);
+  bool Holds(const ScriptCondition& c);
+  // A fight's taps whose conditions hold, each at most once per interval.
+  void RunFightTaps(const Event& e, float time);
   void Fail(std::string what);
 
   std::vector<Event> events_;
@@ -80,6 +85,8 @@ class ScriptedInputSource : public InputSource {
   std::string failure_;
   InputState state_;
   std::vector<Event> pendingReleases_;  // taps end on the following frame
+  std::set<std::string> changed_;       // controls changed in the frame being sampled
+  std::vector<double> fightTappedAt_;   // when the running fight last tapped each of its taps
   ScriptHost* host_ = nullptr;
   double lastRan_ = 0.0;                // when the previous event ran
   std::optional<double> activeSince_;   // when the blocking event at next_ became due

@@ -147,6 +147,9 @@ void ObjectiveManager::Init(const std::string& initStr) {
   currentObjectiveActivated = ParseObjectiveActive(initStr);
   optionalObjectiveActivated = ParseOptionalObjectiveActive(initStr);
   awaitingFetchTurnIn = false;
+  // The vendor's lines are unsaved: a progress read anew (a new game, a load, the next
+  // play-through) has them still to say, as after a fresh start.
+  currentObjectiveDialogueShown = false;
   const std::vector<ObjectiveData>& main = objectives();
   // A progress saved under a longer chain goes on at the chain's last objective; without a
   // chain (a damaged database) the index is kept so that the next save writes it back.

@@ -191,7 +191,8 @@ class ObjectiveManager : public engine::Component {
   bool currentObjectiveActivated = false;
   bool optionalObjectiveActivated = false;
   bool awaitingFetchTurnIn = false;
-  // Set by the vendor once it has spoken the current objective's lines; never saved.
+  // Set by the vendor once it has spoken the current objective's lines; never saved, so a
+  // progress read anew (Init) clears it.
   bool currentObjectiveDialogueShown = false;
   bool displayObjectiveCompletionText = true;
   float objectiveDisplayTime = 3.0f;

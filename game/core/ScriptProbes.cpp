@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/data/EnumNames.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/QueryTriggerInteraction.h"
@@ -88,17 +90,48 @@ bool InLineOfFire(const ITargetable& t, const engine::Transform& player) {
   return true;
 }
 
-}  // namespace
+bool Fighting(const ITargetable& t) {
+  const Health* h = t.health.Get();
+  const IMotion* m = h ? h->iMotion() : nullptr;
+  return m && m->inCombat();
+}
+
+// Whether a target beyond the gun's reach is still worth waiting for: it is fighting the
+// player and keeps coming closer. One that stays put (caught on a wall, lost on its path) is
+// given up after a while, or a shotgun would hold its fire on it for ever.
+bool Coming(ITargetable& t, float distance, FightMemory* memory, float now) {
+  if (!Fighting(t)) return false;
+  if (!memory) return true;
+  for (FightMemory::Approach& a : memory->approaches) {
+    if (a.target.Get() != &t) continue;
+    if (distance < a.nearest - FightMemory::CLOSING) {
+      a.nearest = distance;
+      a.since = now;
+    }
+    return now - a.since <= FightMemory::PATIENCE;
+  }
+  memory->approaches.push_back({engine::Ref<ITargetable>(&t), distance, now});
+  return true;
+}
 
 // The player's locked target while it lives and the gun reaches it, else the nearest live
-// enemy in range: a shotgun held on one beyond its reach would let a nearer one strike. With
-// `reachableOnly`, either only while no wall stands between.
-ITargetable* FightTarget(engine::World& world, bool reachableOnly) {
+// enemy in range that is within the gun's reach or coming at the player: a shotgun held on
+// one beyond its reach would let a nearer one strike, and one that stays out there (asleep,
+// or stuck) is no fight. With `reachableOnly`, any only while no wall stands between.
+ITargetable* PickTarget(engine::World& world, FightMemory* memory, bool reachableOnly) {
   PlayerMotion* motion = PlayerManager::motion();
   engine::Transform* player = PlayerManager::playerTransform();
   if (!motion || !player) return nullptr;
+  const float reach = GunReach();
+  const float now = world.time().time();
+  if (memory) {
+    // A pause between calls is a new fight: what was given up may come now.
+    if (now - memory->lastAsked > FightMemory::NEW_FIGHT) memory->approaches.clear();
+    memory->lastAsked = now;
+    std::erase_if(memory->approaches, [](const FightMemory::Approach& a) { return !a.target; });
+  }
   if (ITargetable* t = motion->target();
-      t && Alive(*t) && GroundDistance(*t, *player) <= GunReach() &&
+      t && Alive(*t) && GroundDistance(*t, *player) <= reach &&
       (!reachableOnly || InLineOfFire(*t, *player)))
     return t;
   ITargetable* best = nullptr;
@@ -106,18 +139,20 @@ ITargetable* FightTarget(engine::World& world, bool reachableOnly) {
   for (ITargetable* t : world.FindObjectsOfType<ITargetable>()) {
     if (!Alive(*t)) continue;
     const float distance = GroundDistance(*t, *player);
-    if (distance <= bestDistance && (!reachableOnly || InLineOfFire(*t, *player))) {
-      best = t;
-      bestDistance = distance;
-    }
+    if (distance > bestDistance) continue;
+    if (distance > reach && !Coming(*t, distance, memory, now)) continue;
+    if (reachableOnly && !InLineOfFire(*t, *player)) continue;
+    best = t;
+    bestDistance = distance;
   }
   return best;
 }
 
-std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
-                                     bool reachableOnly) {
+std::optional<engine::Vec2> Aim(engine::World& world, FightMemory& memory, bool remember,
+                                bool reachableOnly) {
+  float& aimingSince = memory.aimingSince;
   engine::Transform* player = PlayerManager::playerTransform();
-  ITargetable* t = FightTarget(world, reachableOnly);
+  ITargetable* t = PickTarget(world, remember ? &memory : nullptr, reachableOnly);
   if (!t || !player) {
     aimingSince = -1.0f;
     return std::nullopt;
@@ -149,6 +184,24 @@ std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
   if (aimingSince < 0.0f) aimingSince = now;
   if (now - aimingSince > FIGHT_LOCK_PATIENCE) return dir;
   return dir * HOLD_FIRE_PUSH;
+}
+}  // namespace
+
+ITargetable* FightTarget(engine::World& world, bool reachableOnly) {
+  return PickTarget(world, nullptr, reachableOnly);
+}
+
+std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
+                                     bool reachableOnly) {
+  FightMemory memory;
+  memory.aimingSince = aimingSince;
+  std::optional<engine::Vec2> aim = Aim(world, memory, false, reachableOnly);
+  aimingSince = memory.aimingSince;
+  return aim;
+}
+
+std::optional<engine::Vec2> FightAim(engine::World& world, FightMemory& memory) {
+  return Aim(world, memory, true, false);
 }
 
 void AddGameProbes(engine::WorldScriptHost& host) {
@@ -218,7 +271,28 @@ void AddGameProbes(engine::WorldScriptHost& host) {
     if (!motion) return std::nullopt;
     return Flag(motion->grabbed());
   });
-  host.aimer = [world, since = -1.0f]() mutable { return FightAim(*world, since); };
+  // What a fight step aims at and how the player stands, for the line of a fight that lasts
+  // too long: "Walker at 3.2 m; health 40, clip 0 and 12 rounds" ("" with nothing to fight).
+  host.SetProbe("fighting", [world]() -> std::optional<std::string> {
+    engine::Transform* player = PlayerManager::playerTransform();
+    ITargetable* t = FightTarget(*world);
+    if (!t || !player) return std::string();
+    const Health* health = PlayerManager::playerHealth();
+    const GunManager* gun = PlayerManager::gunManager();
+    const PlayerData* data = PlayerManager::playerData();
+    return fmt::format("{} at {:.1f} m{}; health {}, clip {} and {} rounds",
+                       t->gameObject().name(), GroundDistance(*t, *player),
+                       Fighting(*t) ? ", fighting" : ", not fighting",
+                       health ? health->health() : 0, gun ? gun->currentClip() : 0,
+                       data ? data->bullets() : 0);
+  });
+  // The rounds in the gun's clip.
+  host.SetProbe("clip", []() -> std::optional<std::string> {
+    GunManager* gun = PlayerManager::gunManager();
+    if (!gun) return std::nullopt;
+    return std::to_string(gun->currentClip());
+  });
+  host.aimer = [world, memory = FightMemory{}]() mutable { return FightAim(*world, memory); };
   engine::WorldScriptHost* h = &host;
   host.SetLocator("icon", [world, h](std::string_view name) -> std::optional<engine::Vec2> {
     InteractiveButton* icon = InteractiveButton::ActiveButton();

@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <vector>
+
 #include "engine/base/Vec.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class World;
@@ -18,7 +21,8 @@ class ITargetable;
 // "target" (the locked target's name, empty without one) and "targetPanel" (the enemy panel's
 // name line, "-DEAD-" once its enemy died); the locator "icon" (the action icon of a named
 // usable object while it is the active one); and the fight step's aim: the locked target while
-// it lives and the gun reaches it, else the nearest live enemy within 15 m.
+// it lives and the gun reaches it, else the nearest live enemy within 15 m that the gun
+// reaches or that is coming at the player.
 void AddGameProbes(engine::WorldScriptHost& host);
 
 // The fight step's aim from the player toward what to fight, or nothing. It aims as a player
@@ -33,8 +37,29 @@ void AddGameProbes(engine::WorldScriptHost& host);
 std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
                                      bool reachableOnly = false);
 // What FightAim aims at: the locked target while it lives and the gun reaches it, else the
-// nearest live enemy within 15 m (with `reachableOnly`, either only while no wall stands
-// between); none without one.
+// nearest live enemy within 15 m that the gun reaches or that is fighting the player (with
+// `reachableOnly`, either only while no wall stands between); none without one.
 ITargetable* FightTarget(engine::World& world, bool reachableOnly = false);
+
+// What a run of fight steps remembers between frames: the lock's wait, and how the targets
+// beyond the gun's reach have come on (one that stopped coming is left out of the fight).
+struct FightMemory {
+  // A target beyond reach must come this much closer...
+  static constexpr float CLOSING = 0.5f;
+  // ...within this many seconds to be waited for.
+  static constexpr float PATIENCE = 6.0f;
+  // Calls further apart than this are a new fight.
+  static constexpr float NEW_FIGHT = 1.0f;
+  struct Approach {
+    engine::Ref<ITargetable> target;
+    float nearest = 0.0f;
+    float since = 0.0f;
+  };
+  float aimingSince = -1.0f;
+  float lastAsked = -1e9f;
+  std::vector<Approach> approaches;
+};
+// As above, remembering across calls which targets beyond the gun's reach stopped coming.
+std::optional<engine::Vec2> FightAim(engine::World& world, FightMemory& memory);
 
 }  // namespace vorlane

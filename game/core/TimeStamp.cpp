@@ -9,6 +9,11 @@ namespace vorlane {
 
 namespace {
 
+std::function<std::chrono::local_seconds()>& Clock() {
+  static std::function<std::chrono::local_seconds()> clock;
+  return clock;
+}
+
 bool Digits(std::string_view text, size_t at, size_t count, int& out) {
   out = 0;
   for (size_t i = at; i < at + count; ++i) {
@@ -46,7 +51,12 @@ std::optional<std::chrono::local_seconds> TimeStamp::Parse(std::string_view text
   return local_days{ymd} + hours{h} + minutes{mi} + seconds{s};
 }
 
+void TimeStamp::SetClock(std::function<std::chrono::local_seconds()> clock) {
+  Clock() = std::move(clock);
+}
+
 std::chrono::local_seconds TimeStamp::Now() {
+  if (const auto& clock = Clock()) return clock();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

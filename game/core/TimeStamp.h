@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,11 @@ class TimeStamp {
   static std::string Format(std::chrono::local_seconds t);
   // None for anything but a valid date and time in that exact form.
   static std::optional<std::chrono::local_seconds> Parse(std::string_view text);
+  // The device's local time, or the clock set below.
   static std::chrono::local_seconds Now();
+  // A stand-in clock for a run that must repeat exactly (stamps to the second decide which
+  // slot is the newer); empty goes back to the device's clock.
+  static void SetClock(std::function<std::chrono::local_seconds()> clock);
 };
 
 }  // namespace vorlane

@@ -221,15 +221,17 @@ namespace {
 // terminal shows.
 TEST_F(AppCommandLineTest, TheDemoEndsWithItsSummaryAndKeepsItsLog) {
   const std::string demo = (engine::testing::TestWorld::AssetsDir() / "scripts" / "demo.json").string();
-  ASSERT_EQ(Run({"--headless", "--script", demo, "--summary"}), 0) << err_.str();
+  // The demo's seed, as it is played.
+  ASSERT_EQ(Run({"--headless", "--script", demo, "--seed", "7", "--summary"}), 0) << err_.str();
   const std::string text = out_.str();
   EXPECT_NE(text.find("areas visited:        Area1, Sewers\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("objectives completed: 12\n"), std::string::npos) << text;
-  // Phase 1's street, Main Street and gas station, the motel and hardware store, the pump
-  // station and the filtration room, each counted once.
+  // The whole chain, and the next play-through's first.
+  EXPECT_NE(text.find("objectives completed: 21\n"), std::string::npos) << text;
+  // The town's, the sewers', the church yard's, the outflow's, the park's and the final horde's
+  // dead, each counted once.
   const size_t kills = text.find("enemies killed:");
   ASSERT_NE(kills, std::string::npos) << text;
-  EXPECT_GE(std::atoi(text.c_str() + kills + std::strlen("enemies killed:")), 15) << text;
+  EXPECT_GE(std::atoi(text.c_str() + kills + std::strlen("enemies killed:")), 25) << text;
   // The auto slot's record and both areas' state files, the manual slot's, and the
   // preferences the pause menu's settings wrote.
   EXPECT_NE(text.find("save files written:   9\n"), std::string::npos) << text;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/testing/TestWorld.h"
 #include "game/core/ObjectiveManager.h"
 #include "game/core/PlayerData.h"
+#include "game/core/TimeStamp.h"
 #include "game/items/GameItem.h"
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
@@ -18,8 +20,25 @@
 namespace vorlane {
 namespace {
 
+// The whole arc plays about eighteen minutes of game time.
+constexpr int WHOLE_RUN_FRAMES = 30 * 60 * 25;
+
 class DemoReplayTest : public engine::testing::TestWorld {
  protected:
+  // The saves' stamps follow the game's clock: on the device's, two runs may fall either side
+  // of a second's turn, and the hub then shows another slot as the newer.
+  void SetUp() override {
+    TestWorld::SetUp();
+    TimeStamp::SetClock([this] {
+      using namespace std::chrono;
+      return local_days{year{2026} / 1 / 1} + seconds{static_cast<long>(world().time().time())};
+    });
+  }
+  void TearDown() override {
+    TimeStamp::SetClock({});
+    TestWorld::TearDown();
+  }
+
   // Plays the demo in a fresh World on an empty data folder; once a second of game time, a hash
   // of every object's name and pose and of the game's state.
   std::vector<std::uint64_t> Play() {
@@ -31,7 +50,7 @@ class DemoReplayTest : public engine::testing::TestWorld {
     EXPECT_NE(source, nullptr);
     if (!source) return {};
     std::vector<std::uint64_t> hashes;
-    for (int frame = 1; frame <= kScriptFrames && !source->stopped(); ++frame) {
+    for (int frame = 1; frame <= WHOLE_RUN_FRAMES && !source->stopped(); ++frame) {
       Step();
       if (frame % 30 == 0) hashes.push_back(Hash());
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,56 @@ namespace {
 
 using DemoRunTest = engine::testing::TestWorld;
 
-// The whole run of the demo from the title hub: its milestones pass in order through phase 1,
-// the trading and errands of phase 2 and the sewers, up the church ladder into the town.
-TEST_F(DemoRunTest, TheWholeRunPassesItsMilestonesUpToTheChurchYard) {
+// The whole arc plays about eighteen minutes of game time.
+constexpr int WHOLE_RUN_FRAMES = 30 * 60 * 25;
+
+// The whole run of the demo from the title hub: its milestones pass in order through the town,
+// the sewers, the church, the outflow, the park and the final horde to the end of the game, and
+// Continue starts the next play-through with what the last one earned.
+TEST_F(DemoRunTest, TheWholeRunPlaysTheArcIntoTheNextPlayThrough) {
   engine::ScriptedInputSource* source = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(RunScript(*source)) << source->failure();
-  EXPECT_EQ(source->milestonesReached(), 89u);
+  ASSERT_TRUE(RunScript(*source, WHOLE_RUN_FRAMES)) << source->failure();
+  EXPECT_TRUE(source->stopped());
+  EXPECT_EQ(source->milestonesReached(), 134u);
+  EXPECT_EQ(log().Count("$N PLAYER DEAD!!"), 1);  // the park's, answered by the manual save
+  EXPECT_EQ(log().Count("BEAT THE GAME!!! I'M SAVEING PLUS!!!!!!!!!!!!!!!!!!!!"), 1);
+  EXPECT_FALSE(Logged("NOT FOUND"));
+  EXPECT_FALSE(Logged("] NOT found"));
+  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
+
+  // The next play-through: phase 1 in the town past the pawnbroker's first meeting, his Big
+  // Heater in hand, what was bought and found kept, the keys, the quest items and the lamp of
+  // the last one gone (his hand-over gives the map and walkie-talkie again).
   EXPECT_EQ(Manager::areaName(), "Area1");
   EXPECT_EQ(Manager::state(), GameState::Play);
-  EXPECT_EQ(PlayerManager::playerData()->gamePhase, 4);
+  PlayerData& data = *PlayerManager::playerData();
+  EXPECT_EQ(data.gamePhase, 1);
   ObjectiveManager& om = *PlayerManager::objectives();
-  ASSERT_NE(om.currentObjective(), nullptr);
-  EXPECT_EQ(om.currentObjective()->id, "OpenChurch");
+  EXPECT_EQ(om.objIndex, 1);
   EXPECT_FALSE(PlayerManager::playerHealth()->dead());
-  EXPECT_FALSE(Logged("NOT FOUND"));
-  EXPECT_FALSE(Logged("Incorrect number of lightmaps!"));
+  ASSERT_NE(data.currentGun, nullptr);
+  EXPECT_EQ(data.currentGun->bItemID, 99) << "the Big Heater in hand";
+  ItemManager& items = *ItemManager::instance();
+  const std::vector<std::string> carried = items.inventoryItemIds();
+  auto carries = [&](std::string_view id) {
+    return std::find(carried.begin(), carried.end(), id) != carried.end();
+  };
+  EXPECT_TRUE(carries("0130000")) << "the Pump Shotgun";
+  EXPECT_TRUE(carries("0140000")) << "the Hunting Rifle";
+  EXPECT_FALSE(carries("0020100")) << "the Old Heater went back to him";
+  EXPECT_EQ(items.currentHat(), nullptr) << "the Headlamp is gone";
+  for (const char* key : {"Crowbar", "Outflow Key", "Service Key", "Baseball Bat"})
+    EXPECT_FALSE(data.HasKey(key)) << key;
+  EXPECT_TRUE(items.HasQuestItem("Map"));
+  EXPECT_TRUE(items.HasQuestItem("Walkie-Talkie"));
+  // The finished game's area states went with it; the record is the next play-through's.
+  EXPECT_FALSE(engine::SaveFile::Exists(world().paths(), "Auto/SewersSave.txt"));
+  std::optional<engine::SaveFile> record =
+      engine::SaveFile::Load(world().paths(), Settings::playerDataAutoSaveFile);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Get<int>("gp").value, 1);
+  EXPECT_EQ(record->Get<std::string>("ca").value, "Area1");
 }
 
 // The run's first phase, from the title hub to the generator: the game and its auto slot end

@@ -65,7 +65,7 @@ class DemoSewersChurchTest : public testing::MainStreetScenario<engine::testing:
     for (int id : {BASEBALL_BAT, CROWBAR}) data.AddKey(GameItem::Create(id));
     items.Replace(ItemSlot::Hat, GameItem::Create(HEADLAMP));
     items.EquipWeapon(GameItem::Create(PUMP_SHOTGUN), false);
-    data.AddBullets(22, GunType::Shotgun);
+    data.AddBullets(30, GunType::Shotgun);
     data.AddBullets(14, GunType::Pistol);
     Travel("Sewers", 0);
     if (Manager::areaName() != "Sewers" || !InPlay()) {
@@ -123,7 +123,8 @@ TEST_F(DemoSewersChurchTest, ThePartPlaysFromTheShaftToTheCrypt) {
   // Behind the darkness wall the lamp could not come off; at the church's lamp the save was
   // refused while the graves' dead fought.
   EXPECT_EQ(ItemManager::instance()->hatId(), HEADLAMP);
-  EXPECT_EQ(log().Count("$N- Switch Game State to: PauseMenu"), 3);
+  // (The pause menu four times: the lamp, the pistol, the shotgun again, the rifle.)
+  EXPECT_EQ(log().Count("$N- Switch Game State to: PauseMenu"), 4);
   EXPECT_FALSE(Logged("SAVE ALL DATA!!!!!"));
   // The organ played its keys.
   int organNotes = 0;
@@ -138,13 +139,15 @@ TEST_F(DemoSewersChurchTest, ThePartPlaysFromTheShaftToTheCrypt) {
   EXPECT_EQ(PlayerManager::objectives()->currentObjective()->id, "DrainFully");
   const Vec3 at = PlayerManager::playerTransform()->position();
   EXPECT_LT(glm::distance(Vec3(at.x, 0.0f, at.z), Vec3(-30.6f, 0.0f, 20.6f)), 0.2f);
-  // The rifle in hand, the shotgun and the pistols carried, the chest's vinyl and key taken.
+  // The rifle in hand, the shotgun and the pistols carried, the chest's vinyl and key taken
+  // (the pistol went back into the shotgun's place before the ladder, the shotgun into the
+  // rifle's).
   PlayerData& data = *PlayerManager::playerData();
   ASSERT_NE(data.currentGun, nullptr);
   EXPECT_EQ(data.currentGun->name(), "Hunting Rifle");
   EXPECT_EQ(ItemManager::instance()->inventoryItemIds(),
-            (std::vector<std::string>{BANDAGES, HARD_HAT, OLD_HEATER, "0130000", "0460100",
-                                      POLICE_PISTOL}));
+            (std::vector<std::string>{BANDAGES, HARD_HAT, OLD_HEATER, POLICE_PISTOL, "0460100",
+                                      "0130000"}));
   EXPECT_TRUE(data.HasKey("Outflow Key"));
 
   // The sewers were left with their pumps stopped, the room half drained and the fan off.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/EnumNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
@@ -78,8 +79,8 @@ TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDownWithThePolicePis
   FightTheForecourtPair(POLICE_PISTOL, GunType::Pistol);
 }
 
-// With the shotgun the fight holds fire while its target is beyond the pellets' reach, and
-// fires once it is within.
+// With the shotgun the fight holds fire while its target is beyond the pellets' reach and
+// coming, and fires once it is within; one out there that is not fighting is no fight.
 TEST_F(ScriptFightPlayTest, AFightStepHoldsTheShotgunsFireUntilTheTargetIsWithinReach) {
   StartOnMainStreet();
   ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
@@ -90,20 +91,67 @@ TEST_F(ScriptFightPlayTest, AFightStepHoldsTheShotgunsFireUntilTheTargetIsWithin
   ASSERT_GT(reach, 0.0f);
   struct Case {
     float distance;
+    AIState state;
+    bool aims;
     bool fires;
   };
-  for (const Case c : {Case{reach + 3.0f, false}, Case{reach - 1.0f, true}}) {
+  for (const Case c : {Case{reach + 3.0f, AIState::Idle, false, false},
+                       Case{reach + 3.0f, AIState::Attacking, true, false},
+                       Case{reach - 1.0f, AIState::Idle, true, true},
+                       Case{reach - 1.0f, AIState::Attacking, true, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.distance << " m, " << engine::EnumToString(c.state));
+    screamer->state = c.state;
     const engine::Vec3 at = screamer->transform().position() + engine::Vec3(0.0f, 0.0f, -c.distance);
     PlayerManager::motion()->Warp(at, engine::kIdentity);
     engine::Physics::SyncTransforms();
     float since = -1.0f;
     std::optional<engine::Vec2> aim = FightAim(world(), since);
-    ASSERT_TRUE(aim) << c.distance;
-    EXPECT_GT(aim->y, 0.0f) << c.distance;
+    ASSERT_EQ(aim.has_value(), c.aims);
+    if (!aim) continue;
+    EXPECT_GT(aim->y, 0.0f);
     const float push = glm::length(*aim);
-    EXPECT_EQ(push >= Settings::SHOOT_INPUT_THRESHOLD, c.fires) << c.distance;
-    EXPECT_GE(push, Settings::AIM_INPUT_THRESHOLD) << c.distance;
+    EXPECT_EQ(push >= Settings::SHOOT_INPUT_THRESHOLD, c.fires);
+    EXPECT_GE(push, Settings::AIM_INPUT_THRESHOLD);
   }
+}
+
+// A target that fights from beyond the shotgun's reach but stops coming (caught on a wall) is
+// waited for a while, then left: the fight ends rather than holding fire on it for ever.
+TEST_F(ScriptFightPlayTest, AFightStepGivesUpATargetBeyondTheShotgunsReachThatStopsComing) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  PlayerManager::instance()->EquipGun(GameItem::Create(PUMP_SHOTGUN));
+  ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
+  ASSERT_NE(screamer, nullptr);
+  const float reach = PlayerManager::playerData()->shotRange;
+  const engine::Vec3 at = screamer->transform().position() + engine::Vec3(0.0f, 0.0f, -(reach + 3.0f));
+  // Held where it stands, fighting, while the clock runs.
+  screamer->SetEnabled(false);
+  screamer->state = AIState::Attacking;
+  FightMemory memory;
+  auto aimFrom = [&](const engine::Vec3& where) {
+    PlayerManager::motion()->Warp(where, engine::kIdentity);
+    engine::Physics::SyncTransforms();
+    return FightAim(world(), memory);
+  };
+  // Coming closer keeps it in the fight past the patience...
+  float closer = 0.0f;
+  for (float t = 0.0f; t < FightMemory::PATIENCE + 2.0f; t += 0.5f) {
+    ASSERT_TRUE(aimFrom(at + engine::Vec3(0.0f, 0.0f, closer))) << t;
+    closer += 0.1f;  // slowly, staying beyond its reach
+    RunFor(0.5f);
+  }
+  // ...standing off for longer than it lets it go.
+  const engine::Vec3 still = at + engine::Vec3(0.0f, 0.0f, closer);
+  bool left = false;
+  for (float t = 0.0f; t < FightMemory::PATIENCE + 2.0f && !left; t += 0.5f) {
+    left = !aimFrom(still);
+    RunFor(0.5f);
+  }
+  EXPECT_TRUE(left);
+  // A new fight waits for it again.
+  RunFor(FightMemory::NEW_FIGHT + 0.5f);
+  EXPECT_TRUE(aimFrom(still));
 }
 
 // With the shotgun the fight turns from a locked target beyond the pellets' reach to one that

@@ -287,6 +287,41 @@ TEST_F(ScriptStepsTest, AFightAimsUntilItsConditionOrUntilNothingIsLeftToFight) 
   EXPECT_FALSE(input.Stick("fireStick").held());
 }
 
+// While a fight lasts it taps a button each time that button's probe holds, no more often than
+// the game can answer (a reload begun, a hold broken); a fight that lasts too long names what
+// it still fights when the host says.
+TEST_F(ScriptStepsTest, AFightTapsItsButtonsWhileTheirProbesHoldAndNamesWhatItStillFights) {
+  Use(R"({"events": [
+    {"time": 0, "do": "fight", "timeout": 3, "step": "the horde",
+     "taps": [{"button": "Reload", "when": {"probe": "clip", "equals": "0"}},
+              {"button": "Melee", "when": {"probe": "grabbed", "equals": "true"}}]}
+  ]})");
+  host.aim = Vec2(0.0f, 1.0f);
+  host.probes["clip"] = "2";
+  host.probes["grabbed"] = "false";
+  std::string pressed;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Frame();
+      pressed += input.GetButtonDown("Reload") ? "R" : input.GetButtonDown("Melee") ? "M" : ".";
+    }
+  };
+  frames(3);
+  host.probes["clip"] = "0";
+  frames(12);  // tapped at once, then every half second while the clip stays empty
+  host.probes["clip"] = "1";
+  host.probes["grabbed"] = "true";
+  frames(3);
+  EXPECT_EQ(pressed, "...R....R....R.M..");
+  EXPECT_FALSE(input.GetButton("Reload"));
+
+  host.probes["fighting"] = "Walker at 14.0 m, fighting";
+  Frames(15);
+  ASSERT_TRUE(script->failed());
+  EXPECT_EQ(script->failure(),
+            "event 1 (\"the horde\"): still fighting after 3 s (Walker at 14.0 m, fighting)");
+}
+
 TEST_F(ScriptStepsTest, WithoutAHostWorldStepsFailSayingSo) {
   Use(R"({"events": [{"time": 0, "do": "walk", "to": "Door", "timeout": 0.5}]})");
   script->SetHost(nullptr);

@@ -208,6 +208,28 @@ TEST_F(VendorCharacterTest, AUseHandsInFirstThenTellsOfNewStockThenTheObjectiveT
   }
 }
 
+// Once spoken, the objective's lines give way to the greeting; a progress read anew (a load,
+// the next play-through) has them to say again, as after a fresh start.
+TEST_F(VendorCharacterTest, AProgressReadAnewHasTheObjectivesLinesToSayAgain) {
+  Restore(*npc, "01");
+  objectives().Init("0200");
+  npc->OnInteract();
+  EXPECT_NE(ReadAndClose().find("The pump station."), std::string::npos);
+  RunFor(0.5f);
+  npc->OnInteract();
+  EXPECT_NE(ReadAndClose().find("You again."), std::string::npos);
+  RunFor(0.3f);
+  ASSERT_TRUE(vendorWindowOpen());
+  ui().npcWindow->OnClose();
+  RunFor(0.5f);
+
+  objectives().Init("0200");
+  npc->OnInteract();
+  EXPECT_NE(ReadAndClose().find("The pump station."), std::string::npos);
+  RunFor(0.3f);
+  EXPECT_FALSE(vendorWindowOpen());
+}
+
 TEST_F(VendorCharacterTest, TheTurnInShowsTheThanksBeforeTheNextObjectivesLines) {
   Restore(*npc, "01");
   objectives().objIndex = 1;
