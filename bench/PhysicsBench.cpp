@@ -3,9 +3,10 @@
 //   <Case>/Engine  through the engine's layer (components, step, messages, queries);
 //   <Case>/Raw     Bullet driven directly doing the same work with the same algorithms the
 //                  engine gives Bullet (closed-form capsule-box contacts, the box trigger's
-//                  overlap test without contact points, triggers asleep, closed-form rays),
-//                  reading every contact and the trigger's overlaps: Engine/Raw is the cost of
-//                  the wrapper alone;
+//                  overlap test without contact points, triggers asleep, closed-form rays,
+//                  bodies without the gyroscopic term), reading back every moved body's pose,
+//                  every contact and the trigger's overlaps: Engine/Raw is the cost of the
+//                  wrapper alone;
 //   <Case>/Bullet  stock Bullet (its own algorithms, an awake trigger with contact points,
 //                  its iterative ray test): Raw/Bullet is what those algorithms gain.
 //
@@ -186,6 +187,12 @@ struct RawLevel {
   btCapsuleShape capsule{CAPSULE_RADIUS, CAPSULE_HEIGHT - 2.0f * CAPSULE_RADIUS};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   btCollisionObject* trigger = nullptr;
+  // Where the game keeps each body's pose: read back after every step for the bodies that moved.
+  struct Pose {
+    btVector3 position;
+    btQuaternion rotation;
+  };
+  std::vector<Pose> poses;
 
   RawLevel(int count, bool resting, bool sameAlgorithms) : engineAlgorithms(sameAlgorithms) {
     world.setGravity({0.0f, -9.81f, 0.0f});
@@ -237,21 +244,32 @@ struct RawLevel {
       } else {
         b->setAngularFactor({0.0f, 1.0f, 0.0f});
       }
+      // As the engine's bodies: no implicit gyroscopic term.
+      b->setFlags(b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
       b->setActivationState(DISABLE_DEACTIVATION);
       world.addRigidBody(b.get());
       bodies.push_back(std::move(b));
     }
+    poses.resize(bodies.size());
     for (int i = 0; i < 50; ++i) Step();
   }
   ~RawLevel() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& o : statics) world.removeCollisionObject(o.get());
   }
-  // The step, then what a game needs from it: every touching pair and its contacts (the
-  // trigger's overlaps come from its own test with the engine's algorithms).
+  // The step, then what a game needs from it: the poses of the bodies that moved, every
+  // touching pair and its contacts (the trigger's overlaps come from its own test with the
+  // engine's algorithms).
   int Step() {
     dispatcher.touching = 0;
     world.stepSimulation(DT, 0);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const btRigidBody& b = *bodies[i];
+      if (!b.isActive() || b.isStaticOrKinematicObject()) continue;
+      const btTransform& pose = b.getWorldTransform();
+      poses[i] = {pose.getOrigin(), pose.getRotation()};
+    }
+    benchmark::DoNotOptimize(poses.data());
     int touching = dispatcher.touching;
     btVector3 impulse(0, 0, 0);
     const int n = dispatcher.getNumManifolds();

@@ -90,6 +90,12 @@ class Collider : public Component {
   Rigidbody* builtBody_ = nullptr;
   std::uint32_t poseVersion_ = 0xFFFFFFFFu;
   bool built_ = false;
+  // Which stay messages reach a component on its object or its body's (Component phase
+  // bits), as of the World's live epoch and the body below: no component can start to listen
+  // without a new epoch.
+  std::uint64_t listenEpoch_ = 0;
+  const Rigidbody* listenBody_ = nullptr;
+  std::uint8_t listens_ = 0;
 };
 
 }  // namespace engine

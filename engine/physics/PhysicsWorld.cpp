@@ -236,12 +236,16 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
                                 const btDispatcherInfo& info) {
   const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const Collider* c0 = OwnCollider(o0);
-  const Collider* c1 = OwnCollider(o1);
-  const Collider* trigger = c0 && c0->builtTrigger_ ? c0 : c1 && c1->builtTrigger_ ? c1 : nullptr;
-  if (trigger && trigger->physics_ && dispatcher.needsCollision(o0, o1) &&
-      trigger->physics_->TestTriggerPair(pair, dispatcher))
-    return;
+  // Most pairs are solid: the objects' own flags say so without reaching the colliders.
+  if (IsTriggerObject(o0) || IsTriggerObject(o1)) {
+    const Collider* c0 = OwnCollider(o0);
+    const Collider* c1 = OwnCollider(o1);
+    const Collider* trigger =
+        c0 && c0->builtTrigger_ ? c0 : c1 && c1->builtTrigger_ ? c1 : nullptr;
+    if (trigger && trigger->physics_ && dispatcher.needsCollision(o0, o1) &&
+        trigger->physics_->TestTriggerPair(pair, dispatcher))
+      return;
+  }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -691,11 +695,15 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 
 void PhysicsWorld::WriteBack(Rigidbody& b) {
   const btTransform& pose = b.body_->getWorldTransform();
-  const btTransform origin =
-      pose * btTransform(btQuaternion::getIdentity(), bt::ToBt(-b.comOffset_));
   Transform& t = b.transform();
-  t.SetPositionAndRotation(bt::ToVec(origin.getOrigin()),
-                           Normalize(bt::ToQuat(origin.getRotation())));
+  // The transform normalises the rotation itself.
+  if (b.comOffset_ == Vec3(0.0f)) {
+    t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
+  } else {
+    const btTransform origin =
+        pose * btTransform(btQuaternion::getIdentity(), bt::ToBt(-b.comOffset_));
+    t.SetPositionAndRotation(bt::ToVec(origin.getOrigin()), bt::ToQuat(origin.getRotation()));
+  }
   b.writtenVersion_ = t.version();
   // Its colliders moved with it: triggers follow, the shape's children are unchanged.
   for (Collider* c : b.attached_) {
@@ -730,8 +738,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
       rb.setInterpolationWorldTransform(pose);
     }
     if (!b->IsSleeping()) {
-      Vec3 v = bt::ToVec(rb.getLinearVelocity()) / (1.0f + std::max(b->drag, 0.0f) * dt);
-      Vec3 w = bt::ToVec(rb.getAngularVelocity()) / (1.0f + std::max(b->angularDrag, 0.0f) * dt);
+      Vec3 v = bt::ToVec(rb.getLinearVelocity());
+      Vec3 w = bt::ToVec(rb.getAngularVelocity());
+      if (b->drag > 0.0f) v /= 1.0f + b->drag * dt;
+      if (b->angularDrag > 0.0f) w /= 1.0f + b->angularDrag * dt;
       b->ApplyLinearConstraints(v);
       b->ApplyAngularLimits(w);
       rb.setLinearVelocity(bt::ToBt(v));
@@ -854,9 +864,18 @@ void PhysicsWorld::CollectContacts() {
     return x.idb != y.idb ? x.idb < y.idb : x.order < y.order;
   };
   if (!std::is_sorted(keys_.begin(), keys_.end(), before)) {
-    std::sort(keys_.begin(), keys_.end(), before);
+    // Bullet lists the manifolds in the same order step after step: last step's order mostly
+    // still sorts them, checked in one walk.
+    bool reuse = order_.size() == keys_.size();
+    for (size_t k = 1; reuse && k < order_.size(); ++k)
+      reuse = before(keys_[order_[k - 1]], keys_[order_[k]]);
+    if (!reuse) {
+      std::sort(keys_.begin(), keys_.end(), before);
+      order_.clear();
+      for (const SortKey& k : keys_) order_.push_back(k.slot);
+    }
     sorted_.count = 0;
-    for (const SortKey& k : keys_) std::swap(sorted_.Push(), next_.items[k.slot]);
+    for (const std::uint32_t slot : order_) std::swap(sorted_.Push(), next_.items[slot]);
     std::swap(next_, sorted_);
   }
   size_t kept = 0;
@@ -889,30 +908,30 @@ void PhysicsWorld::CollectContacts() {
   std::swap(pairs_, next_);
 }
 
-namespace {
-
-// Whether a stay message between these colliders would reach anyone: the colliders' own
-// objects and their bodies' objects, active, with a component that takes it.
-bool AnyoneListens(const Collider& c, Component::Phase phase) {
-  const auto listens = [phase](const GameObject& go) {
-    if (!go.activeInHierarchy()) return false;
-    for (const auto& comp : go.components())
-      if (comp->UsesPhase(phase)) return true;
-    return false;
-  };
-  const GameObject& own = c.gameObject();
-  if (listens(own)) return true;
-  const Rigidbody* body = c.attachedRigidbody();
-  return body && &body->gameObject() != &own && listens(body->gameObject());
+bool PhysicsWorld::Listens(Collider& c, bool trigger) {
+  const std::uint64_t epoch = world().liveEpoch();
+  if (c.listenEpoch_ != epoch || c.listenBody_ != c.body_) {
+    // The colliders' own object and its body's, active, with a component that takes it.
+    std::uint8_t bits = 0;
+    const auto gather = [&bits](const GameObject& go) {
+      if (!go.activeInHierarchy()) return;
+      for (const auto& comp : go.components()) {
+        if (comp->UsesPhase(Component::kTriggerStay)) bits |= Component::kTriggerStay;
+        if (comp->UsesPhase(Component::kCollisionStay)) bits |= Component::kCollisionStay;
+      }
+    };
+    const GameObject& own = c.gameObject();
+    gather(own);
+    if (c.body_ && &c.body_->gameObject() != &own) gather(c.body_->gameObject());
+    c.listenEpoch_ = epoch;
+    c.listenBody_ = c.body_;
+    c.listens_ = bits;
+  }
+  return (c.listens_ & (trigger ? Component::kTriggerStay : Component::kCollisionStay)) != 0;
 }
 
-}  // namespace
-
 void PhysicsWorld::QueueEvent(Phase phase, const Pair& p) {
-  if (phase == Phase::Stay) {
-    const auto listen = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
-    if (!AnyoneListens(*p.a, listen) && !AnyoneListens(*p.b, listen)) return;
-  }
+  if (phase == Phase::Stay && !Listens(*p.a, p.trigger) && !Listens(*p.b, p.trigger)) return;
   Event& e = events_.Push();
   e.phase = phase;
   e.a = p.a;
@@ -965,9 +984,8 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
   if (Rigidbody* body = self->body_; body && &body->gameObject() != own)
     bodyObject = &body->gameObject();
   // Stays come every step: most objects have nobody listening for them.
-  if (e.phase == Phase::Stay &&
-      !AnyoneListens(*self, e.trigger ? Component::kTriggerStay : Component::kCollisionStay))
-    return;
+  if (e.phase == Phase::Stay && !Listens(*self, e.trigger)) return;
+  const Component::Phase stayPhase = e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
 
   const size_t depth = static_cast<size_t>(deliveryDepth_++);
   if (collisions_.size() <= depth) collisions_.emplace_back();
@@ -1011,10 +1029,15 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
             world().Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
           break;
         case Phase::Stay:
+          // A component without the handler only marks itself as not listening.
+          if (!c->UsesPhase(stayPhase)) break;
           if (e.trigger)
             world().Guard(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
           else
             world().Guard(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+          // It showed it has none: ask again next time.
+          if (!c->UsesPhase(stayPhase))
+            if (Collider* s = selfRef.Get()) s->listenEpoch_ = 0;
           break;
         case Phase::Exit:
           if (e.trigger)

@@ -198,6 +198,8 @@ class PhysicsWorld : public WorldSystem {
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
   void QueueEvent(Phase phase, const Pair& p);
+  // Whether a stay message of this kind on the collider would reach anyone.
+  bool Listens(Collider& c, bool trigger);
   void Deliver(const Event& e);
   void DeliverSide(const Event& e, bool sideA);
   bool HitsTriggers(QueryTriggerInteraction q) const;
@@ -242,6 +244,7 @@ class PhysicsWorld : public WorldSystem {
     std::uint32_t order, slot;
   };
   std::vector<SortKey> keys_;
+  std::vector<std::uint32_t> order_;  // the slots of the last sort, in key order
   Slots<Event> events_;
   Slots<Event> delivering_;
   // Per nesting level of deliveries (a handler may end pairs, which delivers at once).

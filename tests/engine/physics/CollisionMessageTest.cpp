@@ -130,6 +130,43 @@ TEST_F(CollisionMessageTest, AListenerAddedToARestingBallGetsItsStays) {
   EXPECT_EQ(late->Count("CollisionEnter:Floor"), 0);
 }
 
+// Stays that went unheard reach a listener from the step it turns up, however it turns up:
+// added to the body's object above the collider, or the collider moved under a body whose
+// object listens.
+TEST_F(CollisionMessageTest, StaysReachAListenerHoweverItTurnsUp) {
+  for (const bool reparent : {false, true}) {
+    SCOPED_TRACE(reparent ? "moved under a listening body" : "added to the body's object");
+    GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+    floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+    GameObject* first = Make("First", Vec3(0.0f, 0.5f, 0.0f));
+    first->AddComponent<Rigidbody>()->sleepThreshold = 0.0f;
+    GameObject* ball = Make("Ball");
+    ball->transform().SetParent(&first->transform(), false);
+    ball->AddComponent<SphereCollider>();
+    // Another body in the same place, floating, with no collider of its own yet.
+    GameObject* second = Make("Second", Vec3(0.0f, 0.5f, 0.0f));
+    auto* secondBody = second->AddComponent<Rigidbody>();
+    secondBody->useGravity = false;
+    secondBody->sleepThreshold = 0.0f;
+    FixedSteps(20);
+
+    PhysicsRecorder* heard = nullptr;
+    if (reparent) {
+      heard = second->AddComponent<PhysicsRecorder>();
+      FixedSteps(2);  // the new component is settled in before the collider moves
+      ball->transform().SetParent(&second->transform(), true);
+    } else {
+      heard = first->AddComponent<PhysicsRecorder>();
+    }
+    FixedSteps(5);
+    EXPECT_GE(heard->Count("CollisionStay:Floor"), 4);
+    world().Destroy(floor);
+    world().Destroy(first);
+    world().Destroy(second);
+    FixedSteps(1);
+  }
+}
+
 TEST_F(CollisionMessageTest, StaticAndKinematicSolidsDoNotReportEachOther) {
   GameObject* wall = Make("Wall");
   wall->AddComponent<BoxCollider>();
