@@ -199,8 +199,8 @@ struct Figures {
   int enemiesSpawned = 0;
   int warnings = 0;
   int errors = 0;
-  long memoryBaseline = -1, memoryMax = 0;
-  size_t objectsBaseline = 0, objectsMax = 0;
+  long memoryBaseline = -1, memoryMax = 0, memoryMin = -1;
+  size_t objectsBaseline = 0, objectsMax = 0, objectsMin = 0;
   // Live objects and memory at the first minute spent in each area, against which later
   // visits are held: a leak across area loads shows as a visit that keeps more.
   struct AreaMark {
@@ -336,6 +336,11 @@ void CheckMinute(engine::World& world, const Options& options, int minute, Figur
   const long memory = ResidentKiB();
   f.memoryMax = std::max(f.memoryMax, memory);
   f.objectsMax = std::max(f.objectsMax, objects);
+  // The least from the warm-up on: the first minutes only build the world up.
+  if (minute >= kBaselineMinute) {
+    f.memoryMin = f.memoryMin < 0 ? memory : std::min(f.memoryMin, memory);
+    f.objectsMin = f.objectsMin == 0 ? objects : std::min(f.objectsMin, objects);
+  }
   if (minute == kBaselineMinute) {
     f.memoryBaseline = memory;
     f.objectsBaseline = objects;
@@ -607,9 +612,10 @@ int Run(const Options& options) {
               f.saves);
   std::printf("  segments %d (%d fights, %d ended early), enemies brought %d, killed %d\n",
               f.segments, f.fights, f.segmentsFailed, f.enemiesSpawned, summary.enemiesKilled());
-  std::printf("  live objects %zu at minute %d, at most %zu; memory %ld KiB at minute %d, at most %ld KiB\n",
-              f.objectsBaseline, kBaselineMinute, f.objectsMax, f.memoryBaseline, kBaselineMinute,
-              f.memoryMax);
+  std::printf("  live objects %zu at minute %d, %zu to %zu from then on; memory %ld KiB at minute %d, "
+              "%ld to %ld KiB from then on\n",
+              f.objectsBaseline, kBaselineMinute, f.objectsMin, f.objectsMax, f.memoryBaseline,
+              kBaselineMinute, f.memoryMin, f.memoryMax);
   for (const Figures::AreaMark& m : f.areaMarks)
     std::printf("  %s: %zu live objects and %ld KiB at its first visit\n", m.area.c_str(),
                 m.objects, m.memory);
