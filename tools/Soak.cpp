@@ -3,8 +3,8 @@
 // death), with area loads, game phase changes, deaths and walkers round the player brought
 // about on a schedule. Every simulated minute it checks that no transform
 // holds a NaN, that live objects and memory stay within bounds across area loads, and that a
-// save is made and reads back whole in a fresh World. Prints its figures; exits non-zero when a
-// check failed.
+// save is made and reads back whole in a fresh World; at the end, that its fights killed.
+// Prints its figures (the kills among them); exits non-zero when a check failed.
 //
 //   build/default/soak [--minutes N] [--seed N] [--assets DIR] [--data-dir DIR]
 #include <unistd.h>
@@ -68,6 +68,8 @@ constexpr int kFramesPerMinute = 30 * 60;
 constexpr int kBaselineMinute = 3;
 constexpr double kMaxMemoryGrowth = 1.5;
 constexpr double kMaxObjectGrowth = 2.0;
+// This many fights and not one kill fails the run.
+constexpr int kFightsThatMustKill = 5;
 // A later visit to an area may keep what the fights there left (bodies, pickups), not more.
 constexpr double kMaxAreaObjectGrowth = 1.25;
 
@@ -603,6 +605,9 @@ int Run(const Options& options) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   input->EndSegment();
+  // Fights that never kill are shots that don't hurt (or never strike).
+  if (f.fights >= kFightsThatMustKill && summary.enemiesKilled() == 0)
+    f.failures.push_back(fmt::format("{} fights killed no enemy", f.fights));
 
   std::printf("soak: %d simulated minutes (%lld frames) in %.1f s, seed %u\n", o.minutes, frames,
               wall, o.seed);
