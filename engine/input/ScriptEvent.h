@@ -13,11 +13,13 @@ namespace engine {
 // One thing an input script waits for: a log line, or a probe of the game's state.
 struct ScriptCondition {
   enum class Kind { Log, Probe };
-  enum class Test { Equals, Contains, Differs };
+  // Below and Above compare the probe's value as a number (a value that is none fails them).
+  enum class Test { Equals, Contains, Differs, Below, Above };
   Kind kind = Kind::Log;
   std::string text;  // the line's text, or the probe's name
   Test test = Test::Equals;
   std::string value;
+  double number = 0.0;  // Below's and Above's bound
 
   std::string Describe() const;
 };

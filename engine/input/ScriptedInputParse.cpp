@@ -239,7 +239,7 @@ class EventReader {
       if (!j.is_object()) return FailB("each condition is an object with \"log\" or \"probe\"");
       for (const auto& [key, value] : j.items())
         if (key != "log" && key != "probe" && key != "equals" && key != "contains" &&
-            key != "differs")
+            key != "differs" && key != "below" && key != "above")
           return FailB("unknown field \"" + key + "\" in a list of conditions");
     }
     const Json* log = field("log");
@@ -252,7 +252,7 @@ class EventReader {
     c.text = named->get<std::string>();
     if (log) {
       c.kind = ScriptCondition::Kind::Log;
-      for (const char* key : {"equals", "contains", "differs"})
+      for (const char* key : {"equals", "contains", "differs", "below", "above"})
         if (field(key)) return FailB(std::string("\"") + key + "\" goes with \"probe\"");
       return true;
     }
@@ -272,8 +272,21 @@ class EventReader {
         return FailB(std::string("\"") + key + "\" needs a text or a whole number");
       c.test = test;
     }
+    for (auto [key, test] : {std::pair{"below", ScriptCondition::Test::Below},
+                             std::pair{"above", ScriptCondition::Test::Above}}) {
+      const Json* v = field(key);
+      if (!v) continue;
+      ++tests;
+      std::string why;
+      if (!v->is_number() || !json_read::ToDouble(*v, c.number, why))
+        return FailB(std::string("\"") + key + "\" needs a number");
+      c.value = v->dump();
+      c.test = test;
+    }
     if (tests != 1)
-      return FailB("\"probe\" needs exactly one of \"equals\", \"contains\" and \"differs\"");
+      return FailB(
+          "\"probe\" needs exactly one of \"equals\", \"contains\", \"differs\", \"below\" and "
+          "\"above\"");
     return true;
   }
 
@@ -379,7 +392,11 @@ bool ReadTexts(const Json& j, const char* key, std::vector<std::string>& out, st
 
 std::string ScriptCondition::Describe() const {
   if (kind == Kind::Log) return fmt::format("the log line \"{}\"", text);
-  const char* how = test == Test::Equals ? "to be" : test == Test::Contains ? "to contain" : "to differ from";
+  const char* how = test == Test::Equals     ? "to be"
+                    : test == Test::Contains ? "to contain"
+                    : test == Test::Differs  ? "to differ from"
+                    : test == Test::Below    ? "to be below"
+                                             : "to be above";
   return fmt::format("\"{}\" {} \"{}\"", text, how, value);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include <fmt/format.h>
@@ -197,6 +198,14 @@ bool ScriptedInputSource::Holds(const ScriptCondition& c) {
       return value->find(c.value) != std::string::npos;
     case ScriptCondition::Test::Differs:
       return *value != c.value;
+    case ScriptCondition::Test::Below:
+    case ScriptCondition::Test::Above: {
+      double number = 0.0;
+      const char* end = value->data() + value->size();
+      const auto [ptr, ec] = std::from_chars(value->data(), end, number);
+      if (ec != std::errc() || ptr != end) return false;
+      return c.test == ScriptCondition::Test::Below ? number < c.number : number > c.number;
+    }
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "game/core/ScriptProbes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@
 #include "game/combat/ITargetable.h"
 #include "game/combat/Vision.h"
 #include "game/player/PlayerMotion.h"
+#include "game/ui/CooldownButton.h"
 #include "game/ui/EnemyInfoHUD.h"
 #include "game/ui/ItemUISlot.h"
 #include "game/items/GameItem.h"
@@ -285,6 +287,31 @@ void AddGameProbes(engine::WorldScriptHost& host) {
                        Fighting(*t) ? ", fighting" : ", not fighting",
                        health ? health->health() : 0, gun ? gun->currentClip() : 0,
                        data ? data->bullets() : 0);
+  });
+  // How far the nearest live enemy is (metres, within 15 m; "" with none): a push-back is
+  // for one within the swing's reach.
+  host.SetProbe("enemyDistance", [world]() -> std::optional<std::string> {
+    engine::Transform* player = PlayerManager::playerTransform();
+    if (!player) return std::nullopt;
+    float nearest = FIGHT_RANGE + 1.0f;
+    for (ITargetable* t : world->FindObjectsOfType<ITargetable>())
+      if (Alive(*t)) nearest = std::min(nearest, GroundDistance(*t, *player));
+    if (nearest > FIGHT_RANGE) return std::string();
+    return fmt::format("{:.2f}", nearest);
+  });
+  // The overlay's melee button would swing now (shown, its cooldown over).
+  host.SetProbe("meleeReady", []() -> std::optional<std::string> {
+    UIManager* ui = Manager::ui();
+    CooldownButton* melee = ui ? ui->meleeButton.Get() : nullptr;
+    if (!melee) return std::nullopt;
+    return Flag(melee->actionReady() && melee->gameObject().activeInHierarchy());
+  });
+  // The current gun's rounds, in the clip and carried: none left is a fight for the fists.
+  host.SetProbe("ammo", []() -> std::optional<std::string> {
+    GunManager* gun = PlayerManager::gunManager();
+    PlayerData* data = PlayerManager::playerData();
+    if (!gun || !data) return std::nullopt;
+    return std::to_string(gun->currentClip() + data->bullets());
   });
   // The rounds in the gun's clip.
   host.SetProbe("clip", []() -> std::optional<std::string> {

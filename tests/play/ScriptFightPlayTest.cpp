@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "game/combat/GunManager.h"
 #include "game/combat/Health.h"
 #include "game/combat/ITargetable.h"
+#include "game/core/Manager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScriptProbes.h"
 #include "game/core/Settings.h"
@@ -20,6 +22,7 @@
 #include "game/items/ItemManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerMotion.h"
+#include "game/ui/UIManager.h"
 #include "tests/play/MainStreetScenario.h"
 
 namespace vorlane {
@@ -231,6 +234,49 @@ TEST_F(ScriptFightPlayTest, AFightStepTakesOnlyWhatItsShotsReach) {
 // The pump shotgun works its slide after every shot, and fires again once it is done.
 TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDownWithThePumpShotgun) {
   FightTheForecourtPair(PUMP_SHOTGUN, GunType::Shotgun);
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// The probes a fight's steps read: how far the nearest enemy is, what a fight would aim at and
+// how the player stands, the gun's rounds, and whether the melee button would swing.
+TEST_F(ScriptFightPlayTest, TheFightProbesSayWhatIsNearAndWhatIsLeftToShoot) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  PlayerManager::instance()->EquipGun(GameItem::Create(POLICE_PISTOL));
+  PlayerManager::playerData()->AddBullets(30, GunType::Pistol);
+  ZombieAI* walker = Enemy("Walker", GAS_STATION);
+  ASSERT_NE(walker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Meet(*walker, 1.2f));
+
+  auto source = std::make_unique<engine::ScriptedInputSource>();
+  ASSERT_TRUE(source->Parse(R"({"events": [{"time": 100, "do": "stop"}]})", "probes.json"));
+  engine::WorldScriptHost host(world(), *source);
+  AddGameProbes(host);
+  const double distance = std::stod(*host.Probe("enemyDistance"));
+  EXPECT_GT(distance, 0.3);
+  EXPECT_LT(distance, 4.0);
+  const std::string fighting = *host.Probe("fighting");
+  EXPECT_NE(fighting.find(" m, fighting; health "), std::string::npos) << fighting;
+  const int clip = std::stoi(*host.Probe("clip"));
+  EXPECT_GT(clip, 0);
+  EXPECT_EQ(*host.Probe("ammo"), std::to_string(clip + PlayerManager::playerData()->bullets()));
+  // Ready once its cooldown from the gun's equip is over; a swing starts it again.
+  for (int i = 0; i < 30 * 10 && *host.Probe("meleeReady") != "true"; ++i) Step();
+  EXPECT_EQ(*host.Probe("meleeReady"), "true");
+  Manager::ui()->ActivateMelee();
+  EXPECT_EQ(*host.Probe("meleeReady"), "false");
+
+  // Out of everyone's reach: nothing near, nothing to fight.
+  PlayerManager::motion()->Warp(walker->transform().position() + engine::Vec3(40.0f, 0.0f, 0.0f),
+                                engine::kIdentity);
+  engine::Physics::SyncTransforms();
+  EXPECT_EQ(*host.Probe("enemyDistance"), "");
+  EXPECT_EQ(*host.Probe("fighting"), "");
 }
 
 }  // namespace

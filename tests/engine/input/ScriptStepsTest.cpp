@@ -322,6 +322,36 @@ TEST_F(ScriptStepsTest, AFightTapsItsButtonsWhileTheirProbesHoldAndNamesWhatItSt
             "event 1 (\"the horde\"): still fighting after 3 s (Walker at 14.0 m, fighting)");
 }
 
+// "below" and "above" read the probe as a number; a value that is none holds neither.
+TEST_F(ScriptStepsTest, BelowAndAboveCompareTheProbeAsANumber) {
+  struct Case {
+    const char* value;
+    bool below;  // below 1.5
+    bool above;  // above 1.5
+  };
+  const Case cases[] = {{"1.2", true, false}, {"1.5", false, false}, {"12", false, true},
+                        {"-3", true, false},  {"", false, false},    {"1.2 m", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (const char* test : {"below", "above"}) {
+      Use(fmt::format(R"({{"events": [
+        {{"time": 0, "do": "wait", "probe": "distance", "{}": 1.5, "timeout": 1}},
+        {{"after": 0, "do": "tap", "button": "Fire"}}
+      ]}})",
+                      test));
+      host.probes["distance"] = c.value;
+      Frame();
+      EXPECT_EQ(input.GetButtonDown("Fire"), std::string(test) == "below" ? c.below : c.above)
+          << test;
+      Frame();  // the tap's release
+    }
+  }
+  Use(R"({"events": [{"time": 0, "do": "wait", "probe": "distance", "below": 1.5, "timeout": 1}]})");
+  host.probes["distance"] = "4";
+  Frames(12);
+  EXPECT_EQ(script->failure(), "event 1: waited 1 s for \"distance\" to be below \"1.5\" (it is \"4\")");
+}
+
 TEST_F(ScriptStepsTest, WithoutAHostWorldStepsFailSayingSo) {
   Use(R"({"events": [{"time": 0, "do": "walk", "to": "Door", "timeout": 0.5}]})");
   script->SetHost(nullptr);
