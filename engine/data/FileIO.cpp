@@ -209,27 +209,29 @@ int RemoveStaleTempFiles(const std::filesystem::path& dir) {
   return removed;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size_t maxBytes) {
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                    std::string& error) {
+  error.clear();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT)
-      Log::Current().Error(fmt::format("cannot read {}: {}", file.string(), ErrnoText(errno)));
+    if (errno != ENOENT) error = fmt::format("cannot read {}: {}", file.string(), ErrnoText(errno));
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Log::Current().Error(fmt::format("cannot read {}: not a regular file", file.string()));
+    error = fmt::format("cannot read {}: not a regular file", file.string());
     return std::nullopt;
   }
   auto tooLarge = [&] {
     ::close(fd);
-    Log::Current().Error(fmt::format("cannot read {}: larger than the {} bytes allowed",
-                                     file.string(), maxBytes));
+    error = fmt::format("cannot read {}: larger than the {} bytes allowed", file.string(), maxBytes);
     return std::nullopt;
   };
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
   std::string content;
+  // Sized once from the file's size; a file that grows while it is read still fits.
+  content.reserve(static_cast<size_t>(st.st_size));
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -237,7 +239,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      Log::Current().Error(fmt::format("cannot read {}: {}", file.string(), ErrnoText(err)));
+      error = fmt::format("cannot read {}: {}", file.string(), ErrnoText(err));
       return std::nullopt;
     }
     if (n == 0) break;
@@ -246,6 +248,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size
     content.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
+  return content;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  std::string error;
+  std::optional<std::string> content = ReadFile(file, maxBytes, error);
+  if (!error.empty()) Log::Current().Error(error);
   return content;
 }
 

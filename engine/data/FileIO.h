@@ -33,6 +33,10 @@ bool RemoveFileDurable(const std::filesystem::path& file);
 // `maxBytes`, which is refused unread.
 std::optional<std::string> ReadFile(const std::filesystem::path& file,
                                     std::size_t maxBytes = static_cast<std::size_t>(-1));
+// The same, with the line a failure would log put in `error` instead ("" for a missing file):
+// touches no log, so a worker thread may read.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                    std::string& error);
 
 // Creates the folder when missing and checks that files can be created in it. On failure
 // `error` says why (not a folder, no permission...).

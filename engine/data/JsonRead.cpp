@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <simdjson.h>
+
 namespace engine::json_read {
 
 int NestingDepth(std::string_view text, bool comments, int limit) {
@@ -43,9 +45,62 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte) {
   return {line, column};
 }
 
+// simdjson's tree turned into ours. Its integers that fit int64 are int64 whatever their
+// sign; ours keep a number without a minus sign unsigned, as our own parser does.
+Json ToJson(simdjson::dom::element e) {
+  using Type = simdjson::dom::element_type;
+  switch (e.type()) {
+    case Type::ARRAY: {
+      simdjson::dom::array from = e.get_array().value_unsafe();
+      Json::array_t to;
+      to.reserve(from.size());
+      for (simdjson::dom::element v : from) to.push_back(ToJson(v));
+      return Json(std::move(to));
+    }
+    case Type::OBJECT: {
+      simdjson::dom::object from = e.get_object().value_unsafe();
+      Json to(Json::value_t::object);
+      Json::object_t& fields = *to.get_ptr<Json::object_t*>();
+      // A key given twice keeps its last value, as with our own parser.
+      for (simdjson::dom::key_value_pair f : from) fields[std::string(f.key)] = ToJson(f.value);
+      return to;
+    }
+    case Type::INT64: {
+      const std::int64_t v = e.get_int64().value_unsafe();
+      return v >= 0 ? Json(static_cast<std::uint64_t>(v)) : Json(v);
+    }
+    case Type::UINT64:
+      return Json(e.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+      return Json(e.get_double().value_unsafe());
+    case Type::STRING:
+      return Json(std::string(e.get_string().value_unsafe()));
+    case Type::BOOL:
+      return Json(e.get_bool().value_unsafe());
+    case Type::NULL_VALUE:
+      break;
+  }
+  return Json(nullptr);
+}
+
+// The quick reading of a strict document (no comments): nullopt for anything simdjson does not
+// take, which is then read again by the parser that says why (or takes what simdjson refuses
+// but JSON allows, such as an integer beyond 64 bits).
+std::optional<Json> ParseQuick(std::string_view text) {
+  simdjson::dom::parser parser;
+  if (parser.allocate(text.size(), MAX_DEPTH) != simdjson::SUCCESS) return std::nullopt;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  return ToJson(root);
+}
+
 }  // namespace
 
 std::optional<Json> Parse(std::string_view text, std::string& error, bool comments) {
+  if (!comments) {
+    // Bounded to the same depth: what passes here would pass below.
+    if (std::optional<Json> doc = ParseQuick(text)) return doc;
+  }
   if (NestingDepth(text, comments) > MAX_DEPTH) {
     error = fmt::format("nested deeper than {} levels", MAX_DEPTH);
     return std::nullopt;

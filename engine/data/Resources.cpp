@@ -10,21 +10,34 @@
 
 namespace engine {
 
+Resources::ParsedFile Resources::ParseFile(const std::filesystem::path& file) {
+  ParsedFile out;
+  std::string error;
+  auto text = ReadFile(file, MAX_ASSET_FILE_BYTES, error);
+  if (!text) {
+    if (!error.empty()) out.errors.push_back(std::move(error));
+    out.errors.push_back(fmt::format("{}: can't read the file", file.string()));
+    return out;
+  }
+  out.doc = json_read::Parse(*text, error);
+  if (!out.doc) out.errors.push_back(fmt::format("{}: not valid JSON ({})", file.string(), error));
+  return out;
+}
+
+std::filesystem::path Resources::ScenePath(std::string_view name) const {
+  const std::string relative = "scenes/" + std::string(name) + ".json";
+  if (!Paths::IsSafeRelative(relative)) return {};
+  return world_.paths().assetsDir() / relative;
+}
+
 std::optional<nlohmann::json> Resources::ReadJsonFile(std::string_view relativePath) {
   if (!Paths::IsSafeRelative(relativePath)) {
     world_.log().Errorf("refused asset path '{}'", relativePath);
     return std::nullopt;
   }
-  std::filesystem::path file = world_.paths().assetsDir() / std::string(relativePath);
-  auto text = ReadFile(file, MAX_ASSET_FILE_BYTES);
-  if (!text) {
-    world_.log().Errorf("{}: can't read the file", file.string());
-    return std::nullopt;
-  }
-  std::string error;
-  std::optional<nlohmann::json> doc = json_read::Parse(*text, error);
-  if (!doc) world_.log().Errorf("{}: not valid JSON ({})", file.string(), error);
-  return doc;
+  ParsedFile parsed = ParseFile(world_.paths().assetsDir() / std::string(relativePath));
+  for (const std::string& line : parsed.errors) world_.log().Error(line);
+  return std::move(parsed.doc);
 }
 
 const Template* Resources::LoadTemplate(std::string_view name) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,16 @@ class Resources {
   static constexpr std::size_t MAX_ASSET_FILE_BYTES = 64u << 20;
 
   explicit Resources(World& world) : world_(world) {}
+
+  // A JSON file read and parsed without touching any World or log, so a worker thread may
+  // do it: `errors` holds the lines a failure logs, for the caller to log in its own order.
+  struct ParsedFile {
+    std::optional<nlohmann::json> doc;
+    std::vector<std::string> errors;
+  };
+  static ParsedFile ParseFile(const std::filesystem::path& file);
+  // The file of scenes/<name>.json; empty for a name that leaves the assets folder.
+  std::filesystem::path ScenePath(std::string_view name) const;
 
   const Template* LoadTemplate(std::string_view name);
   std::optional<nlohmann::json> LoadScene(std::string_view name);

@@ -31,16 +31,81 @@ int SceneManager::sceneCount() const {
   return n;
 }
 
+SceneManager::~SceneManager() {
+  if (prefetch_ && prefetch_->parsed.valid()) prefetch_->parsed.wait();
+  if (retiring_.valid()) retiring_.wait();
+}
+
+std::optional<SceneManager::FileStamp> SceneManager::StampOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  stamp.time = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+void SceneManager::PrefetchScene(std::string_view name) {
+  std::filesystem::path file = world_.resources().ScenePath(name);
+  std::optional<FileStamp> stamp = file.empty() ? std::nullopt : StampOf(file);
+  // The old one goes first (its worker finishing, if still reading).
+  prefetch_.reset();
+  // A name the load will refuse, or a file it can't find, is left to the load to report.
+  if (!stamp) return;
+  try {
+    std::future<Resources::ParsedFile> parsed =
+        std::async(std::launch::async, [file] { return Resources::ParseFile(file); });
+    prefetch_ = Prefetch{std::string(name), std::move(file), stamp, std::move(parsed)};
+  } catch (const std::system_error& e) {
+    // No thread to spare: the load reads the file itself.
+    world_.log().Warningf("scene '{}' is read when it loads: {}", name, e.what());
+  }
+}
+
+std::optional<nlohmann::json> SceneManager::ReadScene(std::string_view name) {
+  if (prefetch_ && prefetch_->name == name) {
+    Prefetch p = std::move(*prefetch_);
+    prefetch_.reset();
+    Resources::ParsedFile parsed = p.parsed.get();
+    if (StampOf(p.file) == p.stamp) {
+      for (const std::string& line : parsed.errors) world_.log().Error(line);
+      return std::move(parsed.doc);
+    }
+    // Changed since the worker read it: what loads is the file as it is now.
+    std::optional<nlohmann::json> stale = std::move(parsed.doc);
+    Retire(stale);
+  }
+  return world_.resources().LoadScene(name);
+}
+
+void SceneManager::Retire(std::optional<nlohmann::json>& doc) {
+  if (!doc) return;
+  if (retiring_.valid()) retiring_.wait();
+  try {
+    retiring_ = std::async(std::launch::async,
+                           [d = std::move(*doc)]() mutable { nlohmann::json gone = std::move(d); });
+  } catch (const std::system_error&) {
+    // No thread to spare: freed here.
+  }
+  doc.reset();
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
-  auto doc = world_.resources().LoadScene(name);
+  auto doc = ReadScene(name);
   if (!doc) {
     world_.log().Errorf("scene '{}' could not be loaded", name);
     return false;
   }
-  if (!world_.inFrame()) return Activate(std::string(name), *doc);
+  if (!world_.inFrame()) {
+    const bool ok = Activate(std::string(name), *doc);
+    Retire(doc);
+    return ok;
+  }
   Scene& scene = CreateScene(std::string(name));
   scene.loaded_ = false;  // not a loaded scene until it switches in
   auto roots = Build(std::string(name), *doc, scene);
+  Retire(doc);
   if (!roots) return false;
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = std::string(name);
@@ -54,7 +119,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = std::string(name);
-  op->doc_ = world_.resources().LoadScene(name);
+  op->doc_ = ReadScene(name);
   if (!op->doc_) {
     world_.log().Errorf("scene '{}' could not be loaded", name);
     op->failed_ = true;
@@ -87,7 +152,7 @@ void SceneManager::EndOfFrame() {
     } else {
       ok = Activate(op->scene_, *op->doc_);
     }
-    op->doc_.reset();
+    Retire(op->doc_);
     op->failed_ = !ok;
     op->progress_ = 1.0f;
     op->done_ = true;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/Resources.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
@@ -44,6 +48,10 @@ class AsyncOperation {
 class SceneManager {
  public:
   explicit SceneManager(World& world) : world_(world) {}
+  // Waits for the workers: a file still being read, a document still being freed.
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
 
   Scene& CreatePersistentScene();
   Scene& CreateScene(std::string name);
@@ -54,6 +62,16 @@ class SceneManager {
   // end, like every other destroy: the frame's callers never see their objects go.
   bool LoadScene(std::string_view name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  // Starts reading and parsing the scene's file on a worker thread (while a loading screen
+  // waits) for the next load of that name, which takes the document, waiting for the worker
+  // when it is not done: the load's frames and log lines are the same as without. A file
+  // that changed in between is read again; a later prefetch replaces this one.
+  void PrefetchScene(std::string_view name);
+  bool IsPrefetching(std::string_view name) const { return prefetch_ && prefetch_->name == name; }
+  // True when a prefetch's worker has finished reading.
+  bool PrefetchDone() const {
+    return prefetch_ && prefetch_->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
 
   Scene* GetActiveScene() const;
   Scene* GetSceneByName(std::string_view name) const;
@@ -73,11 +91,32 @@ class SceneManager {
                                                 const nlohmann::json& doc, Scene& scene);
   void SwitchTo(const std::string& name, Scene& scene, const std::vector<GameObject*>& roots);
   bool IsPendingBuild(const Scene* s) const;
+  // The scene's document: the prefetched one when it is for this name and the file is
+  // unchanged, else read now; failures are logged here either way.
+  std::optional<nlohmann::json> ReadScene(std::string_view name);
+  // Frees a used document on a worker: a big scene's tree takes a millisecond to free.
+  void Retire(std::optional<nlohmann::json>& doc);
+
+  // A file's size and change time, to tell whether it changed after a prefetch read it.
+  struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const FileStamp&) const = default;
+  };
+  static std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+  struct Prefetch {
+    std::string name;
+    std::filesystem::path file;
+    std::optional<FileStamp> stamp;
+    std::future<Resources::ParsedFile> parsed;
+  };
 
   World& world_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<std::shared_ptr<AsyncOperation>> pending_;
   std::vector<std::pair<int, std::function<void(Scene&)>>> loaded_;
+  std::optional<Prefetch> prefetch_;
+  std::future<void> retiring_;
   int nextHandle_ = 1;
   int nextListener_ = 1;
 };

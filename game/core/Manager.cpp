@@ -124,6 +124,7 @@ void Manager::Start() {
   SwitchTo(GameState::MainMenu);
   if (UIManager* u = ui()) u->Init();
   StartRoutine(LoadSaveInfo(), "LoadSaveInfo");
+  PrefetchStartingArea();
   initialized_ = true;
 }
 

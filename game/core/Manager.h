@@ -182,6 +182,8 @@ class Manager : public engine::Component {
   // else happens.
   // False when it refused.
   static bool LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate onLoadComplete = {});
+  // Reads the starting area's scene file ahead on a worker (the title hub shows).
+  static void PrefetchStartingArea();
   // The area change through a door: the record names the destination, the auto slot is
   // written, and the next area loads.
   static void GoToArea(std::string_view areaName, int spawnPointIndex);

@@ -70,6 +70,15 @@ void RunChain(std::vector<std::function<void()>>& chain) {
 // ---------------------------------------------------------------------------------------------
 // Requests
 
+void Manager::PrefetchStartingArea() {
+  Manager* m = instance();
+  if (!m) return;
+  // While the title hub shows, the scene a new game opens is read ahead; any other load
+  // replaces it.
+  if (const AreaAttributes* a = FindArea(m->startingAreaName); a && SceneFileExists(m->world(), a->sceneName))
+    m->world().scenes().PrefetchScene(a->sceneName);
+}
+
 void Manager::GoToArea(std::string_view areaName, int spawnPointIndex) {
   ManagerState* s = S();
   if (!s) return;
@@ -111,6 +120,8 @@ bool Manager::LoadArea(std::string_view areaName, OnAreaObjectsLoadedDelegate on
   if (EnemySpawnManager* e = enemyList()) e->LoadNewScene();
   if (AudioManager* a = audioManager()) a->MuteSound(true);
   if (u) u->ShowLoadingScreen(true);
+  // The scene file is read and parsed on a worker while the loading screen waits.
+  m->world().scenes().PrefetchScene(record->sceneName);
 
   AreaAttributes area = *record;
   area.Init();

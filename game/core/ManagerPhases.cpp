@@ -192,6 +192,7 @@ void Manager::EndGame() {
   m->RefreshSaveInfo();
   ShowSlots();
   if (UIManager* u = ui()) u->ShowGameHub();
+  PrefetchStartingArea();
 }
 
 bool Manager::UpdateEnemiesWithPhaseChange() {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/data/Resources.h"
 #include "engine/scene/Scene.h"
@@ -127,6 +131,95 @@ TEST_F(SceneLoadTest, ObjectsOfALoadedFileBelongToItAlsoWhenMadeRoots) {
   ASSERT_TRUE(scenes().LoadScene("Two"));
   EXPECT_EQ(world().FindIncludingInactive("Child"), child);
   EXPECT_EQ(world().Find("Lid"), nullptr);
+}
+
+// The fixtures copied where a test may rewrite them.
+class ScenePrefetchTest : public SceneLoadTest {
+ protected:
+  ScenePrefetchTest() {
+    std::filesystem::copy(Fixtures(), assets_, std::filesystem::copy_options::recursive);
+    Reset(assets_);
+    Probe::Calls().clear();
+  }
+  void Write(const std::string& scene, const std::string& text) {
+    std::ofstream out(assets_ / "scenes" / (scene + ".json"), std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.flush()) << scene;
+  }
+  std::string SceneWith(const std::string& label) {
+    return R"({ "objects": [ { "name": "Second", "components": [ { "type": "Probe", "label": ")" +
+           label + R"(" } ] } ] })";
+  }
+  std::filesystem::path assets_ = dataDir() / "assets";
+};
+
+TEST_F(ScenePrefetchTest, ALoadTakesThePrefetchedFileUnlessItChangedSince) {
+  struct Case {
+    const char* what;
+    bool sameStamp;  // rewritten with the same size and time as when it was prefetched
+    const char* loaded;
+  };
+  const Case cases[] = {
+      {"unchanged since", true, "first"},
+      {"rewritten since", false, "later"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = assets_ / "scenes" / "Two.json";
+    Write("Two", SceneWith("first"));
+    const auto time = std::filesystem::last_write_time(file) - std::chrono::seconds(10);
+    std::filesystem::last_write_time(file, time);
+    scenes().PrefetchScene("Two");
+    EXPECT_TRUE(scenes().IsPrefetching("Two"));
+    // Rewritten once the worker has read it.
+    for (int i = 0; i < 5000 && !scenes().PrefetchDone(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(scenes().PrefetchDone());
+    Write("Two", SceneWith("later"));
+    if (c.sameStamp) std::filesystem::last_write_time(file, time);
+    auto op = scenes().LoadSceneAsync("Two");
+    EXPECT_FALSE(scenes().IsPrefetching("Two"));
+    Step();
+    ASSERT_TRUE(op->isDone());
+    ASSERT_FALSE(op->failed());
+    GameObject* second = world().Find("Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetComponent<Probe>()->label, c.loaded);
+  }
+}
+
+TEST_F(ScenePrefetchTest, APrefetchedFileIsReportedWhenItLoadsAndOnlyForItsOwnName) {
+  ASSERT_TRUE(scenes().LoadScene("One"));
+  scenes().PrefetchScene("Damaged");
+  Step(3);
+  EXPECT_FALSE(Logged("not valid JSON"));
+  EXPECT_TRUE(scenes().IsPrefetching("Damaged"));
+  auto op = scenes().LoadSceneAsync("Damaged");
+  EXPECT_TRUE(op->failed());
+  EXPECT_TRUE(Logged("scenes/Damaged.json: not valid JSON"));
+  EXPECT_TRUE(Logged("scene 'Damaged' could not be loaded"));
+  EXPECT_NE(world().Find("Keeper"), nullptr);
+
+  // Another scene's load reads its own file; a later prefetch replaces an earlier one.
+  scenes().PrefetchScene("One");
+  scenes().PrefetchScene("Two");
+  EXPECT_FALSE(scenes().IsPrefetching("One"));
+  ASSERT_TRUE(scenes().LoadScene("One"));
+  EXPECT_NE(world().Find("Keeper"), nullptr);
+  EXPECT_TRUE(scenes().IsPrefetching("Two"));
+  // A name that leaves the assets folder, or a missing file, is left to the load to report.
+  struct Case {
+    const char* name;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"../One", "refused asset path"}, Case{"Missing", "can't read the file"}}) {
+    SCOPED_TRACE(c.name);
+    scenes().PrefetchScene(c.name);
+    EXPECT_FALSE(scenes().IsPrefetching(c.name));
+    EXPECT_FALSE(Logged(c.logged));
+    EXPECT_TRUE(scenes().LoadSceneAsync(c.name)->failed());
+    EXPECT_TRUE(Logged(c.logged));
+  }
 }
 
 // Loads a scene from inside the frame, then looks at what it held a moment ago.

@@ -9,6 +9,7 @@
 #include "engine/addons/FogOfWar.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/SaveFile.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/ManagerState.h"
 #include "game/core/Settings.h"
 #include "game/enemies/EnemyArea.h"
@@ -102,6 +103,8 @@ TEST_F(AreaLoadTest, RestoresOneOfEachPerFrameAndCompletesOnceWhicheverEndsLast)
                  " enemy areas");
     MakeArea(c.objects, c.enemies);
     Manager::LoadArea("Timeline");
+    // The scene file is read while the loading screen shows; the load takes it.
+    EXPECT_TRUE(world().scenes().IsPrefetching("Timeline"));
     int start = -1;
     int complete = -1;
     std::vector<int> restoredByFrame;
@@ -117,6 +120,7 @@ TEST_F(AreaLoadTest, RestoresOneOfEachPerFrameAndCompletesOnceWhicheverEndsLast)
     for (int i = 0; i < c.objects; ++i)
       EXPECT_EQ(restoredByFrame[static_cast<size_t>(i)], i + 1) << "frame " << i;
     EXPECT_EQ(log().Count("$N  SPAWN PT: Start"), 1);
+    EXPECT_FALSE(world().scenes().IsPrefetching("Timeline"));
     EXPECT_EQ(log().Count("Initialized Interactive Objects - COUNT: " + std::to_string(c.objects)),
               1);
     Step(10);
