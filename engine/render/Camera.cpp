@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/addons/CameraShake.h"
 #include "engine/base/Mathf.h"
@@ -141,24 +142,34 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
   return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
-Camera::Frustum Camera::ViewFrustum() const {
-  const Quat rot = transform().rotation();
-  const Vec3 eye = viewPosition();
-  const float slopeY = orthographic ? 0.0f : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD);
-  const float slopeX = slopeY * aspect();
-  const float constY = orthographic ? orthographicSize : 0.0f;
-  const float constX = constY * aspect();
+Quat Camera::viewRotation() const {
+  return transform().rotation();
+}
+
+Camera::Lens Camera::ViewLens() const {
+  Lens l;
+  l.nearClip = nearClipPlane;
+  l.farClip = farClipPlane;
+  l.slopeY = orthographic ? 0.0f : std::tan(fieldOfView * 0.5f * mathf::DEG_2_RAD);
+  l.constY = orthographic ? orthographicSize : 0.0f;
+  const float a = aspect();
+  l.slopeX = l.slopeY * a;
+  l.constX = l.constY * a;
+  return l;
+}
+
+Camera::Frustum Camera::MakeFrustum(const Lens& lens, Vec3 eye, Quat rot) {
   // Inside is n.c + d >= 0 in camera space (c = the point seen from the eye, unrotated).
   const struct {
     Vec3 n;
     float d;
   } local[6] = {
-      {{0.0f, 0.0f, 1.0f}, -nearClipPlane},
-      {{0.0f, 0.0f, -1.0f}, farClipPlane},
-      {{-1.0f, 0.0f, slopeX}, constX},
-      {{1.0f, 0.0f, slopeX}, constX},
-      {{0.0f, -1.0f, slopeY}, constY},
-      {{0.0f, 1.0f, slopeY}, constY},
+      {{0.0f, 0.0f, 1.0f}, -lens.nearClip},
+      {{0.0f, 0.0f, -1.0f}, lens.farClip},
+      {{-1.0f, 0.0f, lens.slopeX}, lens.constX},
+      {{1.0f, 0.0f, lens.slopeX}, lens.constX},
+      {{0.0f, -1.0f, lens.slopeY}, lens.constY},
+      {{0.0f, 1.0f, lens.slopeY}, lens.constY},
   };
   // n.(R^-1 (w - eye)) = (R n).(w - eye): each plane turns into world space once.
   Frustum f;
@@ -192,6 +203,23 @@ bool Camera::Frustum::Sees(const Bounds& b) const {
     beyond = beyond || (out[0] | out[1] | out[2] | out[3]) != 0;
   }
   return !beyond;
+}
+
+float Camera::Frustum::Margin(const Bounds& b, bool seen) const {
+  float nearest = std::numeric_limits<float>::infinity();  // seen: the least room left
+  float deepest = 0.0f;                                    // hidden: the furthest beyond
+  for (int i = 0; i < kPlanes; ++i) {
+    const float length = std::sqrt(nx[i] * nx[i] + ny[i] * ny[i] + nz[i] * nz[i]);
+    if (length == 0.0f) return 0.0f;
+    const float reach = std::fabs(nx[i]) * b.extents.x + std::fabs(ny[i]) * b.extents.y +
+                        std::fabs(nz[i]) * b.extents.z;
+    const float v =
+        (nx[i] * b.center.x + ny[i] * b.center.y + nz[i] * b.center.z + reach + offset[i]) /
+        length;
+    nearest = std::min(nearest, v);
+    deepest = std::max(deepest, -v);
+  }
+  return seen ? std::max(nearest, 0.0f) : deepest;
 }
 
 }  // namespace engine

@@ -92,8 +92,22 @@ class Camera : public Component {
     }
     // False only when the whole box lies beyond one plane.
     bool Sees(const Bounds& b) const;
+    // How far (in world units) the planes must move before Sees(b) can change from
+    // `seen`: the nearest plane a seen box's furthest corner could cross, or how far a
+    // hidden box's furthest corner lies beyond the plane that hides it most.
+    float Margin(const Bounds& b, bool seen) const;
   };
-  Frustum ViewFrustum() const;
+  // What shapes the view volume apart from the camera's pose: the planes in camera space.
+  struct Lens {
+    float nearClip = 0.0f, farClip = 0.0f;
+    float slopeX = 0.0f, slopeY = 0.0f;  // perspective: half extents per unit of distance
+    float constX = 0.0f, constY = 0.0f;  // orthographic: half extents
+    bool operator==(const Lens&) const = default;
+  };
+  Lens ViewLens() const;
+  Frustum ViewFrustum() const { return MakeFrustum(ViewLens(), viewPosition(), viewRotation()); }
+  static Frustum MakeFrustum(const Lens& lens, Vec3 eye, Quat rotation);
+  Quat viewRotation() const;
 
   // True when some part of the box lies inside the view volume.
   bool SeesBounds(const Bounds& b) const { return ViewFrustum().Sees(b); }

@@ -1,9 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/base/Scratch.h"
+#include "engine/base/Vector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
@@ -48,6 +51,13 @@ void RenderSystem::AfterLateUpdate() {
   UpdateVisibility();
 }
 
+inline float RenderSystem::Moved(std::uint32_t stamp, float reach) {
+  PoseRecord& p = poses_[stamp % kPoses];
+  if (p.stamp != stamp || poseStamp_ - stamp >= kPoses) return std::numeric_limits<float>::infinity();
+  if (p.motionStamp != poseStamp_) MeasureMotion(p);
+  return p.turn * (reach + p.shift) + p.shift;
+}
+
 void RenderSystem::UpdateVisibility() {
   // A renderer that is not pinned, not live and not shown has nothing to do in the pass, and
   // can only come back by a change the world's live epoch or a pin notes.
@@ -66,13 +76,42 @@ void RenderSystem::UpdateVisibility() {
   // Each camera's pose, shake and planes are read once for the whole pass.
   views_.clear();
   for (auto& c : cameras_)
-    if (c->isActiveAndEnabled()) views_.push_back({c.Get(), c->cullingMask, c->ViewFrustum()});
-  const auto same = [](const View& a, const View& b) {
-    return a.camera == b.camera && a.cullingMask == b.cullingMask &&
-           std::memcmp(&a.frustum, &b.frustum, sizeof(Camera::Frustum)) == 0;
+    if (c->isActiveAndEnabled()) {
+      const Vec3 eye = c->viewPosition();
+      const Camera::Lens lens = c->ViewLens();
+      views_.push_back(
+          {c.Get(), c->cullingMask, lens, eye, Camera::MakeFrustum(lens, eye, c->viewRotation())});
+    }
+  const auto sameLens = [](const View& a, const View& b) {
+    return a.camera == b.camera && a.cullingMask == b.cullingMask && a.lens == b.lens;
   };
-  if (!std::equal(views_.begin(), views_.end(), lastViews_.begin(), lastViews_.end(), same)) {
-    ++viewsGeneration_;
+  const auto samePose = [](const View& a, const View& b) {
+    return a.eye == b.eye && std::memcmp(&a.frustum, &b.frustum, sizeof(Camera::Frustum)) == 0;
+  };
+  const bool lensesKept =
+      std::equal(views_.begin(), views_.end(), lastViews_.begin(), lastViews_.end(), sameLens);
+  const bool posesKept = lensesKept && std::equal(views_.begin(), views_.end(),
+                                                   lastViews_.begin(), lastViews_.end(), samePose);
+  const bool single = views_.size() == 1;
+  if (!posesKept) {
+    // A moving view keeps the generation only when it is the one: the margins are its own.
+    if (!lensesKept || !single) ++viewsGeneration_;
+    ++poseStamp_;
+    if (single) {
+      PoseRecord& p = poses_[poseStamp_ % kPoses];
+      p.stamp = poseStamp_;
+      p.eye = views_[0].eye;
+      p.frustum = views_[0].frustum;
+      p.motionStamp = 0;
+      bool flat = false;  // a plane without a normal: nothing can be kept from this pose
+      for (int i = 0; i < Camera::Frustum::kPlanes; ++i) {
+        const float l2 = p.frustum.nx[i] * p.frustum.nx[i] + p.frustum.ny[i] * p.frustum.ny[i] +
+                         p.frustum.nz[i] * p.frustum.nz[i];
+        flat = flat || !(l2 > 0.0f);
+        p.inverseLength2[i] = l2 > 0.0f ? 1.0f / l2 : 0.0f;
+      }
+      if (flat) p.stamp = 0;
+    }
     std::swap(views_, lastViews_);
   }
   const std::vector<View>& live = lastViews_;
@@ -83,12 +122,17 @@ void RenderSystem::UpdateVisibility() {
     bool now = false;
     if (r->forced_) {
       now = *r->forced_;
-    } else if (r->isActiveAndEnabled()) {
+    } else if (r->enabled() && !r->destroying() && r->gameObject().activeInHierarchy()) {
+      // (isActiveAndEnabled, read in place: a renderer always has its object)
       const std::uint32_t version = r->transform().version();
       const int layer = r->gameObject().layer();
-      if (r->seenGeneration_ == viewsGeneration_ && r->seenVersion_ == version &&
-          r->seenLayer_ == layer && r->seenFrom_ == r->localBounds) {
-        now = r->seen_;  // nothing it depends on changed
+      const bool still = r->seenGeneration_ == viewsGeneration_ && r->seenVersion_ == version &&
+                         r->seenLayer_ == layer && r->seenFrom_ == r->localBounds;
+      if (still && r->seenPose_ != poseStamp_ && single && std::isnan(r->seenMargin_))
+        Anchor(*r);
+      if (still && (r->seenPose_ == poseStamp_ ||
+                    (single && Moved(r->seenPose_, r->seenReach_) < r->seenMargin_))) {
+        now = r->seen_;  // nothing it depends on changed enough to change the answer
       } else {
         const Bounds b = r->bounds();
         for (const View& v : live)
@@ -97,26 +141,23 @@ void RenderSystem::UpdateVisibility() {
             break;
           }
         r->seenGeneration_ = viewsGeneration_;
+        r->seenPose_ = poseStamp_;
         r->seenVersion_ = version;
         r->seenLayer_ = layer;
         r->seenFrom_ = r->localBounds;
         r->seen_ = now;
+        // With one view the room the box has is worked out when a still box first needs it
+        // (a moving one never does); a layer the view leaves out stays unseen in any pose.
+        if (!single)
+          r->seenMargin_ = -1.0f;
+        else if (!live[0].camera->SeesLayer(layer))
+          r->seenMargin_ = std::numeric_limits<float>::infinity();
+        else
+          r->seenMargin_ = std::numeric_limits<float>::quiet_NaN();
+        r->seenReach_ = 0.0f;
       }
     }
-    if (now == r->visible_) return;
-    r->visible_ = now;
-    Scratch<Ref<Component>> targets;
-    for (const auto& comp : r->gameObject().components()) targets->emplace_back(comp.get());
-    for (auto& t : *targets) {
-      Component* c = t.Get();
-      if (!c) continue;
-      world().Guard(*c, now ? "OnBecameVisible" : "OnBecameInvisible", [&] {
-        if (now)
-          c->OnBecameVisible();
-        else
-          c->OnBecameInvisible();
-      });
-    }
+    if (now != r->visible_) Notify(*r, now);
   };
   const size_t n = renderers_.size();
   size_t rest = n;
@@ -130,6 +171,55 @@ void RenderSystem::UpdateVisibility() {
   }
   for (size_t i = rest; i < n; ++i)
     if (Renderer* r = renderers_[i].Get()) visit(r);
+}
+
+void RenderSystem::Notify(Renderer& r, bool now) {
+  r.visible_ = now;
+  Scratch<Ref<Component>> targets;
+  for (const auto& comp : r.gameObject().components()) targets->emplace_back(comp.get());
+  for (auto& t : *targets) {
+    Component* c = t.Get();
+    if (!c) continue;
+    world().Guard(*c, now ? "OnBecameVisible" : "OnBecameInvisible", [&] {
+      if (now)
+        c->OnBecameVisible();
+      else
+        c->OnBecameInvisible();
+    });
+  }
+}
+
+void RenderSystem::Anchor(Renderer& r) {
+  const PoseRecord& p = poses_[r.seenPose_ % kPoses];
+  if (p.stamp != r.seenPose_) {
+    r.seenMargin_ = -1.0f;
+    return;
+  }
+  const Bounds b = r.bounds();
+  const auto length = [](Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+  const float eyeToBox = length(b.center - p.eye);
+  const float size = length(b.extents);
+  r.seenReach_ = eyeToBox + size;
+  // Room for the rounding of the plane sums, which grows with the coordinates.
+  const float slack = 1e-3f + 1e-5f * (length(b.center) + size + length(p.eye) + eyeToBox);
+  r.seenMargin_ = p.frustum.Margin(b, r.seen_) - slack;
+}
+
+void RenderSystem::MeasureMotion(PoseRecord& p) {
+  // A plane's value at a point w is n.w + d with d = k - n.eye (k fixed by the lens), so
+  // between two poses it changes by (n1 - n0).(w - eye1) - n0.(eye1 - eye0): at most
+  // |n1 - n0| (reach + shift) + |n0| shift for a box within reach of the old eye.
+  const PoseRecord& now = poses_[poseStamp_ % kPoses];
+  float turn2 = 0.0f;
+  for (int i = 0; i < Camera::Frustum::kPlanes; ++i) {
+    const float dx = now.frustum.nx[i] - p.frustum.nx[i];
+    const float dy = now.frustum.ny[i] - p.frustum.ny[i];
+    const float dz = now.frustum.nz[i] - p.frustum.nz[i];
+    turn2 = std::max(turn2, (dx * dx + dy * dy + dz * dz) * p.inverseLength2[i]);
+  }
+  p.turn = std::sqrt(turn2);
+  p.shift = Magnitude(now.eye - p.eye);
+  p.motionStamp = poseStamp_;
 }
 
 void RenderSystem::BeginFrame() {

@@ -105,16 +105,42 @@ class RenderSystem final : public WorldSystem {
   size_t passFrom_ = 0;  // renderers_.size() then
   bool forcedChanged_ = true;
   std::vector<Ref<Camera>> cameras_;
-  // The live cameras' views as a pass saw them. A still view keeps its generation, and a
-  // renderer whose box has not changed since a pass of this generation keeps that answer.
+  // The live cameras' views as a pass saw them. The generation moves when the set of views,
+  // a mask or a lens changes (with more than one view, also when one moves); a renderer
+  // whose box has not changed since a pass of this generation and pose keeps that answer.
   struct View {
     Camera* camera;
     int cullingMask;
+    Camera::Lens lens;
+    Vec3 eye;
     Camera::Frustum frustum;
   };
   std::vector<View> views_;
   std::vector<View> lastViews_;
   std::uint64_t viewsGeneration_ = 1;
+  // With one view, its recent poses by stamp: a renderer tested at one of them keeps its
+  // answer while the view has not moved far enough since to cross the room its box had.
+  static constexpr std::uint32_t kPoses = 32;
+  struct PoseRecord {
+    std::uint32_t stamp = 0;
+    Vec3 eye{0.0f};
+    Camera::Frustum frustum;
+    float inverseLength2[Camera::Frustum::kPlanes] = {};
+    // How far the current pose lies from this one (see Moved), as of motionStamp.
+    std::uint32_t motionStamp = 0;
+    float turn = 0.0f;  // the largest change of a plane's normal, per unit of its length
+    float shift = 0.0f;  // how far the eye moved
+  };
+  PoseRecord poses_[kPoses];
+  std::uint32_t poseStamp_ = 1;
+  // An upper bound on how far a plane moved at a box `reach` from the pose's eye since
+  // `stamp`; infinite once the stamp is too old.
+  float Moved(std::uint32_t stamp, float reach);
+  void MeasureMotion(PoseRecord& p);
+  // Works out the room a still renderer's box had at the pose it was last tested in.
+  void Anchor(Renderer& r);
+  // Tells the renderer's object that it came into or went out of view.
+  [[gnu::cold]] void Notify(Renderer& r, bool now);
   std::vector<BlitRecord> blits_;
   size_t blitCount_ = 0;
   // Kept across frames: a blit's material is copied into the one of its place.

@@ -58,9 +58,13 @@ class Renderer : public Component {
   mutable std::uint32_t boundsVersion_ = 0;
   mutable Bounds boundsFrom_;
   mutable Bounds worldBounds_;
-  // The visibility pass's last answer and what it came from: the views' generation, the
-  // transform's version, the local box and the layer.
+  // The visibility pass's last answer and what it came from: the views' generation and
+  // pose, the transform's version, the local box and the layer; with one view, how far the
+  // box reached from its eye and how far the planes could move before the answer changes.
   std::uint64_t seenGeneration_ = 0;
+  std::uint32_t seenPose_ = 0;
+  float seenReach_ = 0.0f;
+  float seenMargin_ = -1.0f;
   std::uint32_t seenVersion_ = 0;
   Bounds seenFrom_;
   int seenLayer_ = 0;

@@ -224,3 +224,54 @@ TEST_F(VisibilityTest, RenderersThatComeBackAreSeenAgain) {
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(woken->isVisible());  // later in the list: the same pass saw it
 }
+
+// While one view moves in small steps, a renderer keeps its answer until the view could have
+// moved far enough to change it: every frame each answer must still be what a fresh test of
+// its box against the view says, in every direction of travel, boxes crossing every plane.
+TEST_F(VisibilityTest, AMovingViewSeesWhatAFreshTestSees) {
+  Camera* cam = Camera::main(world());
+  ASSERT_NE(cam, nullptr);
+  cam->farClipPlane = 30.0f;
+  std::vector<Renderer*> field{thing};
+  for (int x = -24; x <= 24; x += 3)
+    for (int z = -24; z <= 36; z += 3) {
+      auto* r = MakeWith<Renderer>("Post", {static_cast<float>(x), (x + z) % 5 * 0.7f,
+                                            static_cast<float>(z)});
+      r->localBounds.extents = {0.2f + (z + 24) % 4 * 0.3f, 0.5f, 0.2f};
+      field.push_back(r);
+    }
+  struct Case {
+    const char* what;
+    bool orthographic;
+    engine::Vec3 step;       // per frame
+    engine::Vec3 turnStep;   // degrees per frame
+  };
+  const Case cases[] = {
+      {"turning slowly", false, {0, 0, 0}, {0, 0.7f, 0}},
+      {"sliding sideways", false, {0.05f, 0, 0}, {0, 0, 0}},
+      {"walking in and turning", false, {0, 0, 0.08f}, {0.1f, -0.9f, 0}},
+      {"a quick turn", false, {0, 0, 0}, {0, 7.0f, 1.0f}},
+      {"orthographic, sliding and tilting", true, {0.04f, 0.02f, 0}, {0.3f, 0, 0.2f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam->orthographic = c.orthographic;
+    engine::Vec3 at{0, 0, 0}, turn{0, 0, 0};
+    int changes = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      at += c.step;
+      turn += c.turnStep;
+      cam->transform().SetPosition(at);
+      cam->transform().SetRotation(engine::Euler(turn));
+      std::vector<bool> before;
+      for (Renderer* r : field) before.push_back(r->isVisible());
+      Step();
+      for (size_t i = 0; i < field.size(); ++i) {
+        ASSERT_EQ(field[i]->isVisible(), cam->SeesBounds(field[i]->bounds()))
+            << "frame " << frame << " renderer " << i;
+        changes += field[i]->isVisible() != before[i];
+      }
+    }
+    EXPECT_GT(changes, 20);  // the travel takes boxes in and out of the view
+  }
+}
