@@ -531,6 +531,14 @@ const World::TypeIndex& World::BuildIndex(std::size_t slot, void* (*cast)(Compon
   return *typeIndexes_[slot];
 }
 
+void World::RebuildActive(const TypeIndex& index) const {
+  index.active.clear();
+  for (size_t i = 0; i < index.members.size(); ++i)
+    if (Findable(*index.members[i].component, false))
+      index.active.push_back(static_cast<std::uint32_t>(i));
+  index.activeEpoch = liveEpoch_;
+}
+
 void World::RememberSystem(std::size_t slot, WorldSystem* system) const {
   if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
   systemsBySlot_[slot] = system;

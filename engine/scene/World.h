@@ -123,26 +123,55 @@ class World {
   // Components by type (subclasses and interfaces too), in creation order, without a scan:
   // each queried type keeps its own list, built on first use and kept current as components
   // come and go. Whether an object is active in the hierarchy is checked at the query.
+  // Most members sit on inactive objects (closed windows, pools): a query of active ones
+  // reads the type's members that were active when the live epoch last moved.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (const TypeMember& m : IndexOf<T>().members)
-      if (Findable(*m.component, includeInactive)) return static_cast<T*>(m.typed);
-    return nullptr;
+    T* found = nullptr;
+    ForEachObjectOfType<T>(includeInactive, [&](T& t) {
+      found = &t;
+      return false;
+    });
+    return found;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const TypeMember& m : IndexOf<T>().members)
-      if (Findable(*m.component, includeInactive)) out.push_back(static_cast<T*>(m.typed));
+    ForEachObjectOfType<T>(includeInactive, [&](T& t) { out.push_back(&t); });
     return out;
   }
   // Calls f(T&) for each live match without building a list (f must not destroy objects
-  // immediately; marking them for the frame's end is fine).
+  // immediately; marking them for the frame's end is fine). An f that answers bool stops the
+  // walk by answering false. Ones that become active during the walk are met in order.
   template <typename T, typename F>
   void ForEachObjectOfType(bool includeInactive, F&& f) const {
-    const auto& members = IndexOf<T>().members;
-    for (size_t i = 0; i < members.size(); ++i)
-      if (Findable(*members[i].component, includeInactive)) f(*static_cast<T*>(members[i].typed));
+    const TypeIndex& index = IndexOf<T>();
+    const auto& members = index.members;
+    const auto call = [&](size_t i) {
+      T& t = *static_cast<T*>(members[i].typed);
+      if constexpr (std::is_same_v<decltype(f(t)), bool>) {
+        return f(t);
+      } else {
+        f(t);
+        return true;
+      }
+    };
+    size_t from = 0;
+    if (!includeInactive) {
+      if (index.activeEpoch != liveEpoch_) RebuildActive(index);
+      const std::uint64_t epoch = liveEpoch_;
+      from = members.size();
+      for (size_t k = 0; k < index.active.size(); ++k) {
+        const size_t i = index.active[k];
+        if (Findable(*members[i].component, false) && !call(i)) return;
+        if (liveEpoch_ != epoch) {
+          from = i + 1;  // something may have become active: the rest reads them all
+          break;
+        }
+      }
+    }
+    for (size_t i = from; i < members.size(); ++i)
+      if (Findable(*members[i].component, includeInactive) && !call(i)) return;
   }
 
   // Services: the one instance of T the game reaches from anywhere (the player hub, the UI
@@ -213,7 +242,12 @@ class World {
   struct TypeIndex {
     void* (*cast)(Component&);
     std::vector<TypeMember> members;
+    // The places of the members active in the hierarchy as of activeEpoch (the live epoch
+    // moves whenever one may become active, and when the list loses members).
+    mutable std::uint64_t activeEpoch = 0;
+    mutable std::vector<std::uint32_t> active;
   };
+  void RebuildActive(const TypeIndex& index) const;
   struct ServiceSlot {
     Ref<Component> component;
     void* typed = nullptr;

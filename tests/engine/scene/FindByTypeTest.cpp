@@ -120,3 +120,74 @@ TEST_F(FindByTypeTest, GetComponentFollowsAddsAndDestroys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Queries of active objects read the ones active when the lists last changed: each way an
+// object becomes active after such a query must still be met, in creation order, also when
+// it happens during a walk (later ones in the walk's order are met in that same walk).
+TEST_F(FindByTypeTest, OnesThatBecomeActiveAfterAQueryAreFound) {
+  struct Case {
+    const char* what;
+    void (*on)(GameObject& go, GameObject& shelf, GameObject& hall);
+  };
+  const Case cases[] = {
+      {"switched on", [](GameObject& go, GameObject&, GameObject&) { go.SetActive(true); }},
+      {"its parent switched on",
+       [](GameObject& go, GameObject& shelf, GameObject&) {
+         go.SetActive(true);
+         go.transform().SetParent(&shelf.transform());
+         shelf.SetActive(false);
+         ASSERT_FALSE(go.activeInHierarchy());
+         shelf.SetActive(true);
+       }},
+      {"moved under an active parent",
+       [](GameObject& go, GameObject& shelf, GameObject& hall) {
+         go.SetActive(true);
+         shelf.SetActive(false);
+         go.transform().SetParent(&shelf.transform());
+         ASSERT_FALSE(go.activeInHierarchy());
+         go.transform().SetParent(&hall.transform());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* hall = Make("hall");
+    GameObject* shelf = Make("shelf");
+    MakeWith<Hub>("first");
+    Hub* late = MakeWith<Hub>("late");
+    late->gameObject().SetActive(false);
+    MakeWith<Hub>("last");
+    EXPECT_EQ(Names<Hub>(), (Names_t{"first", "last"}));
+    c.on(late->gameObject(), *shelf, *hall);
+    EXPECT_EQ(Names<Hub>(), (Names_t{"first", "late", "last"}));
+    EXPECT_EQ(Names<Hub>(true), (Names_t{"first", "late", "last"}));
+    for (Hub* h : world().FindObjectsOfType<Hub>(true)) world().DestroyImmediate(&h->gameObject());
+    world().DestroyImmediate(hall);
+    world().DestroyImmediate(shelf);
+    Step();
+  }
+
+  // Woken during a walk: the one later in order is met in the same walk, an earlier one not.
+  Hub* early = MakeWith<Hub>("early");
+  Hub* waker = MakeWith<Hub>("waker");
+  Hub* later = MakeWith<Hub>("later");
+  early->gameObject().SetActive(false);
+  later->gameObject().SetActive(false);
+  EXPECT_EQ(Names<Hub>(), Names_t{"waker"});
+  std::vector<std::string> met;
+  world().ForEachObjectOfType<Hub>(false, [&](Hub& h) {
+    met.push_back(h.gameObject().name());
+    if (&h == waker) {
+      early->gameObject().SetActive(true);
+      later->gameObject().SetActive(true);
+    }
+  });
+  EXPECT_EQ(met, (Names_t{"waker", "later"}));
+  // Switched off after the list was made: not found, while the list stands.
+  waker->gameObject().SetActive(false);
+  EXPECT_EQ(Names<Hub>(), (Names_t{"early", "later"}));
+  EXPECT_EQ(world().FindObjectOfType<Hub>(), early);
+}
+
+}  // namespace
