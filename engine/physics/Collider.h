@@ -78,24 +78,25 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  // What the step reads of every touching collider comes first, together.
   PhysicsWorld* physics_ = nullptr;  // set while registered
   Rigidbody* body_ = nullptr;        // resolved by the physics world
+  bool builtTrigger_ = false;
+  int builtLayer_ = -1;
+  // Which stay messages reach a component on its object or its body's (Component phase
+  // bits), as of the World's live epoch and the body below: no component can start to listen
+  // without a new epoch.
+  std::uint8_t listens_ = 0;
+  std::uint64_t listenEpoch_ = 0;
+  const Rigidbody* listenBody_ = nullptr;
+  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
+  bool built_ = false;
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // own object (static or trigger)
   int childIndex_ = -1;                        // in the body's compound, else -1
   ShapeKey builtKey_{};
   Vec3 builtScale_{0.0f};
-  bool builtTrigger_ = false;
-  int builtLayer_ = -1;
   Rigidbody* builtBody_ = nullptr;
-  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
-  bool built_ = false;
-  // Which stay messages reach a component on its object or its body's (Component phase
-  // bits), as of the World's live epoch and the body below: no component can start to listen
-  // without a new epoch.
-  std::uint64_t listenEpoch_ = 0;
-  const Rigidbody* listenBody_ = nullptr;
-  std::uint8_t listens_ = 0;
 };
 
 }  // namespace engine

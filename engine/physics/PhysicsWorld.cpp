@@ -117,10 +117,12 @@ class TrackingBroadphase final : public btDbvtBroadphase {
   // Also when the box stays: a turned object may fill it differently.
   void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
                btDispatcher* d) override {
-    btVector3 a = proxy->m_aabbMin, b = proxy->m_aabbMax;
-    a.setMin(lo);
-    b.setMax(hi);
-    world_.NoteChanged(a, b);
+    if (world_.KeepingNotes()) {
+      btVector3 a = proxy->m_aabbMin, b = proxy->m_aabbMax;
+      a.setMin(lo);
+      b.setMax(hi);
+      world_.NoteChanged(a, b);
+    }
     btDbvtBroadphase::setAabb(proxy, lo, hi, d);
   }
 
@@ -128,10 +130,20 @@ class TrackingBroadphase final : public btDbvtBroadphase {
   PhysicsWorld& world_;
 };
 
+bool PhysicsWorld::KeepingNotes() {
+  // A serial handed out that long ago would have been forgotten by now anyway.
+  if (changeSerial_ - askedSerial_ < kKeptNotes) return true;
+  if (forgottenUpTo_ != changeSerial_ || !changed_.empty()) {
+    forgottenUpTo_ = ++changeSerial_;
+    changed_.clear();
+  }
+  return false;
+}
+
 void PhysicsWorld::NoteChanged(const btVector3& lo, const btVector3& hi) {
-  constexpr size_t kKept = 4096;
-  if (changed_.size() >= kKept) {
-    const size_t drop = kKept / 2;
+  if (!KeepingNotes()) return;
+  if (changed_.size() >= kKeptNotes) {
+    const size_t drop = kKeptNotes / 2;
     forgottenUpTo_ = changed_[drop - 1].serial;
     changed_.erase(changed_.begin(), changed_.begin() + static_cast<std::ptrdiff_t>(drop));
   }
@@ -139,6 +151,7 @@ void PhysicsWorld::NoteChanged(const btVector3& lo, const btVector3& hi) {
 }
 
 void PhysicsWorld::NoteObject(const btCollisionObject& o) {
+  if (!KeepingNotes()) return;
   if (const btBroadphaseProxy* proxy = o.getBroadphaseHandle())
     NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax);
   btVector3 lo, hi;
@@ -418,6 +431,13 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Sync() {
+  SyncColliders();
+  for (Rigidbody* b : bodies_) SyncBody(*b);
+  dirty_ = false;
+}
+
+// Who belongs to which body, gravity and the colliders; the bodies come after.
+void PhysicsWorld::SyncColliders() {
   if (topologyDirty_) {
     for (Collider* c : colliders_) {
       Rigidbody* b = FindBody(*c);
@@ -444,8 +464,6 @@ void PhysicsWorld::Sync() {
       continue;
     SyncCollider(c);
   }
-  for (Rigidbody* b : bodies_) SyncBody(*b);
-  dirty_ = false;
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -681,6 +699,7 @@ void PhysicsWorld::PlaceBodyFromTransform(Rigidbody& b, bool keepMotion) {
   b.body_->updateInertiaTensor();
   if (b.inBullet_) dynamics_->updateSingleAabb(b.body_.get());
   b.writtenVersion_ = t.version();
+  b.basisWritten_ = false;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
@@ -695,14 +714,23 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 
 void PhysicsWorld::WriteBack(Rigidbody& b) {
   const btTransform& pose = b.body_->getWorldTransform();
+  const btMatrix3x3& basis = pose.getBasis();
   Transform& t = b.transform();
-  // The transform normalises the rotation itself.
-  if (b.comOffset_ == Vec3(0.0f)) {
-    t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
+  const Vec3 position = b.comOffset_ == Vec3(0.0f)
+                            ? bt::ToVec(pose.getOrigin())
+                            : bt::ToVec(pose(bt::ToBt(-b.comOffset_)));
+  // Most bodies don't turn from step to step (upright walkers): while the basis stays bit
+  // for bit what was last written, the rotation written then still stands.
+  bool sameBasis = b.basisWritten_ && !t.parent() && t.version() == b.writtenVersion_;
+  for (int r = 0; r < 3 && sameBasis; ++r)
+    sameBasis = std::memcmp(&basis[r][0], &b.writtenBasis_[3 * r], 3 * sizeof(float)) == 0;
+  if (sameBasis) {
+    t.SetPosition(position);
   } else {
-    const btTransform origin =
-        pose * btTransform(btQuaternion::getIdentity(), bt::ToBt(-b.comOffset_));
-    t.SetPositionAndRotation(bt::ToVec(origin.getOrigin()), bt::ToQuat(origin.getRotation()));
+    // The transform normalises the rotation itself.
+    t.SetPositionAndRotation(position, bt::ToQuat(pose.getRotation()));
+    for (int r = 0; r < 3; ++r) std::memcpy(&b.writtenBasis_[3 * r], &basis[r][0], 3 * sizeof(float));
+    b.basisWritten_ = true;
   }
   b.writtenVersion_ = t.version();
   // Its colliders moved with it: triggers follow, the shape's children are unchanged.
@@ -714,9 +742,19 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
 
 // ---- the step ------------------------------------------------------------------------------
 
+
 void PhysicsWorld::PhysicsStep(float dt) {
-  Sync();
+  // As Sync, with each body's settings and place pushed in the same pass that readies its
+  // velocities.
+  SyncColliders();
+  // The frozen axes and the spin cap, twice a step for every awake body: most have no frozen
+  // position axis, and a body that doesn't spin has nothing to freeze or cap.
+  const auto LimitVelocities = [](const Rigidbody& b, Vec3& v, Vec3& w) {
+    if (b.constraints & kFreezePosition) b.ApplyLinearConstraints(v);
+    if (w != Vec3(0.0f)) b.ApplyAngularLimits(w);
+  };
   for (Rigidbody* b : bodies_) {
+    SyncBody(*b);
     btRigidBody& rb = *b->body_;
     if (b->isKinematic) {
       if (b->movePosition_ || b->moveRotation_) {
@@ -742,13 +780,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
       Vec3 w = bt::ToVec(rb.getAngularVelocity());
       if (b->drag > 0.0f) v /= 1.0f + b->drag * dt;
       if (b->angularDrag > 0.0f) w /= 1.0f + b->angularDrag * dt;
-      b->ApplyLinearConstraints(v);
-      b->ApplyAngularLimits(w);
+      LimitVelocities(*b, v, w);
       rb.setLinearVelocity(bt::ToBt(v));
       rb.setAngularVelocity(bt::ToBt(w));
     }
     b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
   }
+  dirty_ = false;
 
   touches_.clear();
   dynamics_->stepSimulation(dt, 0);
@@ -757,16 +795,20 @@ void PhysicsWorld::PhysicsStep(float dt) {
   for (Rigidbody* b : bodies_) {
     btRigidBody& rb = *b->body_;
     const bool moved = b->movePosition_ || b->moveRotation_;
-    // Bullet moved it without giving the broadphase its new box yet.
-    if (b->inBullet_ && (rb.isActive() || moved)) NoteObject(rb);
+    // Bullet moved it without giving the broadphase its new box yet. The box it had was
+    // noted when this step's update gave it to the broadphase.
+    if (b->inBullet_ && (rb.isActive() || moved) && KeepingNotes()) {
+      btVector3 lo, hi;
+      rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+      NoteChanged(lo, hi);
+    }
     if (b->isKinematic) {
       if (moved) WriteBack(*b);
       b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
     } else if (rb.isActive() || moved) {
       Vec3 v = bt::ToVec(rb.getLinearVelocity());
       Vec3 w = bt::ToVec(rb.getAngularVelocity());
-      b->ApplyLinearConstraints(v);
-      b->ApplyAngularLimits(w);
+      LimitVelocities(*b, v, w);
       rb.setLinearVelocity(bt::ToBt(v));
       rb.setAngularVelocity(bt::ToBt(w));
       WriteBack(*b);
@@ -780,6 +822,15 @@ void PhysicsWorld::PhysicsStep(float dt) {
 Vec3 PhysicsWorld::BodyVelocityAtStart(const Collider& c) const {
   const Rigidbody* b = c.body_;
   return b ? b->stepStartVelocity_ : Vec3(0.0f);
+}
+
+// ColliderOf for each side of each manifold, every step: a body made of one collider's shape
+// leads to it through the shape, without reaching the body.
+Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const {
+  if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getUserIndex() == kColliderObject) return static_cast<Collider*>(shape->getUserPointer());
+  return ColliderOf(o, childIndex);
 }
 
 void PhysicsWorld::CollectContacts() {
@@ -797,8 +848,8 @@ void PhysicsWorld::CollectContacts() {
     Collider* c1 = nullptr;
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.m_index0 != index0) c0 = ColliderOf(o0, index0 = pt.m_index0);
-      if (pt.m_index1 != index1) c1 = ColliderOf(o1, index1 = pt.m_index1);
+      if (pt.m_index0 != index0) c0 = PartOf(o0, index0 = pt.m_index0);
+      if (pt.m_index1 != index1) c1 = PartOf(o1, index1 = pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool trigger = c0->builtTrigger_ || c1->builtTrigger_;
       // A solid point the solver pushed on counts too, though Bullet caught it just apart.
@@ -931,9 +982,14 @@ bool PhysicsWorld::Listens(Collider& c, bool trigger) {
 }
 
 void PhysicsWorld::QueueEvent(Phase phase, const Pair& p) {
-  if (phase == Phase::Stay && !Listens(*p.a, p.trigger) && !Listens(*p.b, p.trigger)) return;
+  const bool listenA = phase != Phase::Stay || Listens(*p.a, p.trigger);
+  const bool listenB = phase != Phase::Stay || Listens(*p.b, p.trigger);
+  if (!listenA && !listenB) return;
   Event& e = events_.Push();
   e.phase = phase;
+  e.listenA = listenA;
+  e.listenB = listenB;
+  e.epoch = world().liveEpoch();
   e.a = p.a;
   e.b = p.b;
   e.trigger = p.trigger;
@@ -972,6 +1028,11 @@ void PhysicsWorld::Deliver(const Event& e) {
 }
 
 void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
+  // A stay nobody on this side took when it was queued, while no component could have
+  // started to listen since.
+  if (e.phase == Phase::Stay && !(sideA ? e.listenA : e.listenB) &&
+      world().liveEpoch() == e.epoch)
+    return;
   const Ref<Collider>& selfRef = sideA ? e.a : e.b;
   const Ref<Collider>& otherRef = sideA ? e.b : e.a;
   Collider* self = selfRef.Get();
@@ -1013,9 +1074,11 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
     GameObject* go = r.Get();
     if (!go || !go->activeInHierarchy()) continue;
     // Handlers may add or destroy components, and deliveries nest: the list is copied to
-    // the end of one shared buffer and read by index.
+    // the end of one shared buffer and read by index. A component without a stay handler
+    // would only mark itself as not listening: stays skip those.
     const size_t first = receivers_.size();
-    for (const auto& c : go->components()) receivers_.emplace_back(c.get());
+    for (const auto& c : go->components())
+      if (e.phase != Phase::Stay || c->UsesPhase(stayPhase)) receivers_.emplace_back(c.get());
     const size_t last = receivers_.size();
     for (size_t i = first; i < last; ++i) {
       Component* c = receivers_[i].Get();
@@ -1029,8 +1092,6 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
             world().Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
           break;
         case Phase::Stay:
-          // A component without the handler only marks itself as not listening.
-          if (!c->UsesPhase(stayPhase)) break;
           if (e.trigger)
             world().Guard(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
           else

@@ -105,7 +105,10 @@ class PhysicsWorld : public WorldSystem {
     std::uint64_t serial;
     Vec3 lo, hi;
   };
-  std::uint64_t changeSerial() const { return changeSerial_; }
+  std::uint64_t changeSerial() const {
+    askedSerial_ = changeSerial_;
+    return changeSerial_;
+  }
   // The boxes noted after `since`, oldest first; false when some of them are forgotten.
   bool ChangesSince(std::uint64_t since, std::span<const ChangedBox>& out);
   // Whether one of those meets the box.
@@ -149,6 +152,9 @@ class PhysicsWorld : public WorldSystem {
     Phase phase = Phase::Stay;
     Ref<Collider> a, b;
     bool trigger = false;
+    // For stays: whether anyone on each side took them as of the World's live epoch then.
+    bool listenA = true, listenB = true;
+    std::uint64_t epoch = 0;
     std::vector<PointData> points;
     Vec3 impulseOnA{0.0f};
   };
@@ -176,8 +182,12 @@ class PhysicsWorld : public WorldSystem {
 
   friend class TrackingBroadphase;
   void NoteChanged(const btVector3& lo, const btVector3& hi);
+  // False once nobody holds a serial the kept boxes could answer for: boxes noted from then
+  // until the next changeSerial() would be dropped unread, so they are not worked out.
+  bool KeepingNotes();
   void NoteObject(const btCollisionObject& o);
   void Sync();
+  void SyncColliders();
   void SyncIfDirty() {
     if (dirty_) Sync();
   }
@@ -197,6 +207,7 @@ class PhysicsWorld : public WorldSystem {
   Rigidbody* FindBody(const Collider& c) const;
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
+  Collider* PartOf(const btCollisionObject* object, int childIndex) const;
   void QueueEvent(Phase phase, const Pair& p);
   // Whether a stay message of this kind on the collider would reach anyone.
   bool Listens(Collider& c, bool trigger);
@@ -218,6 +229,8 @@ class PhysicsWorld : public WorldSystem {
   std::vector<ChangedBox> changed_;
   std::uint64_t changeSerial_ = 0;
   std::uint64_t forgottenUpTo_ = 0;  // boxes up to this serial were dropped
+  mutable std::uint64_t askedSerial_ = 0;  // the latest serial handed out
+  static constexpr std::size_t kKeptNotes = 4096;
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -107,6 +107,10 @@ class Rigidbody : public Component {
   std::uint32_t appliedConstraints_ = 0xFFFFFFFFu;
   float appliedSleep_ = -1.0f;
   std::uint32_t writtenVersion_ = 0xFFFFFFFFu;
+  // The body's basis when its rotation was last written to the transform: while Bullet keeps
+  // it bit for bit and nothing else wrote the transform, the written rotation still stands.
+  float writtenBasis_[9] = {};
+  bool basisWritten_ = false;
   Vec3 stepStartVelocity_{0.0f};
   bool shapeDirty_ = true;
   std::vector<Collider*> attached_;  // every registered collider that belongs to this body

@@ -469,8 +469,12 @@ TEST_F(ColliderQueryTest, ChangesAreNotedWhereTheyHappen) {
       {"a body is placed on the ray", kBodyPlaced, true},
       {"a body's own step carries it onto the ray", kBodyFlies, true},
   };
+  // Also after a long spell in which nobody asked for a serial while a far body kept moving:
+  // the notes are kept again from the serial asked for.
+  for (const bool longQuiet : {false, true})
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SCOPED_TRACE(longQuiet ? "after a long quiet spell" : "at once");
     Reset(AssetsDir());
     PhysicsWorld& physics = world().System<PhysicsWorld>();
     BoxCollider* near = Box("Near", Vec3(0, 0, 0));
@@ -479,6 +483,15 @@ TEST_F(ColliderQueryTest, ChangesAreNotedWhereTheyHappen) {
     ball->AddComponent<SphereCollider>()->radius = 0.5f;
     auto* body = ball->AddComponent<Rigidbody>();
     body->isKinematic = true;
+    if (longQuiet) {
+      GameObject* drifter = Make("Drifter", Vec3(-100, 0, 0));
+      drifter->AddComponent<SphereCollider>();
+      auto* drift = drifter->AddComponent<Rigidbody>();
+      drift->useGravity = false;
+      drift->sleepThreshold = 0.0f;
+      drift->SetVelocity(Vec3(0, 0, 0.5f));
+      Step(2500);  // two boxes a step
+    }
     Step(3);
     const std::uint64_t since = physics.changeSerial();
     RaycastHit before;
