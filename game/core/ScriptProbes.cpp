@@ -50,6 +50,8 @@ constexpr float FIGHT_RANGE = 15.0f;
 constexpr float HOLD_FIRE_PUSH = 0.5f * (Settings::AIM_INPUT_THRESHOLD + Settings::SHOOT_INPUT_THRESHOLD);
 // How long a fight waits on the short push for a head-shot lock before it fires anyway.
 constexpr float FIGHT_LOCK_PATIENCE = 2.0f;
+// Nearer than this (metres) a fight fires without waiting for a lock.
+constexpr float FIGHT_NO_LOCK_RANGE = 6.0f;
 // Where the player's eyes are, for a fight without a gun's muzzle to look from.
 constexpr float SIGHT_HEIGHT = 1.4f;
 
@@ -132,18 +134,25 @@ ITargetable* PickTarget(engine::World& world, FightMemory* memory, bool reachabl
     memory->lastAsked = now;
     std::erase_if(memory->approaches, [](const FightMemory::Approach& a) { return !a.target; });
   }
-  if (ITargetable* t = motion->target();
-      t && Alive(*t) && GroundDistance(*t, *player) <= reach &&
-      (!reachableOnly || InLineOfFire(*t, *player)))
-    return t;
+  // Out of the shots' way (beyond the gun's reach, or behind a wall), a target is waited for
+  // only while it keeps coming.
+  auto inPlay = [&](ITargetable& t, float distance) {
+    if (reachableOnly && !InLineOfFire(t, *player)) return false;
+    if (distance > reach || (memory && !InLineOfFire(t, *player)))
+      return Coming(t, distance, memory, now);
+    return true;
+  };
+  if (ITargetable* t = motion->target(); t && Alive(*t)) {
+    const float distance = GroundDistance(*t, *player);
+    if (distance <= reach && inPlay(*t, distance)) return t;
+  }
   ITargetable* best = nullptr;
   float bestDistance = FIGHT_RANGE;
   for (ITargetable* t : world.FindObjectsOfType<ITargetable>()) {
     if (!Alive(*t)) continue;
     const float distance = GroundDistance(*t, *player);
     if (distance > bestDistance) continue;
-    if (distance > reach && !Coming(*t, distance, memory, now)) continue;
-    if (reachableOnly && !InLineOfFire(*t, *player)) continue;
+    if (!inPlay(*t, distance)) continue;
     best = t;
     bestDistance = distance;
   }
@@ -176,7 +185,7 @@ std::optional<engine::Vec2> Aim(engine::World& world, FightMemory& memory, bool 
   // shotgun has no lock to wait for.
   PlayerMotion* motion = PlayerManager::motion();
   const float now = world.time().time();
-  const bool lockComing = motion && motion->useHeadLocking && !motion->locked() &&
+  const bool lockComing = length > FIGHT_NO_LOCK_RANGE && motion && motion->useHeadLocking && !motion->locked() &&
                           (!data || data->currentGunType != GunType::Shotgun) &&
                           (!motion->target() || motion->target() == t);
   if (!lockComing) {

@@ -26,8 +26,9 @@ class ITargetable;
 void AddGameProbes(engine::WorldScriptHost& host);
 
 // The fight step's aim from the player toward what to fight, or nothing. It aims as a player
-// does: while the player's head-shot lock on that target builds, the push stays short of the
-// fire threshold (aiming without firing), and the full push fires the locked shot; without a
+// does: while the player's head-shot lock on a target more than 6 m off builds, the push stays
+// short of the fire threshold (aiming without firing), and the full push fires the locked shot
+// (a nearer one is shot at once: it would strike first); without a
 // lock to wait for (locking off, a shotgun, another target selected, or no lock after 2 s)
 // the push is full at once. With a shotgun and the target beyond its reach the push stays short: the
 // player aims and holds fire. `aimingSince` is the game time the short push for a lock began
@@ -42,7 +43,8 @@ std::optional<engine::Vec2> FightAim(engine::World& world, float& aimingSince,
 ITargetable* FightTarget(engine::World& world, bool reachableOnly = false);
 
 // What a run of fight steps remembers between frames: the lock's wait, and how the targets
-// beyond the gun's reach have come on (one that stopped coming is left out of the fight).
+// beyond the gun's reach or behind a wall have come on (one that stopped coming is left out of
+// the fight).
 struct FightMemory {
   // A target beyond reach must come this much closer...
   static constexpr float CLOSING = 0.5f;

@@ -67,10 +67,6 @@ void ScriptFightPlayTest::FightTheForecourtPair(int gunId, GunType pool) {
   EXPECT_TRUE(script->stopped());
   EXPECT_FALSE(script->failed()) << script->failure();
   EXPECT_TRUE(locked) << "the fight went through the player's own target lock";
-  // With a pistol it aimed before it fired, as a player does, so its shots include locked
-  // head shots (a shotgun's pellets have none to wait for).
-  if (pool == GunType::Pistol)
-    EXPECT_TRUE(Logged("CalculateDamage for shot... is headshot: True"));
   for (ZombieAI* z : {walker, screamer}) {
     ASSERT_NE(z->health(), nullptr);
     EXPECT_TRUE(z->health()->dead()) << z->name() << " still fights";
@@ -80,6 +76,61 @@ void ScriptFightPlayTest::FightTheForecourtPair(int gunId, GunType pool) {
 
 TEST_F(ScriptFightPlayTest, AFightStepShootsTheForecourtPairDownWithThePolicePistol) {
   FightTheForecourtPair(POLICE_PISTOL, GunType::Pistol);
+}
+
+// A player aims for the head-shot lock at one still some way off, and shoots one that is
+// close at once: it would strike before the lock built.
+TEST_F(ScriptFightPlayTest, AFightStepWaitsForTheLockOnlyOnATargetStillSomeWayOff) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(StepOntoTheForecourt());
+  PlayerManager::instance()->EquipGun(GameItem::Create(POLICE_PISTOL));
+  ASSERT_TRUE(PlayerManager::motion()->useHeadLocking);
+  ZombieAI* screamer = Enemy("Screamer", GAS_STATION);
+  ASSERT_NE(screamer, nullptr);
+  screamer->SetEnabled(false);
+  screamer->state = AIState::Attacking;
+  struct Case {
+    float distance;
+    bool fires;
+  };
+  for (const Case c : {Case{9.0f, false}, Case{3.0f, true}}) {
+    SCOPED_TRACE(c.distance);
+    const engine::Vec3 at = screamer->transform().position() + engine::Vec3(0.0f, 0.0f, -c.distance);
+    PlayerManager::motion()->Warp(at, engine::kIdentity);
+    engine::Physics::SyncTransforms();
+    float since = -1.0f;
+    std::optional<engine::Vec2> aim = FightAim(world(), since);
+    ASSERT_TRUE(aim);
+    EXPECT_EQ(glm::length(*aim) >= Settings::SHOOT_INPUT_THRESHOLD, c.fires);
+  }
+}
+
+// One fighting from behind a wall (the sewers' darkness wall) is waited for while it comes,
+// and left once it stops: the shots would only strike the wall.
+TEST_F(ScriptFightPlayTest, AFightStepLeavesATargetBehindAWallThatStopsComing) {
+  StartOnMainStreet();
+  ASSERT_NO_FATAL_FAILURE(Travel("Sewers", 0));
+  ASSERT_EQ(Manager::areaName(), "Sewers");
+  PlayerManager::playerHealth()->invincible = true;
+  PlayerManager::instance()->EquipGun(GameItem::Create(POLICE_PISTOL));
+  ZombieAI* burnt = Enemy("Burnt", "SEaTunnel");
+  ASSERT_NE(burnt, nullptr);
+  engine::GameObject* blocker = world().Find("SShaftBlocker");
+  ASSERT_TRUE(blocker && blocker->activeInHierarchy());
+  burnt->SetEnabled(false);
+  burnt->state = AIState::Attacking;
+  FightMemory memory;
+  ASSERT_TRUE(FightAim(world(), memory)) << "waited for while it may come";
+  bool left = false;
+  for (float t = 0.0f; t < FightMemory::PATIENCE + 2.0f && !left; t += 0.5f) {
+    RunFor(0.5f);
+    left = !FightAim(world(), memory);
+  }
+  EXPECT_TRUE(left);
+  // Asleep behind it, it is no fight at all.
+  burnt->state = AIState::Idle;
+  RunFor(FightMemory::NEW_FIGHT + 0.5f);
+  EXPECT_FALSE(FightAim(world(), memory));
 }
 
 // With the shotgun the fight holds fire while its target is beyond the pellets' reach and
