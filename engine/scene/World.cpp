@@ -1,6 +1,8 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/data/Paths.h"
 #include "engine/data/Prefs.h"
@@ -317,6 +319,24 @@ void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
       if (g->components_[i]->enabled()) CallOnEnable(*g->components_[i]);
 }
 
+namespace {
+
+// Which of the World's lists by type take components of a class: the same for every component
+// of the class, so a scene build asks dynamic_cast once per class and list rather than once
+// per component and list. The lists are only ever added to, so each class's entry catches up
+// with the ones built since it was last asked.
+class TypeListsByClass : public WorldSystem {
+ public:
+  explicit TypeListsByClass(World& world) : WorldSystem(world) {}
+  struct Entry {
+    std::size_t seen = 0;      // how many of the World's lists this class has been asked about
+    std::vector<void*> lists;  // those that take it
+  };
+  std::unordered_map<std::type_index, Entry> byClass;
+};
+
+}  // namespace
+
 void World::RegisterComponent(Component& c) {
   if (dynamic_cast<Transform*>(&c)) return;  // transforms take no part in the passes
   c.slot_ = components_.size();
@@ -324,8 +344,15 @@ void World::RegisterComponent(Component& c) {
   for (auto& list : phaseLists_) list.push_back(&c);
   unstarted_.push_back(&c);
   NoteReady();
-  for (TypeIndex* index : builtIndexes_)
+  if (builtIndexes_.empty()) return;
+  TypeListsByClass::Entry& e = System<TypeListsByClass>().byClass[std::type_index(typeid(c))];
+  if (e.seen > builtIndexes_.size()) e = {};
+  for (; e.seen < builtIndexes_.size(); ++e.seen)
+    if (builtIndexes_[e.seen]->cast(c)) e.lists.push_back(builtIndexes_[e.seen]);
+  for (void* list : e.lists) {
+    auto* index = static_cast<TypeIndex*>(list);
     if (void* typed = index->cast(c)) index->members.push_back({&c, typed});
+  }
 }
 
 void World::ForgetComponent(Component& c) {

@@ -60,6 +60,11 @@ TEST_F(FindByTypeTest, SubclassesAndInterfacesInCreationOrderKeptCurrent) {
   Step();
   EXPECT_EQ(Names<engine::Widget>(), (Names_t{"label", "rich", "sprite"}));
   EXPECT_EQ(Names<engine::Sprite>(), Names_t{"sprite"});
+  // A class first met before the Label list was made reaches it too.
+  MakeWith<engine::RichTextLabel>("rich2");
+  EXPECT_EQ(Names<engine::Label>(), (Names_t{"label", "rich", "rich2"}));
+  EXPECT_EQ(Names<engine::Widget>(), (Names_t{"label", "rich", "sprite", "rich2"}));
+  EXPECT_EQ(Names<engine::PointerHandler>(), Names_t{"clicky"});
 }
 
 TEST_F(FindByTypeTest, ActiveInHierarchyIsTheAncestorsState) {
