@@ -49,6 +49,8 @@ std::optional<SceneManager::FileStamp> SceneManager::StampOf(const std::filesyst
 void SceneManager::PrefetchScene(std::string_view name) {
   std::filesystem::path file = world_.resources().ScenePath(name);
   std::optional<FileStamp> stamp = file.empty() ? std::nullopt : StampOf(file);
+  // The same file asked for again is already on its way.
+  if (stamp && prefetch_ && prefetch_->name == name && prefetch_->stamp == stamp) return;
   // The old one goes first (its worker finishing, if still reading).
   prefetch_.reset();
   // A name the load will refuse, or a file it can't find, is left to the load to report.

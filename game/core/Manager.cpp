@@ -116,6 +116,8 @@ void Manager::Awake() {
     for (const AreaAttributes& a : areas_) s.areasByName[a.areaName] = a;
   }
   world().time().targetFrameRate = TARGET_FRAME_RATE;
+  // From the start: the worker reads while the rest of the title scene wakes.
+  PrefetchStartingArea();
 }
 
 void Manager::Start() {
@@ -124,7 +126,6 @@ void Manager::Start() {
   SwitchTo(GameState::MainMenu);
   if (UIManager* u = ui()) u->Init();
   StartRoutine(LoadSaveInfo(), "LoadSaveInfo");
-  PrefetchStartingArea();
   initialized_ = true;
 }
 

@@ -177,6 +177,7 @@ TEST_F(ScenePrefetchTest, ALoadTakesThePrefetchedFileUnlessItChangedSince) {
     ASSERT_TRUE(scenes().PrefetchDone());
     Write("Two", SceneWith("later"));
     if (c.sameStamp) std::filesystem::last_write_time(file, time);
+    scenes().PrefetchScene("Two");  // asked again: the read is kept unless the file changed
     auto op = scenes().LoadSceneAsync("Two");
     EXPECT_FALSE(scenes().IsPrefetching("Two"));
     Step();
