@@ -84,8 +84,8 @@ std::optional<Vec2> WorldScriptHost::Locate(std::string_view kind, std::string_v
 ScriptHost::Walk WorldScriptHost::WalkToward(std::string_view object, std::optional<Vec3> point,
                                              float within) {
   Walk walk;
-  GameObject* mover = world_.Find(walker);
-  GameObject* goal = object.empty() ? nullptr : world_.Find(object);
+  GameObject* mover = Find(walker, walkerFind_);
+  GameObject* goal = object.empty() ? nullptr : Find(object, goalFind_);
   if (!mover || (!goal && !point)) return walk;
   const Vec3 to = goal ? goal->transform().position() : *point;
   const Vec3 from = mover->transform().position();
@@ -95,6 +95,22 @@ ScriptHost::Walk WorldScriptHost::WalkToward(std::string_view object, std::optio
   walk.arrived = walk.distance <= within;
   if (!walk.arrived) walk.vector = flat / walk.distance;
   return walk;
+}
+
+GameObject* WorldScriptHost::Find(std::string_view nameOrPath, KeptFind& kept) {
+  // A path can change with a parent without anything becoming active: looked up each time.
+  const bool plain = nameOrPath.find('/') == std::string_view::npos;
+  if (plain && kept.epoch == world_.liveEpoch() && kept.name == nameOrPath) {
+    if (!kept.any) return nullptr;
+    GameObject* g = kept.found.Get();
+    if (g && g->activeInHierarchy() && g->name() == nameOrPath) return g;
+  }
+  GameObject* g = world_.Find(nameOrPath);
+  kept.name.assign(nameOrPath);
+  kept.found.Reset(g);
+  kept.any = g != nullptr;
+  kept.epoch = world_.liveEpoch();
+  return g;
 }
 
 std::optional<std::string> WorldScriptHost::Probe(std::string_view name) {

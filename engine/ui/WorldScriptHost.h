@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "engine/input/ScriptHost.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -34,7 +36,7 @@ class WorldScriptHost final : public ScriptHost {
 
   void SetLocator(std::string kind, Locator locator);
   void SetProbe(std::string name, ProbeFn probe);
-  // The object a walk moves (found by name or path each step). The stick's x pushes toward
+  // The object a walk moves (as World::Find gives it at each step). The stick's x pushes toward
   // world +x and its y toward world +z, as the game reads the move stick.
   std::string walker = "Player";
   // The game's answer to a fight step: the aiming stick's push toward what to fight.
@@ -54,6 +56,16 @@ class WorldScriptHost final : public ScriptHost {
   int sink_ = 0;
   std::map<std::string, Locator, std::less<>> locators_;
   std::map<std::string, ProbeFn, std::less<>> probes_;
+  // World::Find's last answer for a plain name, kept while no object can have become
+  // active (the World's live epoch stands): the one found can only have gone or gone out.
+  struct KeptFind {
+    std::string name;
+    Ref<GameObject> found;
+    bool any = false;
+    std::uint64_t epoch = 0;
+  };
+  KeptFind walkerFind_, goalFind_;
+  GameObject* Find(std::string_view nameOrPath, KeptFind& kept);
 };
 
 }  // namespace engine

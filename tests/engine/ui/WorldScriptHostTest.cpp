@@ -90,3 +90,65 @@ TEST_F(WorldScriptHostTest, AScriptDestroyedFirstIsForgotten) {
   log().Info("a line after the script is gone");
   SUCCEED();
 }
+
+// The walker and the goal are the first active objects of their names, as World::Find says,
+// however the objects change between two steps of a walk.
+TEST_F(WorldScriptHostTest, AWalkFollowsWhicheverObjectFindWouldGive) {
+  engine::WorldScriptHost host(world(), script);
+  host.walker = "Hero";
+  engine::GameObject* door = Make("Door", Vec3(0.0f, 0.0f, 10.0f));
+  engine::GameObject* first = Make("Hero", Vec3(0.0f, 0.0f, 0.0f));
+  engine::GameObject* second = Make("Hero", Vec3(0.0f, 0.0f, 4.0f));
+  struct Case {
+    const char* what;
+    void (*change)(engine::World& w, engine::GameObject& first, engine::GameObject& second,
+                   engine::GameObject& door);
+    float distance;  // -1: no walk
+  };
+  const Case cases[] = {
+      {"as they stand", [](engine::World&, engine::GameObject&, engine::GameObject&,
+                           engine::GameObject&) {}, 10.0f},
+      {"the first walker switched off",
+       [](engine::World&, engine::GameObject& a, engine::GameObject&, engine::GameObject&) {
+         a.SetActive(false);
+       },
+       6.0f},
+      {"both switched off",
+       [](engine::World&, engine::GameObject&, engine::GameObject& b, engine::GameObject&) {
+         b.SetActive(false);
+       },
+       -1.0f},
+      {"the first back",
+       [](engine::World&, engine::GameObject& a, engine::GameObject&, engine::GameObject&) {
+         a.SetActive(true);
+       },
+       10.0f},
+      {"the second back too, behind the first",
+       [](engine::World&, engine::GameObject&, engine::GameObject& b, engine::GameObject&) {
+         b.SetActive(true);
+       },
+       10.0f},
+      {"the first walker moves",
+       [](engine::World&, engine::GameObject& a, engine::GameObject&, engine::GameObject&) {
+         a.transform().SetPosition(Vec3(0.0f, 0.0f, 7.0f));
+       },
+       3.0f},
+      {"the door goes",
+       [](engine::World& w, engine::GameObject&, engine::GameObject&, engine::GameObject& d) {
+         w.DestroyImmediate(&d);
+       },
+       -1.0f},
+      {"a new door",
+       [](engine::World& w, engine::GameObject&, engine::GameObject&, engine::GameObject&) {
+         w.CreateGameObject("Door")->transform().SetPosition(Vec3(0.0f, 0.0f, 9.0f));
+       },
+       2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(world(), *first, *second, *door);
+    const engine::ScriptHost::Walk walk = host.WalkToward("Door", std::nullopt, 0.1f);
+    EXPECT_EQ(walk.found, c.distance >= 0.0f);
+    if (c.distance >= 0.0f) EXPECT_FLOAT_EQ(walk.distance, c.distance);
+  }
+}
