@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/base/Quaternion.h"
@@ -133,6 +134,40 @@ TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
   EXPECT_LT(gm->currentClip(), clip);
   EXPECT_LT(health->health(), 100);
   EXPECT_TRUE(Logged("CalculateDamage for shot... is headshot:"));
+}
+
+// With nothing targeted the shots go where the player faces: the gun sits right of the body,
+// so aiming at a point on the body's own line would send them off to the left.
+TEST_F(PlayerShootingTest, WithNoTargetTheAimRunsWhereThePlayerFaces) {
+  engine::ScriptedInputSource* script = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+  ASSERT_NE(script, nullptr);
+  ASSERT_TRUE(script->PlayPart("", "pawnbroker"));
+  ASSERT_TRUE(RunScript(*script));
+  auto manual = std::make_unique<engine::ManualInputSource>();
+  engine::ManualInputSource* input = manual.get();
+  world().input().SetSource(std::move(manual));
+  PlayerMotion* motion = PlayerManager::motion();
+  engine::Transform* player = PlayerManager::playerTransform();
+  ASSERT_TRUE(motion && player);
+  GameItemPtr pistol = GameItem::Create(POLICE_PISTOL);
+  ASSERT_TRUE(pistol);
+  PlayerManager::instance()->EquipGun(pistol);
+  for (const float yaw : {0.0f, 90.0f, 225.0f}) {
+    motion->Warp(engine::Vec3(12.0f, 0.0f, 2.0f), engine::kIdentity);
+    Step(3);
+    const engine::Vec3 way = engine::AngleAxis(yaw, engine::Vec3(0, 1, 0)) * engine::Vec3(0, 0, 1);
+    // Aimed, short of firing.
+    input->SetStick("fireStick", {way.x, way.z}, 0.5f);
+    RunFor(1.0f);
+    ASSERT_EQ(motion->target(), nullptr);
+    engine::Vec3 aim = motion->projectileDirection();
+    engine::Vec3 facing = player->forward();
+    aim.y = facing.y = 0.0f;
+    EXPECT_GT(engine::Dot(engine::Normalize(aim), engine::Normalize(facing)), std::cos(0.01f))
+        << "facing " << yaw;
+    input->ReleaseStick("fireStick");
+    Step(3);
+  }
 }
 
 using GunRechamberTest = testing::MainStreetScenario<engine::testing::TestWorld>;
