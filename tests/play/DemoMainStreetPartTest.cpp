@@ -45,7 +45,9 @@ class DemoMainStreetPartTest : public testing::MainStreetScenario<engine::testin
     pd->invIds = {"0400500", "0410100", "0500300", "0420200", "0020000"};
     pd->questInvIds = {"0670100", "0720100"};
     pd->credits = 410;
-    pd->totalBullets = {42, 0, 5, 0};
+    // The whole run's rounds and shells and a few more: this part's fights, played alone, go
+    // otherwise than in the whole run.
+    pd->totalBullets = {42, 0, 10, 0};
     pd->AddKey(GameItem::Create(80));
     pd->keys.back().uses = 1;  // the gas station's storeroom took one
     pd->attributePoints = 0;
