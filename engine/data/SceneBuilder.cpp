@@ -1,6 +1,7 @@
 #include "engine/data/SceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "engine/base/Quaternion.h"
@@ -180,11 +181,14 @@ class Builder {
       Fail("object '" + go->name() + "': id " + std::to_string(n) + " used twice");
   }
 
+  // One reader for an object's own keys, made on the first one present (most objects have
+  // a position and little else).
   template <typename T>
-  bool Read(const Json& entry, const char* key, T& out, const std::string& where) {
+  bool Read(std::optional<Fields>& own, const Json& entry, const char* key, T& out,
+            const std::string& where) {
     if (!entry.contains(key)) return false;
-    Fields f(entry, &ctx_, nullptr, where);
-    f.field(key, out);
+    if (!own) own.emplace(entry, &ctx_, nullptr, where);
+    own->field(key, out);
     return true;
   }
 
@@ -207,8 +211,9 @@ class Builder {
       roots_.push_back(go);
     }
     const std::string where = go->Path();
+    std::optional<Fields> own;
     std::string tag;
-    if (Read(entry, "tag", tag, where)) go->SetTag(tag);
+    if (Read(own, entry, "tag", tag, where)) go->SetTag(tag);
     if (entry.contains("layer")) {
       const Json& l = entry["layer"];
       int layer = -1;
@@ -219,12 +224,12 @@ class Builder {
       else go->SetLayer(layer);
     }
     bool active = true;
-    if (Read(entry, "active", active, where)) go->SetActive(active);
+    if (Read(own, entry, "active", active, where)) go->SetActive(active);
     Vec3 v{0.0f};
     Quat q{1.0f, 0.0f, 0.0f, 0.0f};
-    if (Read(entry, "position", v, where)) go->transform().SetLocalPosition(v);
-    if (Read(entry, "rotation", q, where)) go->transform().SetLocalRotation(q);
-    if (Read(entry, "scale", v, where)) go->transform().SetLocalScale(v);
+    if (Read(own, entry, "position", v, where)) go->transform().SetLocalPosition(v);
+    if (Read(own, entry, "rotation", q, where)) go->transform().SetLocalRotation(q);
+    if (Read(own, entry, "scale", v, where)) go->transform().SetLocalScale(v);
     if (entry.contains("id")) Register(entry["id"], ids, go);
 
     if (entry.contains("components")) {
