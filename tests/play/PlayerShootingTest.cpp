@@ -32,7 +32,18 @@
 namespace vorlane {
 namespace {
 
-using PlayerShootingTest = engine::testing::TestWorld;
+class PlayerShootingTest : public engine::testing::TestWorld {
+ protected:
+  // The demo's walk onto Main Street, then the controls handed to the test.
+  engine::ManualInputSource* AfterTheShopTour() {
+    engine::ScriptedInputSource* script = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
+    if (!script || !script->PlayPart("", "pawnbroker") || !RunScript(*script)) return nullptr;
+    auto manual = std::make_unique<engine::ManualInputSource>();
+    engine::ManualInputSource* input = manual.get();
+    world().input().SetSource(std::move(manual));
+    return input;
+  }
+};
 
 constexpr int POLICE_PISTOL = 10;
 constexpr int PUMP_SHOTGUN = 13;
@@ -76,13 +87,8 @@ ITargetable* EnemyBody(engine::World& world, engine::Vec3 pos) {
 // enemy body standing ahead and fires: the body is chosen and highlighted, the clip runs
 // down and the shots take the body's health.
 TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
-  engine::ScriptedInputSource* script = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
-  ASSERT_NE(script, nullptr);
-  ASSERT_TRUE(script->PlayPart("", "pawnbroker"));
-  ASSERT_TRUE(RunScript(*script));
-  auto manual = std::make_unique<engine::ManualInputSource>();
-  engine::ManualInputSource* input = manual.get();
-  world().input().SetSource(std::move(manual));
+  engine::ManualInputSource* input = AfterTheShopTour();
+  ASSERT_NE(input, nullptr);
 
   engine::Transform* player = PlayerManager::playerTransform();
   PlayerData* pd = PlayerManager::playerData();
@@ -139,13 +145,8 @@ TEST_F(PlayerShootingTest, ThePlayerAimsAtAnEnemyBodyAndShootsIt) {
 // With nothing targeted the shots go where the player faces: the gun sits right of the body,
 // so aiming at a point on the body's own line would send them off to the left.
 TEST_F(PlayerShootingTest, WithNoTargetTheAimRunsWhereThePlayerFaces) {
-  engine::ScriptedInputSource* script = StartScript(AssetsDir() / "scripts" / "demo.json", "Main");
-  ASSERT_NE(script, nullptr);
-  ASSERT_TRUE(script->PlayPart("", "pawnbroker"));
-  ASSERT_TRUE(RunScript(*script));
-  auto manual = std::make_unique<engine::ManualInputSource>();
-  engine::ManualInputSource* input = manual.get();
-  world().input().SetSource(std::move(manual));
+  engine::ManualInputSource* input = AfterTheShopTour();
+  ASSERT_NE(input, nullptr);
   PlayerMotion* motion = PlayerManager::motion();
   engine::Transform* player = PlayerManager::playerTransform();
   ASSERT_TRUE(motion && player);
