@@ -17,7 +17,7 @@ class TimeStamp {
   static std::optional<std::chrono::local_seconds> Parse(std::string_view text);
   // The device's local time, or the clock set below.
   static std::chrono::local_seconds Now();
-  // A stand-in clock for a run that must repeat exactly (stamps to the second decide which
+  // The clock of a run that must repeat exactly (stamps to the second decide which
   // slot is the newer); empty goes back to the device's clock.
   static void SetClock(std::function<std::chrono::local_seconds()> clock);
 };

@@ -35,6 +35,17 @@ constexpr int HEADLAMP = 30;
 class ScriptFightPlayTest : public testing::MainStreetScenario<engine::testing::TestWorld> {
  protected:
   void FightTheForecourtPair(int gunId, GunType pool);
+  // A script of one fight step with that time-out, driving the player's input.
+  engine::ScriptedInputSource* FightScript(const std::string& step, int timeout) {
+    auto source = std::make_unique<engine::ScriptedInputSource>();
+    engine::ScriptedInputSource* script = source.get();
+    const std::string text = R"({"events": [{"time": 0, "do": "fight", "timeout": )" +
+                             std::to_string(timeout) + R"(, "step": ")" + step +
+                             R"("}, {"after": 0, "do": "stop"}]})";
+    if (!script->Parse(text, "fight.json")) return nullptr;
+    world().input().SetSource(std::move(source));
+    return script;
+  }
 };
 
 // The whole arc's fights are script steps: on the gas-station forecourt, a fight step aims at
@@ -50,13 +61,8 @@ void ScriptFightPlayTest::FightTheForecourtPair(int gunId, GunType pool) {
   ASSERT_NO_FATAL_FAILURE(Meet(*screamer));
   ASSERT_NO_FATAL_FAILURE(Meet(*walker));
 
-  auto source = std::make_unique<engine::ScriptedInputSource>();
-  engine::ScriptedInputSource* script = source.get();
-  ASSERT_TRUE(script->Parse(R"({"events": [
-      {"time": 0, "do": "fight", "timeout": 60, "step": "the forecourt"},
-      {"after": 0, "do": "stop"}
-    ]})", "fight.json"));
-  world().input().SetSource(std::move(source));
+  engine::ScriptedInputSource* script = FightScript("the forecourt", 60);
+  ASSERT_NE(script, nullptr);
   engine::WorldScriptHost host(world(), *script);
   AddGameProbes(host);
   bool locked = false;
@@ -266,13 +272,8 @@ TEST_F(ScriptFightPlayTest, AFightStepTakesOnlyWhatItsShotsReach) {
   engine::Physics::SyncTransforms();
   since = -1.0f;
   ASSERT_TRUE(FightAim(world(), since, true));
-  auto source = std::make_unique<engine::ScriptedInputSource>();
-  engine::ScriptedInputSource* script = source.get();
-  ASSERT_TRUE(script->Parse(R"({"events": [
-      {"time": 0, "do": "fight", "timeout": 40, "step": "the shaft"},
-      {"after": 0, "do": "stop"}
-    ]})", "fight.json"));
-  world().input().SetSource(std::move(source));
+  engine::ScriptedInputSource* script = FightScript("the shaft", 40);
+  ASSERT_NE(script, nullptr);
   engine::WorldScriptHost host(world(), *script);
   AddGameProbes(host);
   host.aimer = [this, since = -1.0f]() mutable { return FightAim(world(), since, true); };
