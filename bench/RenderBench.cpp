@@ -36,7 +36,7 @@ void Part(engine::World& world, engine::GameObject* parent, const char* name, en
   go->transform().SetLocalPosition(at);
   auto* r = go->AddComponent<engine::Renderer>();
   r->mesh = {shape, size, engine::Vec3(0.0f), ""};
-  r->localBounds = r->mesh.bounds();
+  r->SetLocalBounds(r->mesh.bounds());
   r->SetSharedMaterial(world.System<engine::Materials>().Get(material));
 }
 

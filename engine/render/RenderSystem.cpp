@@ -26,7 +26,12 @@ RenderSystem::RenderSystem(World& world) : WorldSystem(world) {
 }
 
 void RenderSystem::Register(Renderer& r) {
-  renderers_.emplace_back(&r);
+  r.system_ = this;
+  r.slot_ = static_cast<std::uint32_t>(entries_.size());
+  Entry& e = entries_.emplace_back();
+  e.transform = &r.transform();
+  e.renderer = &r;
+  e.visible = r.visible_;
 }
 void RenderSystem::Register(Camera& c) {
   cameras_.emplace_back(&c);
@@ -41,9 +46,9 @@ std::vector<Camera*> RenderSystem::cameras() const {
 
 std::vector<Renderer*> RenderSystem::renderers() const {
   std::vector<Renderer*> out;
-  out.reserve(renderers_.size());
-  for (const auto& r : renderers_)
-    if (r) out.push_back(r.Get());
+  out.reserve(entries_.size());
+  for (const Entry& e : entries_)
+    if (e.renderer) out.push_back(e.renderer);
   return out;
 }
 
@@ -58,20 +63,99 @@ inline float RenderSystem::Moved(std::uint32_t stamp, float reach) {
   return p.turn * (reach + p.shift) + p.shift;
 }
 
+void RenderSystem::RebuildMembers() {
+  // Destroyed renderers leave their places; the others move up and learn their new ones.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].renderer) continue;
+    if (kept != i) entries_[kept] = entries_[i];
+    entries_[kept].renderer->slot_ = static_cast<std::uint32_t>(kept);
+    ++kept;
+  }
+  entries_.resize(kept);
+  members_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    const Renderer& r = *e.renderer;
+    if (r.forced_)
+      e.mode = *r.forced_ ? Entry::kShown : Entry::kHidden;
+    else
+      e.mode = r.isActiveAndEnabled() ? Entry::kLive : Entry::kOff;
+    if (e.mode != Entry::kOff || e.visible) members_.push_back(static_cast<std::uint32_t>(i));
+  }
+  passEpoch_ = world().liveEpoch();
+  passFrom_ = entries_.size();
+  forcedChanged_ = false;
+  membersChanged_ = false;
+}
+
+// One renderer's answer. The quick visit trusts what the list keeps: the mode as of the last
+// rebuild (a renderer that goes off since is caught below when it was seen, and an unseen one
+// stays unseen) and, while every view sees every layer, no layer. The full one reads it all.
+template <bool kFull>
+inline void RenderSystem::Visit(size_t i, bool single) {
+  Entry& e = entries_[i];
+  Renderer* r = e.renderer;
+  if (!r) return;
+  Entry::Mode mode = e.mode;
+  if constexpr (kFull) {
+    if (r->forced_)
+      mode = *r->forced_ ? Entry::kShown : Entry::kHidden;
+    else
+      mode = r->isActiveAndEnabled() ? Entry::kLive : Entry::kOff;
+  }
+  bool now = mode == Entry::kShown;
+  if (mode == Entry::kLive) {
+    const std::uint32_t version = e.transform->version();
+    int layer = kFull || !allLayers_ ? r->gameObject().layer() : e.layer;
+    bool still = e.generation == viewsGeneration_ && e.version == version && e.layer == layer;
+    if (still && e.pose != poseStamp_) {
+      if (single) {
+        if (std::isnan(e.margin)) Anchor(e);
+        still = Moved(e.pose, e.reach) < e.margin;
+      } else {
+        still = false;
+      }
+    }
+    if (still) {
+      // Nothing it depends on changed enough to change the answer.
+      now = e.seen && (kFull || r->isActiveAndEnabled());
+    } else if (kFull || r->isActiveAndEnabled()) {
+      if (!kFull && allLayers_) layer = r->gameObject().layer();  // kept for a later mask
+      const Bounds b = r->bounds();
+      for (const View& v : lastViews_)
+        if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
+          now = true;
+          break;
+        }
+      e.generation = viewsGeneration_;
+      e.pose = poseStamp_;
+      e.version = version;
+      e.layer = layer;
+      e.seen = now;
+      // With one view the room the box has is worked out when a still box first needs it
+      // (a moving one never does); a layer the view leaves out stays unseen in any pose.
+      if (!single)
+        e.margin = -1.0f;
+      else if (!lastViews_[0].camera->SeesLayer(layer))
+        e.margin = std::numeric_limits<float>::infinity();
+      else
+        e.margin = std::numeric_limits<float>::quiet_NaN();
+      e.reach = 0.0f;
+    }
+  }
+  if (now != e.visible) {
+    e.visible = now;
+    Notify(*r, now);
+  }
+}
+
 void RenderSystem::UpdateVisibility() {
   // A renderer that is not pinned, not live and not shown has nothing to do in the pass, and
   // can only come back by a change the world's live epoch or a pin notes.
-  if (forcedChanged_ || passEpoch_ != world().liveEpoch() || passFrom_ != renderers_.size()) {
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
-    passMembers_.clear();
-    for (size_t i = 0; i < renderers_.size(); ++i) {
-      const Renderer* r = renderers_[i].Get();
-      if (r->forced_ || r->visible_ || r->isActiveAndEnabled()) passMembers_.push_back(i);
-    }
-    passEpoch_ = world().liveEpoch();
-    passFrom_ = renderers_.size();
-    forcedChanged_ = false;
-  }
+  if (forcedChanged_ || membersChanged_ || passEpoch_ != world().liveEpoch() ||
+      passFrom_ != entries_.size())
+    RebuildMembers();
   std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
   // Each camera's pose, shake and planes are read once for the whole pass.
   views_.clear();
@@ -114,63 +198,23 @@ void RenderSystem::UpdateVisibility() {
     }
     std::swap(views_, lastViews_);
   }
-  const std::vector<View>& live = lastViews_;
+  allLayers_ = std::all_of(lastViews_.begin(), lastViews_.end(),
+                           [](const View& v) { return v.cullingMask == -1; });
 
-  // Notices may create or destroy renderers: walk by index, re-reading each entry; the ones
-  // made during the walk wait for the next pass.
-  const auto visit = [&](Renderer* r) {
-    bool now = false;
-    if (r->forced_) {
-      now = *r->forced_;
-    } else if (r->enabled() && !r->destroying() && r->gameObject().activeInHierarchy()) {
-      // (isActiveAndEnabled, read in place: a renderer always has its object)
-      const std::uint32_t version = r->transform().version();
-      const int layer = r->gameObject().layer();
-      const bool still = r->seenGeneration_ == viewsGeneration_ && r->seenVersion_ == version &&
-                         r->seenLayer_ == layer && r->seenFrom_ == r->localBounds;
-      if (still && r->seenPose_ != poseStamp_ && single && std::isnan(r->seenMargin_))
-        Anchor(*r);
-      if (still && (r->seenPose_ == poseStamp_ ||
-                    (single && Moved(r->seenPose_, r->seenReach_) < r->seenMargin_))) {
-        now = r->seen_;  // nothing it depends on changed enough to change the answer
-      } else {
-        const Bounds b = r->bounds();
-        for (const View& v : live)
-          if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
-            now = true;
-            break;
-          }
-        r->seenGeneration_ = viewsGeneration_;
-        r->seenPose_ = poseStamp_;
-        r->seenVersion_ = version;
-        r->seenLayer_ = layer;
-        r->seenFrom_ = r->localBounds;
-        r->seen_ = now;
-        // With one view the room the box has is worked out when a still box first needs it
-        // (a moving one never does); a layer the view leaves out stays unseen in any pose.
-        if (!single)
-          r->seenMargin_ = -1.0f;
-        else if (!live[0].camera->SeesLayer(layer))
-          r->seenMargin_ = std::numeric_limits<float>::infinity();
-        else
-          r->seenMargin_ = std::numeric_limits<float>::quiet_NaN();
-        r->seenReach_ = 0.0f;
-      }
-    }
-    if (now != r->visible_) Notify(*r, now);
-  };
-  const size_t n = renderers_.size();
+  // Notices may create or destroy renderers: walk by place, re-reading each entry; the ones
+  // made during the walk wait for the next pass. A notice that may have woken, switched off,
+  // pinned or destroyed one sends the rest of the walk through every entry, read in full.
+  const size_t n = entries_.size();
   size_t rest = n;
-  for (size_t k = 0; k < passMembers_.size(); ++k) {
-    const size_t i = passMembers_[k];
-    if (Renderer* r = renderers_[i].Get()) visit(r);
-    if (forcedChanged_ || passEpoch_ != world().liveEpoch()) {
-      rest = i + 1;  // a notice may have woken another renderer: the rest reads them all
+  for (size_t k = 0; k < members_.size(); ++k) {
+    const size_t i = members_[k];
+    Visit<false>(i, single);
+    if (forcedChanged_ || membersChanged_ || passEpoch_ != world().liveEpoch()) {
+      rest = i + 1;
       break;
     }
   }
-  for (size_t i = rest; i < n; ++i)
-    if (Renderer* r = renderers_[i].Get()) visit(r);
+  for (size_t i = rest; i < n; ++i) Visit<true>(i, single);
 }
 
 void RenderSystem::Notify(Renderer& r, bool now) {
@@ -189,20 +233,20 @@ void RenderSystem::Notify(Renderer& r, bool now) {
   }
 }
 
-void RenderSystem::Anchor(Renderer& r) {
-  const PoseRecord& p = poses_[r.seenPose_ % kPoses];
-  if (p.stamp != r.seenPose_) {
-    r.seenMargin_ = -1.0f;
+void RenderSystem::Anchor(Entry& e) {
+  const PoseRecord& p = poses_[e.pose % kPoses];
+  if (p.stamp != e.pose) {
+    e.margin = -1.0f;
     return;
   }
-  const Bounds b = r.bounds();
+  const Bounds b = e.renderer->bounds();
   const auto length = [](Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
   const float eyeToBox = length(b.center - p.eye);
   const float size = length(b.extents);
-  r.seenReach_ = eyeToBox + size;
+  e.reach = eyeToBox + size;
   // Room for the rounding of the plane sums, which grows with the coordinates.
   const float slack = 1e-3f + 1e-5f * (length(b.center) + size + length(p.eye) + eyeToBox);
-  r.seenMargin_ = p.frustum.Margin(b, r.seen_) - slack;
+  e.margin = p.frustum.Margin(b, e.seen) - slack;
 }
 
 void RenderSystem::MeasureMotion(PoseRecord& p) {
@@ -270,9 +314,10 @@ void RenderSystem::RenderNow(Camera& camera) {
   // A switched-off camera draws when asked, as long as its object is there.
   if (camera.gameObject().activeInHierarchy()) {
     const Camera::Frustum f = camera.ViewFrustum();
-    for (const Ref<Renderer>& r : renderers_)
-      if (r && r->isActiveAndEnabled() && camera.SeesLayer(r->gameObject().layer()) &&
-          f.Sees(r->bounds()))
+    for (const Entry& e : entries_)
+      if (const Renderer* r = e.renderer; r && r->isActiveAndEnabled() &&
+                                          camera.SeesLayer(r->gameObject().layer()) &&
+                                          f.Sees(r->bounds()))
         ++seen;
   }
   const RenderTarget* t = camera.targetTexture;

@@ -17,6 +17,7 @@ namespace engine {
 class ImageEffect;
 class Material;
 class Renderer;
+class Transform;
 
 // Rendering as state. After LateUpdate it works out which renderers a camera sees and
 // tells their objects (OnBecameVisible / OnBecameInvisible, also to disabled components);
@@ -97,14 +98,46 @@ class RenderSystem final : public WorldSystem {
  private:
   void RenderCamera(Camera& camera);
 
-  std::vector<Ref<Renderer>> renderers_;
-  // The renderers a visibility pass has to look at (pinned, live or shown), by place in
-  // renderers_, as of the world's live epoch: most sit on inactive objects.
-  std::vector<size_t> passMembers_;
+  // What the visibility pass keeps of each renderer that has woken, in the order they woke,
+  // side by side so that a pass over still boxes reads little more than this list and their
+  // transforms' versions. A destroyed renderer's place is empty until the list is next rebuilt.
+  struct Entry {
+    const Transform* transform = nullptr;
+    Renderer* renderer = nullptr;
+    // The pass's last answer and what it came from: the views' generation (0: test again,
+    // e.g. the local box changed) and pose, the transform's version and the layer; with one
+    // view, how far the box reached from its eye and how far the planes could move before
+    // the answer changes (NaN: not worked out yet).
+    std::uint64_t generation = 0;
+    std::uint32_t version = 0;
+    std::uint32_t pose = 0;
+    float reach = 0.0f;
+    float margin = -1.0f;
+    int layer = 0;
+    enum Mode : std::uint8_t { kLive, kOff, kShown, kHidden };
+    Mode mode = kOff;  // as of the last rebuild: live, off, or pinned shown or hidden
+    bool seen = false;
+    bool visible = false;  // the renderer's isVisible()
+  };
+  std::vector<Entry> entries_;
+  // The entries a visibility pass has to look at (pinned, live or shown), by place, as of the
+  // world's live epoch: most sit on inactive objects.
+  std::vector<std::uint32_t> members_;
   std::uint64_t passEpoch_ = 0;
-  size_t passFrom_ = 0;  // renderers_.size() then
+  size_t passFrom_ = 0;  // entries_.size() then
+  bool membersChanged_ = false;  // a renderer went away
+  void RebuildMembers();
+  template <bool kFull>
+  void Visit(size_t i, bool single);
+  friend class Renderer;
+  void Forget(std::uint32_t slot) {
+    entries_[slot].renderer = nullptr;
+    membersChanged_ = true;
+  }
+  void NoteBoundsChanged(std::uint32_t slot) { entries_[slot].generation = 0; }
   bool forcedChanged_ = true;
   std::vector<Ref<Camera>> cameras_;
+  bool allLayers_ = true;  // every live view sees every layer: a layer change changes nothing
   // The live cameras' views as a pass saw them. The generation moves when the set of views,
   // a mask or a lens changes (with more than one view, also when one moves); a renderer
   // whose box has not changed since a pass of this generation and pose keeps that answer.
@@ -138,7 +171,7 @@ class RenderSystem final : public WorldSystem {
   float Moved(std::uint32_t stamp, float reach);
   void MeasureMotion(PoseRecord& p);
   // Works out the room a still renderer's box had at the pose it was last tested in.
-  void Anchor(Renderer& r);
+  void Anchor(Entry& e);
   // Tells the renderer's object that it came into or went out of view.
   [[gnu::cold]] void Notify(Renderer& r, bool now);
   std::vector<BlitRecord> blits_;

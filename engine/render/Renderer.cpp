@@ -14,7 +14,7 @@ VORLANE_REGISTER_COMPONENT(Renderer)
 
 void Renderer::Read(Fields& f) {
   std::string materialName;
-  Vec3 center = localBounds.center, size = localBounds.size();
+  Vec3 center = localBounds_.center, size = localBounds_.size();
   f.field("mesh", mesh.shape)
       .field("meshSize", mesh.size)
       .field("meshCenter", mesh.center)
@@ -29,7 +29,7 @@ void Renderer::Read(Fields& f) {
       .field("boundsSize", size)
       .field("lightmapIndex", lightmapIndex)
       .field("lightmapScaleOffset", lightmapScaleOffset);
-  localBounds = {center, size * 0.5f};
+  SetLocalBounds({center, size * 0.5f});
   if (!materialName.empty()) SetSharedMaterial(world().System<Materials>().Get(materialName));
 }
 
@@ -42,14 +42,22 @@ void Renderer::ForceVisible(std::optional<bool> visible) {
   world().System<RenderSystem>().NoteForced();
 }
 
-Bounds Renderer::bounds() const {
-  const Transform& t = transform();
-  if (boundsCached_ && boundsVersion_ == t.version() && boundsFrom_ == localBounds)
-    return worldBounds_;
+void Renderer::OnDestroy() {
+  if (system_) system_->Forget(slot_);
+  system_ = nullptr;
+}
+
+void Renderer::SetLocalBounds(const Bounds& b) {
+  localBounds_ = b;
+  boundsCached_ = false;
+  if (system_) system_->NoteBoundsChanged(slot_);
+}
+
+Bounds Renderer::UpdateBounds(const Transform& t) const {
   // The local box through the world matrix, boxed again: the centre moves with the matrix,
   // and each world extent sums the local extents along the matrix's absolute rows.
   const Mat4 m = t.localToWorldMatrix();
-  const Vec3 c = localBounds.center, e = localBounds.extents;
+  const Vec3 c = localBounds_.center, e = localBounds_.extents;
   Bounds out;
   out.center = Vec3(m * Vec4(c, 1.0f));
   for (int row = 0; row < 3; ++row)
@@ -57,7 +65,6 @@ Bounds Renderer::bounds() const {
                        std::fabs(m[2][row]) * e.z;
   boundsCached_ = true;
   boundsVersion_ = t.version();
-  boundsFrom_ = localBounds;
   worldBounds_ = out;
   return out;
 }

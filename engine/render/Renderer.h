@@ -9,10 +9,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 class Fields;
+class RenderSystem;
 
 // Something drawn, as state: shown or hidden (its enabled flag), its bounds, its material,
 // and whether a camera sees it this frame. Visibility is worked out once per frame after
@@ -28,9 +30,14 @@ class Renderer : public Component {
   MeshSpec mesh;
 
   // Box in the object's local space (the mesh's unless the file gives one); bounds() is its
-  // world-space box.
-  Bounds localBounds{Vec3(0.0f), Vec3(0.5f)};
-  Bounds bounds() const;
+  // world-space box. Set through SetLocalBounds, so that the visibility pass tests it again.
+  const Bounds& localBounds() const { return localBounds_; }
+  void SetLocalBounds(const Bounds& b);
+  Bounds bounds() const {
+    const Transform& t = transform();
+    if (boundsCached_ && boundsVersion_ == t.version()) return worldBounds_;
+    return UpdateBounds(t);
+  }
 
   // The material shared with every renderer that has the same one.
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
@@ -42,6 +49,8 @@ class Renderer : public Component {
   int lightmapIndex = -1;
   Vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 
+  void OnDestroy() final;
+
   bool isVisible() const { return visible_; }
   // Tests: pin visibility regardless of cameras; nullopt goes back to computing it.
   void ForceVisible(std::optional<bool> visible);
@@ -49,26 +58,19 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
+  Bounds UpdateBounds(const Transform& t) const;
+  Bounds localBounds_{Vec3(0.0f), Vec3(0.5f)};
   std::shared_ptr<Material> material_;
   bool ownMaterial_ = false;
   bool visible_ = false;
   std::optional<bool> forced_;
-  // bounds() as of the transform's version and the local box it was made from.
+  // bounds() as of the transform's version (the local box unchanged since).
   mutable bool boundsCached_ = false;
   mutable std::uint32_t boundsVersion_ = 0;
-  mutable Bounds boundsFrom_;
   mutable Bounds worldBounds_;
-  // The visibility pass's last answer and what it came from: the views' generation and
-  // pose, the transform's version, the local box and the layer; with one view, how far the
-  // box reached from its eye and how far the planes could move before the answer changes.
-  std::uint64_t seenGeneration_ = 0;
-  std::uint32_t seenPose_ = 0;
-  float seenReach_ = 0.0f;
-  float seenMargin_ = -1.0f;
-  std::uint32_t seenVersion_ = 0;
-  Bounds seenFrom_;
-  int seenLayer_ = 0;
-  bool seen_ = false;
+  // Where the render system keeps this renderer's visibility, once it has woken.
+  RenderSystem* system_ = nullptr;
+  std::uint32_t slot_ = 0;
 };
 
 }  // namespace engine

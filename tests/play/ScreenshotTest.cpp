@@ -300,7 +300,7 @@ TEST_F(ScreenshotTest, StripsParticlesFogAndScreenPassesShow) {
   sun->transform().SetForward({0, -1, 0});
   auto* ground = MakeWith<engine::Renderer>("Ground");
   ground->mesh = {engine::MeshShape::Plane, {40, 0, 40}, engine::Vec3(0.0f), ""};
-  ground->localBounds = ground->mesh.bounds();
+  ground->SetLocalBounds(ground->mesh.bounds());
   auto grey = std::make_shared<engine::Material>("Grey");
   grey->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
   ground->SetSharedMaterial(grey);
@@ -356,7 +356,7 @@ TEST_F(ScreenshotTest, TheOutlineShowsThroughWallsAndBrightPartsGlow) {
     auto* r = MakeWith<engine::Renderer>(name, at);
     r->gameObject().SetLayer(engine::LayerMask::NameToLayer(layer));
     r->mesh = {engine::MeshShape::Box, size, engine::Vec3(0.0f), ""};
-    r->localBounds = r->mesh.bounds();
+    r->SetLocalBounds(r->mesh.bounds());
     auto m = std::make_shared<engine::Material>(name);
     m->SetColor(c);
     m->SetColor("_EmissionColor", c);

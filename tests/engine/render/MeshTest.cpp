@@ -102,8 +102,8 @@ TEST_F(RendererMeshTest, SceneFilesGiveTheMeshAndItsBounds) {
   engine::Fields f(j, nullptr, nullptr, "Wall");
   r->Read(f);
   EXPECT_EQ(r->mesh.shape, MeshShape::Box);
-  EXPECT_EQ(r->localBounds.center, Vec3(0, 1.5f, 0));
-  EXPECT_EQ(r->localBounds.extents, Vec3(1, 1.5f, 0.25f));
+  EXPECT_EQ(r->localBounds().center, Vec3(0, 1.5f, 0));
+  EXPECT_EQ(r->localBounds().extents, Vec3(1, 1.5f, 0.25f));
 }
 
 }  // namespace

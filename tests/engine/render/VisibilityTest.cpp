@@ -49,10 +49,10 @@ TEST_F(VisibilityTest, BoundsThatReachIntoTheViewCount) {
   // The centre is left of the view at distance 10 (half-width about 10.3 at aspect 16:9)
   // but the box reaches in.
   thing->transform().SetPosition({-12, 0, 10});
-  thing->localBounds.extents = {0.5f, 0.5f, 0.5f};
+  thing->SetLocalBounds({thing->localBounds().center, {0.5f, 0.5f, 0.5f}});
   Step();
   EXPECT_FALSE(thing->isVisible());
-  thing->localBounds.extents = {3.0f, 0.5f, 0.5f};
+  thing->SetLocalBounds({thing->localBounds().center, {3.0f, 0.5f, 0.5f}});
   Step();
   EXPECT_TRUE(thing->isVisible());
   // Past the far plane.
@@ -117,7 +117,7 @@ TEST_F(VisibilityTest, ATurnedCameraSeesWhatIsInFrontOfIt) {
                                     << c.at.x << "," << c.at.y << "," << c.at.z);
     cam->orthographic = c.orthographic;
     thing->transform().SetPosition(c.at);
-    thing->localBounds.extents = c.extents;
+    thing->SetLocalBounds({thing->localBounds().center, c.extents});
     Step();
     EXPECT_EQ(thing->isVisible(), c.seen);
     EXPECT_EQ(cam->SeesBounds(thing->bounds()), c.seen);
@@ -237,7 +237,7 @@ TEST_F(VisibilityTest, AMovingViewSeesWhatAFreshTestSees) {
     for (int z = -24; z <= 36; z += 3) {
       auto* r = MakeWith<Renderer>("Post", {static_cast<float>(x), (x + z) % 5 * 0.7f,
                                             static_cast<float>(z)});
-      r->localBounds.extents = {0.2f + (z + 24) % 4 * 0.3f, 0.5f, 0.2f};
+      r->SetLocalBounds({r->localBounds().center, {0.2f + (z + 24) % 4 * 0.3f, 0.5f, 0.2f}});
       field.push_back(r);
     }
   struct Case {
