@@ -5,6 +5,7 @@
 
 #include "engine/base/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
 
@@ -167,6 +168,26 @@ TEST_F(VisibilityTest, AnyOneChangeWithTheRestStillIsSeen) {
     Step();
     EXPECT_TRUE(thing->isVisible());
   }
+}
+
+// A destroyed renderer leaves the pass at once, wherever it sat in the list; the others keep
+// answering and renderers made after it take their places.
+TEST_F(VisibilityTest, DestroyedRenderersLeaveThePass) {
+  auto* gone = MakeWith<Renderer>("Barrel", {1, 0, 10});
+  auto* after = MakeWith<Renderer>("Lamp", {-1, 0, 10});
+  Step();
+  ASSERT_TRUE(gone->isVisible());
+  world().Destroy(&gone->gameObject());
+  Step();
+  auto* late = MakeWith<Renderer>("Sign", {0, 0, -10});
+  Step();
+  after->transform().SetPosition({0, 0, -10});
+  late->transform().SetPosition({0, 1, 10});
+  Step();
+  EXPECT_FALSE(after->isVisible());
+  EXPECT_TRUE(late->isVisible());
+  EXPECT_EQ(world().System<engine::RenderSystem>().renderers(),
+            (std::vector<Renderer*>{thing, after, late}));
 }
 
 // Shows another object when its own renderer comes into view.
