@@ -56,11 +56,32 @@ void RenderSystem::AfterLateUpdate() {
   UpdateVisibility();
 }
 
-inline float RenderSystem::Moved(std::uint32_t stamp, float reach) {
+inline float RenderSystem::Moved(std::uint32_t stamp, float reach, float* shifted) {
   PoseRecord& p = poses_[stamp % kPoses];
   if (p.stamp != stamp || poseStamp_ - stamp >= kPoses) return std::numeric_limits<float>::infinity();
   if (p.motionStamp != poseStamp_) MeasureMotion(p);
+  if (shifted) *shifted = p.shift;
   return p.turn * (reach + p.shift) + p.shift;
+}
+
+void RenderSystem::Arm(Entry& e, float moved, float shifted) const {
+  // From now on the planes may move by at most turn * (reach + shift) + shift, with turn and
+  // shift what the path adds from here and reach the box's from the eye as it is now; the
+  // room is split between the two, and both are rounded down a little.
+  const double room = (static_cast<double>(e.margin) - moved * (1.0 + 1e-4)) * 0.999;
+  if (std::isinf(room)) {
+    e.turnLimit = e.shiftLimit = std::numeric_limits<double>::infinity();
+    return;
+  }
+  if (!(room > 0.0)) {
+    e.turnLimit = pathTurn_;
+    e.shiftLimit = pathShift_;
+    return;
+  }
+  const double reach = static_cast<double>(e.reach) + shifted;
+  const double turn = reach > 0.0 ? std::min(room / (2.0 * reach), 1.0) : 1.0;
+  e.turnLimit = pathTurn_ + turn;
+  e.shiftLimit = pathShift_ + (room - turn * reach) / (1.0 + turn);
 }
 
 void RenderSystem::RebuildMembers() {
@@ -112,7 +133,10 @@ inline void RenderSystem::Visit(size_t i, bool single) {
     if (still && e.pose != poseStamp_) {
       if (single) {
         if (std::isnan(e.margin)) Anchor(e);
-        still = Moved(e.pose, e.reach) < e.margin;
+        float shifted = 0.0f;
+        const float moved = Moved(e.pose, e.reach, &shifted);
+        still = moved < e.margin;
+        if (still) Arm(e, moved, shifted);
       } else {
         still = false;
       }
@@ -142,6 +166,13 @@ inline void RenderSystem::Visit(size_t i, bool single) {
       else
         e.margin = std::numeric_limits<float>::quiet_NaN();
       e.reach = 0.0f;
+      // Looked at again when the view next moves (a hidden layer never needs it).
+      if (std::isinf(e.margin)) {
+        e.turnLimit = e.shiftLimit = std::numeric_limits<double>::infinity();
+      } else {
+        e.turnLimit = pathTurn_;
+        e.shiftLimit = pathShift_;
+      }
     }
   }
   if (now != e.visible) {
@@ -195,6 +226,16 @@ void RenderSystem::UpdateVisibility() {
         p.inverseLength2[i] = l2 > 0.0f ? 1.0f / l2 : 0.0f;
       }
       if (flat) p.stamp = 0;
+      // The step from the last pose, added to the path (a little more, for the rounding);
+      // without the last pose there is no measure of it and every box is looked at again.
+      PoseRecord& last = poses_[(poseStamp_ - 1) % kPoses];
+      if (lensesKept && last.stamp == poseStamp_ - 1) {
+        MeasureMotion(last);
+        pathTurn_ += last.turn * (1.0 + 1e-4) + 1e-9;
+        pathShift_ += last.shift * (1.0 + 1e-4) + 1e-9;
+      } else if (lensesKept) {
+        ++viewsGeneration_;
+      }
     }
     std::swap(views_, lastViews_);
   }
@@ -204,10 +245,26 @@ void RenderSystem::UpdateVisibility() {
   // Notices may create or destroy renderers: walk by place, re-reading each entry; the ones
   // made during the walk wait for the next pass. A notice that may have woken, switched off,
   // pinned or destroyed one sends the rest of the walk through every entry, read in full.
+  // A live box whose transform, views and layer are as they were, and whose room the view's
+  // path has not used up, keeps its answer unlooked at; a seen one is still checked for
+  // having gone off since the list was made.
   const size_t n = entries_.size();
   size_t rest = n;
+  const std::uint64_t generation = viewsGeneration_;
+  const double turned = pathTurn_, travelled = pathShift_;
+  const bool quick = allLayers_;
   for (size_t k = 0; k < members_.size(); ++k) {
     const size_t i = members_[k];
+    if (quick) {
+      const Entry& e = entries_[i];
+      if (e.mode == Entry::kLive && e.generation == generation && e.seen == e.visible &&
+          turned <= e.turnLimit && travelled <= e.shiftLimit && e.renderer &&
+          e.version == e.transform->version()) {
+        if (!e.seen) continue;
+        const Renderer& r = *e.renderer;
+        if (r.enabled() && !r.destroying() && r.gameObject().activeInHierarchy()) continue;
+      }
+    }
     Visit<false>(i, single);
     if (forcedChanged_ || membersChanged_ || passEpoch_ != world().liveEpoch()) {
       rest = i + 1;

@@ -113,6 +113,10 @@ class RenderSystem final : public WorldSystem {
     std::uint32_t pose = 0;
     float reach = 0.0f;
     float margin = -1.0f;
+    // How far the view may turn and travel along its path (pathTurn_, pathShift_) before
+    // the answer needs a look; until then a still box is not looked at.
+    double turnLimit = 0.0;
+    double shiftLimit = 0.0;
     int layer = 0;
     enum Mode : std::uint8_t { kLive, kOff, kShown, kHidden };
     Mode mode = kOff;  // as of the last rebuild: live, off, or pinned shown or hidden
@@ -166,9 +170,16 @@ class RenderSystem final : public WorldSystem {
   };
   PoseRecord poses_[kPoses];
   std::uint32_t poseStamp_ = 1;
+  // How far the single view has turned and travelled, summed from pose to pose: the motion
+  // between any two poses is at most the difference of the sums.
+  double pathTurn_ = 0.0;
+  double pathShift_ = 0.0;
+  // Lets a still box go unlooked at until the view's path could have used up what is left
+  // of its room, `moved` of it gone already and the eye `shifted` since its pose.
+  void Arm(Entry& e, float moved, float shifted) const;
   // An upper bound on how far a plane moved at a box `reach` from the pose's eye since
   // `stamp`; infinite once the stamp is too old.
-  float Moved(std::uint32_t stamp, float reach);
+  float Moved(std::uint32_t stamp, float reach, float* shifted = nullptr);
   void MeasureMotion(PoseRecord& p);
   // Works out the room a still renderer's box had at the pose it was last tested in.
   void Anchor(Entry& e);
