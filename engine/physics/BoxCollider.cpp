@@ -27,15 +27,6 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale) const {
   return shape;
 }
 
-Collider::ShapeKey BoxCollider::Key() const {
-  return {size.x, size.y, size.z, center.x, center.y, center.z, 0.0f, 0.0f};
-}
-
-bool BoxCollider::KeyIs(const ShapeKey& key) const {
-  return std::memcmp(&size, &key[0], sizeof size) == 0 &&
-         std::memcmp(&center, &key[3], sizeof center) == 0 && key[6] == 0.0f && key[7] == 0.0f;
-}
-
 Bounds BoxCollider::LocalBounds(Vec3 scale) const {
   return Bounds{center * scale, glm::abs(size) * scale * 0.5f};
 }

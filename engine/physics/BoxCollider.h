@@ -9,13 +9,12 @@ class BoxCollider : public Collider {
   VORLANE_COMPONENT(BoxCollider)
 
  public:
+  BoxCollider() { WatchShape(&size, 3); }
   void Read(Fields& f) override;
 
   Vec3 size{1.0f};
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
-  ShapeKey Key() const override;
-  bool KeyIs(const ShapeKey& key) const override;
   Bounds LocalBounds(Vec3 scale) const override;
   float Volume(Vec3 scale) const override;
 };

@@ -53,18 +53,6 @@ Quat CapsuleCollider::ShapeRotation() const {
   }
 }
 
-Collider::ShapeKey CapsuleCollider::Key() const {
-  return {radius, height, static_cast<float>(direction), center.x, center.y, center.z, 0.0f, 0.0f};
-}
-
-bool CapsuleCollider::KeyIs(const ShapeKey& key) const {
-  const float axis = static_cast<float>(direction);
-  return std::memcmp(&radius, &key[0], sizeof radius) == 0 &&
-         std::memcmp(&height, &key[1], sizeof height) == 0 &&
-         std::memcmp(&axis, &key[2], sizeof axis) == 0 &&
-         std::memcmp(&center, &key[3], sizeof center) == 0 && key[6] == 0.0f && key[7] == 0.0f;
-}
-
 Bounds CapsuleCollider::LocalBounds(Vec3 scale) const {
   float r = 0.0f, hs = 0.0f;
   Dimensions(scale, r, hs);

@@ -10,6 +10,7 @@ class CapsuleCollider : public Collider {
   VORLANE_COMPONENT(CapsuleCollider)
 
  public:
+  CapsuleCollider() { WatchShape(&radius, 3); }  // radius, height and direction
   void Read(Fields& f) override;
 
   float radius = 0.5f;
@@ -18,8 +19,6 @@ class CapsuleCollider : public Collider {
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
   Quat ShapeRotation() const override;
-  ShapeKey Key() const override;
-  bool KeyIs(const ShapeKey& key) const override;
   Bounds LocalBounds(Vec3 scale) const override;
   Vec3 LocalClosestPoint(Vec3 localPoint, Vec3 scale) const override;
   float Volume(Vec3 scale) const override;

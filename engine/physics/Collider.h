@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -58,15 +59,6 @@ class Collider : public Component {
   virtual std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const = 0;
   // The shape's placement relative to the transform (centre, axis), scale not applied.
   virtual Quat ShapeRotation() const { return kIdentity; }
-  // Parameters that require a new shape when they change.
-  using ShapeKey = std::array<float, 8>;
-  virtual ShapeKey Key() const = 0;
-  // Whether Key() would give `key`, bit for bit (a NaN field equals itself); kinds override it
-  // to compare their fields in place, since the physics step asks it of every collider.
-  virtual bool KeyIs(const ShapeKey& key) const {
-    const ShapeKey k = Key();
-    return std::memcmp(k.data(), key.data(), sizeof(ShapeKey)) == 0;
-  }
   // Bounds of the shape in the transform's local space (scale applied).
   virtual Bounds LocalBounds(Vec3 scale) const = 0;
   // Nearest point in the transform's local (scaled) space; kinds without a closed form use
@@ -76,25 +68,60 @@ class Collider : public Component {
   virtual float Volume(Vec3 scale) const = 0;
   virtual bool convex() const { return true; }
 
+ protected:
+  // The kind's own parameters that require a new shape when they change (the centre is the
+  // base's): `words` four-byte fields in a row, at most three, compared bit for bit on every
+  // step (so a NaN equals itself). Kinds call it from their constructor.
+  void WatchShape(const void* fields, int words) {
+    shapeFields_ = static_cast<const unsigned char*>(fields);
+    shapeWords_ = std::clamp(words, 0, 3);
+  }
+
  private:
   friend class PhysicsWorld;
-  // What the step reads of every touching collider comes first, together.
+  // Whether the shape fields, the centre and the trigger flag are still what was built.
+  bool ShapeAsBuilt() const {
+    if (isTrigger != builtTrigger_ || std::memcmp(&center, &builtCenter_, sizeof center) != 0)
+      return false;
+    // Sizes known here, so each compare is a load or two.
+    switch (shapeWords_) {
+      case 1:
+        return std::memcmp(shapeFields_, builtWords_.data(), 4) == 0;
+      case 2:
+        return std::memcmp(shapeFields_, builtWords_.data(), 8) == 0;
+      case 3:
+        return std::memcmp(shapeFields_, builtWords_.data(), 12) == 0;
+      default:
+        return true;
+    }
+  }
+  void NoteShapeBuilt() {
+    builtTrigger_ = isTrigger;
+    builtCenter_ = center;
+    for (int i = 0; i < shapeWords_; ++i)
+      std::memcpy(&builtWords_[static_cast<size_t>(i)], shapeFields_ + 4 * i, 4);
+  }
+
+  // What the step reads of every collider on every step comes first, together.
+  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
+  int builtLayer_ = -1;
+  bool built_ = false;
+  bool builtTrigger_ = false;
+  int shapeWords_ = 0;
+  const unsigned char* shapeFields_ = nullptr;
+  Vec3 builtCenter_{0.0f};
+  std::array<std::uint32_t, 3> builtWords_{};
   PhysicsWorld* physics_ = nullptr;  // set while registered
   Rigidbody* body_ = nullptr;        // resolved by the physics world
-  bool builtTrigger_ = false;
-  int builtLayer_ = -1;
   // Which stay messages reach a component on its object or its body's (Component phase
   // bits), as of the World's live epoch and the body below: no component can start to listen
   // without a new epoch.
   std::uint8_t listens_ = 0;
   std::uint64_t listenEpoch_ = 0;
   const Rigidbody* listenBody_ = nullptr;
-  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
-  bool built_ = false;
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // own object (static or trigger)
   int childIndex_ = -1;                        // in the body's compound, else -1
-  ShapeKey builtKey_{};
   Vec3 builtScale_{0.0f};
   Rigidbody* builtBody_ = nullptr;
 };

@@ -88,17 +88,6 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vec3 scale) const {
   return OwnedMeshShape::Make(vertices_, triangles_, scale);
 }
 
-Collider::ShapeKey MeshCollider::Key() const {
-  return {static_cast<float>(meshVersion_),
-          static_cast<float>(vertices_.size()),
-          static_cast<float>(triangles_.size()),
-          center.x,
-          center.y,
-          center.z,
-          0.0f,
-          0.0f};
-}
-
 Bounds MeshCollider::LocalBounds(Vec3 scale) const {
   if (triangles_.empty()) return Bounds{center * scale, Vec3(0.0f)};
   Vec3 lo(1e30f), hi(-1e30f);

@@ -12,6 +12,7 @@ class MeshCollider : public Collider {
   VORLANE_COMPONENT(MeshCollider)
 
  public:
+  MeshCollider() { WatchShape(&meshVersion_, 1); }  // the geometry changes only through it
   void Read(Fields& f) override;
 
   const std::vector<Vec3>& vertices() const { return vertices_; }
@@ -20,7 +21,6 @@ class MeshCollider : public Collider {
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
-  ShapeKey Key() const override;
   Bounds LocalBounds(Vec3 scale) const override;
   float Volume(Vec3 scale) const override;
   bool convex() const override { return false; }

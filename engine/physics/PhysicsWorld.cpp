@@ -86,6 +86,56 @@ struct Dispatcher : btCollisionDispatcher {
   }
 };
 
+// Bullet's world, whose step refreshes the box of each awake object. Our own objects (static
+// colliders and triggers) sleep for good, as static objects Bullet never wakes, and are placed
+// whenever they move: the refresh walks only the others, in Bullet's own order.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    stale_ = true;
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    stale_ = true;
+  }
+  void addRigidBody(btRigidBody* b) override {
+    btDiscreteDynamicsWorld::addRigidBody(b);
+    stale_ = true;
+  }
+  void addRigidBody(btRigidBody* b, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    stale_ = true;
+  }
+  void removeRigidBody(btRigidBody* b) override {
+    btDiscreteDynamicsWorld::removeRigidBody(b);
+    stale_ = true;
+  }
+
+  void updateAabbs() override {
+    if (m_forceUpdateAllAabbs) {
+      btDiscreteDynamicsWorld::updateAabbs();
+      return;
+    }
+    if (stale_) {
+      mayWake_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!(o->getUserIndex() == kColliderObject && o->isStaticObject())) mayWake_.push_back(o);
+      }
+      stale_ = false;
+    }
+    for (btCollisionObject* o : mayWake_)
+      if (o->isActive()) updateSingleAabb(o);
+  }
+
+ private:
+  std::vector<btCollisionObject*> mayWake_;
+  bool stale_ = true;
+};
+
 btTransform ShapePose(const Collider& c, Vec3 scale) {
   const Transform& t = c.transform();
   return bt::Pose(t.position(), t.rotation()) * bt::Pose(c.center * scale, c.ShapeRotation());
@@ -188,8 +238,8 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
   dispatcher_ = std::make_unique<Dispatcher>(config_.get());
   broadphase_ = std::make_unique<TrackingBroadphase>(*this);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              config_.get());
   dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
   // The player's capsule meets the ground's boxes on every step: nearest points in closed form.
   capsuleBox_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
@@ -209,7 +259,8 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (Collider* c : colliders_) {
+  for (const Watched& w : colliders_) {
+    Collider* c = w.c;
     if (c->object_) dynamics_->removeCollisionObject(c->object_.get());
     c->physics_ = nullptr;
     c->body_ = nullptr;
@@ -228,7 +279,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   settings_.IgnoreLayerCollision(a, b, ignore);
-  for (Collider* c : colliders_) c->builtLayer_ = -1;
+  for (const Watched& w : colliders_) w.c->builtLayer_ = -1;
   for (Rigidbody* b : bodies_) {
     b->group_ = 0;
     b->shapeDirty_ = true;
@@ -314,7 +365,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.built_ = false;
   c.childIndex_ = -1;
   c.poseVersion_ = 0xFFFFFFFFu;
-  colliders_.push_back(&c);
+  colliders_.push_back({&c, &c.transform(), &c.gameObject()});
   dirty_ = topologyDirty_ = true;
 }
 
@@ -329,7 +380,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
     ClearCompound(*body);
     std::erase(body->attached_, &c);
   }
-  std::erase(colliders_, &c);
+  std::erase_if(colliders_, [&c](const Watched& w) { return w.c == &c; });
   c.physics_ = nullptr;
   c.body_ = nullptr;
   c.built_ = false;
@@ -439,7 +490,8 @@ void PhysicsWorld::Sync() {
 // Who belongs to which body, gravity and the colliders; the bodies come after.
 void PhysicsWorld::SyncColliders() {
   if (topologyDirty_) {
-    for (Collider* c : colliders_) {
+    for (const Watched& w : colliders_) {
+      Collider* c = w.c;
       Rigidbody* b = FindBody(*c);
       if (b == c->body_) continue;
       if (c->body_) {
@@ -457,10 +509,11 @@ void PhysicsWorld::SyncColliders() {
     for (Rigidbody* b : bodies_) b->appliedMass_ = -1.0f;  // re-apply per-body gravity
   }
   for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider& c = *colliders_[i];
+    const Watched& w = colliders_[i];
+    Collider& c = *w.c;
     // Most colliders neither moved nor changed since the last step: a few compares and on.
-    if (c.built_ && c.transform().version() == c.poseVersion_ && c.isTrigger == c.builtTrigger_ &&
-        c.layer() == c.builtLayer_ && c.KeyIs(c.builtKey_))
+    if (w.transform->version() == c.poseVersion_ && w.object->layer() == c.builtLayer_ &&
+        c.built_ && c.ShapeAsBuilt())
       continue;
     SyncCollider(c);
   }
@@ -484,8 +537,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   }
   const Vec3 scale = moved || !c.built_ ? AbsScale(t) : c.builtScale_;
   c.poseVersion_ = t.version();
-  if (!c.built_ || !c.KeyIs(c.builtKey_) || scale != c.builtScale_ ||
-      c.isTrigger != c.builtTrigger_) {
+  if (!c.built_ || !c.ShapeAsBuilt() || scale != c.builtScale_) {
     BuildCollider(c, scale);
     return;
   }
@@ -519,9 +571,8 @@ void PhysicsWorld::BuildCollider(Collider& c, Vec3 scale) {
     c.shape_->setUserPointer(&c);
     c.shape_->setUserIndex(kColliderObject);
   }
-  c.builtKey_ = c.Key();
+  c.NoteShapeBuilt();
   c.builtScale_ = scale;
-  c.builtTrigger_ = c.isTrigger;
   c.builtLayer_ = c.layer();
   c.builtBody_ = c.body_;
   c.childIndex_ = -1;
@@ -1129,7 +1180,8 @@ PhysicsDebugView PhysicsWorld::DebugView() const {
     d.velocity = b->velocity();
     v.bodies.push_back(std::move(d));
   }
-  for (const Collider* c : colliders_) {
+  for (const Watched& w : colliders_) {
+    const Collider* c = w.c;
     PhysicsDebugView::Collider d;
     d.name = c->gameObject().Path();
     d.type = std::string(c->TypeName());

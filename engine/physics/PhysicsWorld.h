@@ -33,7 +33,9 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 // The World's Bullet world: keeps colliders and bodies in step with their transforms, takes
 // one Bullet step of exactly the fixed step, then reports trigger and collision messages.
@@ -239,7 +241,14 @@ class PhysicsWorld : public WorldSystem {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
-  std::vector<Collider*> colliders_;
+  // Every registered collider in registration order, with what the step reads of it each
+  // time kept at hand.
+  struct Watched {
+    Collider* c;
+    const Transform* transform;
+    const GameObject* object;  // its layer
+  };
+  std::vector<Watched> colliders_;
   std::vector<Rigidbody*> bodies_;
   bool dirty_ = false;          // something was added or removed since the last sync
   bool topologyDirty_ = false;  // colliders may belong to other bodies now

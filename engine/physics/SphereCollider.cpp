@@ -33,16 +33,6 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vec3 scale) const 
   return std::make_unique<btSphereShape>(std::abs(radius) * MaxAxis(scale));
 }
 
-Collider::ShapeKey SphereCollider::Key() const {
-  return {radius, center.x, center.y, center.z, 0.0f, 0.0f, 0.0f, 0.0f};
-}
-
-bool SphereCollider::KeyIs(const ShapeKey& key) const {
-  return std::memcmp(&radius, &key[0], sizeof radius) == 0 &&
-         std::memcmp(&center, &key[1], sizeof center) == 0 && key[4] == 0.0f && key[5] == 0.0f &&
-         key[6] == 0.0f && key[7] == 0.0f;
-}
-
 Bounds SphereCollider::LocalBounds(Vec3 scale) const {
   return Bounds{center * scale, Vec3(std::abs(radius) * MaxAxis(scale))};
 }

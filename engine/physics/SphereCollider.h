@@ -9,6 +9,7 @@ class SphereCollider : public Collider {
   VORLANE_COMPONENT(SphereCollider)
 
  public:
+  SphereCollider() { WatchShape(&radius, 1); }
   void Read(Fields& f) override;
 
   float radius = 0.5f;
@@ -17,8 +18,6 @@ class SphereCollider : public Collider {
   float worldRadius() const;
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
-  ShapeKey Key() const override;
-  bool KeyIs(const ShapeKey& key) const override;
   Bounds LocalBounds(Vec3 scale) const override;
   Vec3 LocalClosestPoint(Vec3 localPoint, Vec3 scale) const override;
   float Volume(Vec3 scale) const override;

@@ -383,6 +383,16 @@ TEST_F(ColliderQueryTest, ShapeFieldsOfAStillColliderTakeEffectAtTheNextStep) {
       {"sphere centre",
        [](GameObject& go) -> Collider* { return go.AddComponent<SphereCollider>(); },
        [](Collider& c) { c.center = Vec3(-1.0f, 0.0f, 0.0f); }, 9.5f, 10.5f},
+      {"mesh replaced",
+       [](GameObject& go) -> Collider* {
+         auto* mesh = go.AddComponent<MeshCollider>();
+         mesh->SetMesh({{0.5f, -1, -1}, {0.5f, -1, 1}, {0.5f, 1, 0}}, {0, 1, 2});
+         return mesh;
+       },
+       [](Collider& c) {
+         static_cast<MeshCollider&>(c).SetMesh({{2, -1, -1}, {2, -1, 1}, {2, 1, 0}}, {0, 1, 2});
+       },
+       9.5f, 8.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
