@@ -174,42 +174,52 @@ bool FogOfWar::Rework(FogRevealerRecord& r) {
   if (recompute && w.valid && w.position == r.position && w.inner == inner && w.outer == outer &&
       w.lineOfSight == r.lineOfSight && w.grid == gridVersion_)
     recompute = false;
-  if (recompute) {
-    r.cells.clear();
-    int centre = CellOf(r.position);
-    float cs = cellSize();
-    int reach = static_cast<int>(std::ceil(outer / cs));
-    int cx = static_cast<int>(std::floor((r.position.x - origin_.x) / cs));
-    int cz = static_cast<int>(std::floor((r.position.z - origin_.z) / cs));
-    // Lines run cell to cell, so they hold while the record moves within its cell.
-    FogRevealerRecord::Lines& lines = r.lines;
-    const int side = 2 * reach + 1;
-    if (lines.centre != centre || lines.reach != reach || lines.grid != gridVersion_) {
-      lines.centre = centre;
-      lines.reach = reach;
-      lines.grid = gridVersion_;
-      lines.state.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    }
-    for (int z = std::max(0, cz - reach); z <= std::min(cells_ - 1, cz + reach); ++z)
-      for (int x = std::max(0, cx - reach); x <= std::min(cells_ - 1, cx + reach); ++x) {
-        int cell = z * cells_ + x;
-        Vec3 d = CenterOf(cell) - r.position;
-        d.y = 0.0f;
-        float dist = Magnitude(d);
-        if (dist > outer) continue;
-        bool seen = dist <= inner || r.lineOfSight == LineOfSight::None;
-        if (!seen && centre >= 0) {
-          unsigned char& known =
-              lines.state[static_cast<size_t>((z - cz + reach) * side + (x - cx + reach))];
-          if (known == 0) known = ClearLine(centre, cell) ? 1 : 2;
-          seen = known == 1;
-        }
-        if (seen) r.cells.push_back(cell);
-      }
-    r.cached = true;
-    w = {true, r.position, inner, outer, r.lineOfSight, gridVersion_};
+  if (!recompute) return false;
+  // The last cells, to tell whether the grid has to be lit again.
+  std::swap(r.cells, previousCells_);
+  r.cells.clear();
+  const int centre = CellOf(r.position);
+  const float cs = cellSize();
+  const int reach = static_cast<int>(std::ceil(outer / cs));
+  const int cx = static_cast<int>(std::floor((r.position.x - origin_.x) / cs));
+  const int cz = static_cast<int>(std::floor((r.position.z - origin_.z) / cs));
+  // Lines run cell to cell, so they hold while the record moves within its cell.
+  FogRevealerRecord::Lines& lines = r.lines;
+  const int side = 2 * reach + 1;
+  if (lines.centre != centre || lines.reach != reach || lines.grid != gridVersion_) {
+    lines.centre = centre;
+    lines.reach = reach;
+    lines.grid = gridVersion_;
+    lines.state.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
   }
-  return recompute;
+  const bool anyLine = r.lineOfSight != LineOfSight::None && centre >= 0;
+  const int x0 = std::max(0, cx - reach), x1 = std::min(cells_ - 1, cx + reach);
+  for (int z = std::max(0, cz - reach); z <= std::min(cells_ - 1, cz + reach); ++z) {
+    // The distance on the ground from the record to the cell's centre.
+    const float dz = (origin_.z + (static_cast<float>(z) + 0.5f) * cs) - r.position.z;
+    const float dz2 = dz * dz;
+    const int row = z * cells_;
+    unsigned char* known =
+        anyLine ? &lines.state[static_cast<size_t>((z - cz + reach) * side)] : nullptr;
+    for (int x = x0; x <= x1; ++x) {
+      const float dx = (origin_.x + (static_cast<float>(x) + 0.5f) * cs) - r.position.x;
+      const float dist = std::sqrt(dx * dx + dz2);
+      if (dist > outer) continue;
+      const int cell = row + x;
+      bool seen = dist <= inner || r.lineOfSight == LineOfSight::None;
+      if (!seen && centre >= 0) {
+        unsigned char& k = known[x - cx + reach];
+        if (k == 0) k = ClearLine(centre, cell) ? 1 : 2;
+        seen = k == 1;
+      }
+      if (seen) r.cells.push_back(cell);
+    }
+  }
+  // The same cells, lit the same way, leave the grid as it is.
+  const bool changed = !w.valid || w.playerSight != r.playerSight || r.cells != previousCells_;
+  r.cached = true;
+  w = {true, r.position, inner, outer, r.lineOfSight, gridVersion_, r.playerSight};
+  return changed;
 }
 
 void FogOfWar::Reveal(const FogRevealerRecord& r) {

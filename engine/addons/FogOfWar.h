@@ -72,7 +72,7 @@ class FogOfWar final : public WorldSystem {
   int CellOf(Vec3 p) const;  // -1 outside
   Vec3 CenterOf(int cell) const;
   bool ClearLine(int from, int to) const;
-  // Works the record's cells out where they may have changed; true when it did.
+  // Works the record's cells out where they may have changed; true when they did.
   bool Rework(FogRevealerRecord& r);
   void Reveal(const FogRevealerRecord& r);
   void ChangeBlocker(const Bounds& box, int delta);
@@ -92,6 +92,7 @@ class FogOfWar final : public WorldSystem {
   std::uint64_t gridVersion_ = 1;  // bumped when the grid or its walls change
   // The records the grid was last lit from: while they and their cells stay, it stands.
   std::vector<const FogRevealerRecord*> active_, applied_;
+  std::vector<int> previousCells_;  // a record's cells before Rework works them out again
   bool appliedValid_ = false;
 };
 

@@ -39,6 +39,7 @@ struct FogRevealerRecord {
     float inner = 0.0f, outer = 0.0f;
     LineOfSight lineOfSight = LineOfSight::None;
     std::uint64_t grid = 0;
+    bool playerSight = false;
   } worked;
   struct Lines {
     int centre = -1, reach = -1;

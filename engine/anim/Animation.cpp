@@ -167,12 +167,6 @@ bool Animation::IsPlaying(std::string_view name) const {
   return s && s->enabled_;
 }
 
-bool Animation::isPlaying() const {
-  for (const auto& s : states_)
-    if (s->enabled_) return true;
-  return false;
-}
-
 void Animation::Sample() {
   Scratch<AnimationState*> on;
   for (auto& s : states_)

@@ -49,7 +49,11 @@ class Animation : public Component {
   void Stop();
   void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
-  bool isPlaying() const;
+  bool isPlaying() const {
+    for (const auto& s : states_)
+      if (s->enabled_) return true;
+    return false;
+  }
   // Writes the pose of the enabled clips now (also at time scale 0).
   void Sample();
 

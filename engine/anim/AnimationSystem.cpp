@@ -7,26 +7,35 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/RecordReader.h"
-#include "engine/base/Scratch.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-namespace {
 template <typename T>
-void Remove(std::vector<Ref<T>>& list, T& item) {
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const Ref<T>& r) { return !r || r.Get() == &item; }),
-             list.end());
+void AnimationSystem::Add(std::vector<Entry<T>>& list, T& item) {
+  for (const auto& e : list)
+    if (!e.removed && e.ref.Get() == &item) return;
+  list.push_back({Ref<T>(&item), false});
 }
+
 template <typename T>
-void Add(std::vector<Ref<T>>& list, T& item) {
-  for (const auto& r : list)
-    if (r.Get() == &item) return;
-  list.emplace_back(&item);
+void AnimationSystem::Remove(std::vector<Entry<T>>& list, T& item) {
+  auto gone = [&](const Entry<T>& e) { return !e.ref || e.ref.Get() == &item; };
+  if (passDepth_ == 0) {
+    std::erase_if(list, gone);
+    return;
+  }
+  for (auto& e : list)
+    if (!e.removed && gone(e)) e.removed = removedInPass_ = true;
 }
-}  // namespace
+
+void AnimationSystem::Compact() {
+  if (!removedInPass_) return;
+  removedInPass_ = false;
+  std::erase_if(animators_, [](const Entry<Animator>& e) { return e.removed; });
+  std::erase_if(animations_, [](const Entry<Animation>& e) { return e.removed; });
+}
 
 void AnimationSystem::Register(Animator& a) {
   Add(animators_, a);
@@ -43,19 +52,23 @@ void AnimationSystem::Unregister(Animation& a) {
 
 void AnimationSystem::AnimationPass(float dt) {
   const float unscaled = world().time().unscaledDeltaTime();
-  // Handlers may enable, disable or destroy animators: walk a copy of the list.
-  Scratch<Ref<Animator>> animators;
-  animators->assign(animators_.begin(), animators_.end());
-  for (const auto& r : *animators) {
-    Animator* a = r.Get();
+  // Handlers may enable, disable or destroy animators. The pass visits the entries there were
+  // when it began, each if it is still alive and on; ones added meanwhile wait for the next.
+  struct Depth {
+    AnimationSystem& s;
+    explicit Depth(AnimationSystem& sys) : s(sys) { ++s.passDepth_; }
+    ~Depth() {
+      if (--s.passDepth_ == 0) s.Compact();
+    }
+  } depth(*this);
+  for (size_t i = 0, n = animators_.size(); i < n; ++i) {
+    Animator* a = animators_[i].ref.Get();
     if (!a || !a->isActiveAndEnabled()) continue;
     a->Advance(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
   }
-  Scratch<Ref<Animation>> animations;
-  animations->assign(animations_.begin(), animations_.end());
-  for (const auto& r : *animations) {
-    Animation* a = r.Get();
-    if (!a || !a->isActiveAndEnabled()) continue;
+  for (size_t i = 0, n = animations_.size(); i < n; ++i) {
+    Animation* a = animations_[i].ref.Get();
+    if (!a || !a->isPlaying() || !a->isActiveAndEnabled()) continue;
     a->Advance(dt);
   }
 }

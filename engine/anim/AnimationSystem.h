@@ -40,8 +40,23 @@ class AnimationSystem : public WorldSystem {
   using ClipTable = std::map<std::string, ClipSet, std::less<>>;
   const ClipTable* LoadClipTable(std::string_view table);
 
-  std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animation>> animations_;
+  // Entries taken off during a pass stay in place, marked, until the pass ends: the pass walks
+  // the list it started with by index, and nothing moves under it.
+  template <typename T>
+  struct Entry {
+    Ref<T> ref;
+    bool removed = false;
+  };
+  template <typename T>
+  void Add(std::vector<Entry<T>>& list, T& item);
+  template <typename T>
+  void Remove(std::vector<Entry<T>>& list, T& item);
+  void Compact();
+
+  std::vector<Entry<Animator>> animators_;
+  std::vector<Entry<Animation>> animations_;
+  int passDepth_ = 0;
+  bool removedInPass_ = false;
   std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
   std::map<std::string, std::unique_ptr<ClipTable>, std::less<>> clipTables_;
 };

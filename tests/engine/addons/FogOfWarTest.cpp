@@ -305,3 +305,29 @@ TEST_F(FogOfWarTest, KeptWorkMatchesAFreshFogAsTheRecordMovesAndWallsChange) {
       }
   }
 }
+
+// A record that moves within its cell often ends on the same cells: the grid then stands as
+// it is, but a record whose role changed on the same cells lights them the new way.
+TEST_F(FogOfWarTest, ARecordOnTheSameCellsKeepsTheGridUnlessItsRoleChanged) {
+  auto rec = fog().CreateRevealer("Player");
+  rec->position = {0.5f, 0, 0.5f};
+  rec->inner = 0.0f;
+  rec->outer = 2.3f;
+  rec->lineOfSight = LineOfSight::EveryUpdate;
+  fog().UpdateNow();
+  const std::vector<int> cells = rec->cells;
+  const Vec3 near{1.5f, 0, 0.5f};
+  EXPECT_TRUE(fog().IsVisible(near));
+  rec->position = {0.52f, 0, 0.49f};  // same cells
+  fog().UpdateNow();
+  ASSERT_EQ(rec->cells, cells);
+  EXPECT_TRUE(fog().IsVisible(near));
+  EXPECT_FALSE(fog().IsVisibleToPlayer(near));
+  rec->playerSight = true;
+  rec->position = {0.5f, 0, 0.5f};
+  fog().UpdateNow();
+  ASSERT_EQ(rec->cells, cells);
+  EXPECT_FALSE(fog().IsVisible(near));
+  EXPECT_TRUE(fog().IsVisibleToPlayer(near));
+  EXPECT_TRUE(fog().IsExplored(near));
+}
