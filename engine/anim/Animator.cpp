@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/base/Quaternion.h"
@@ -16,7 +17,13 @@ VORLANE_REGISTER_COMPONENT(Animator)
 
 namespace {
 constexpr int kNoController = 0;
+
+// Exact equality, signed zeros and NaNs included.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+}  // namespace
 
 void Animator::Read(Fields& f) {
   f.field("controller", controllerName_)
@@ -97,6 +104,11 @@ void Animator::ResetState() {
     params_[i].i = c.parameters[i].defaultInt;
     params_[i].b = c.parameters[i].defaultBool;
   }
+  paramIndex_.clear();
+  for (size_t i = 0; i < c.parameters.size(); ++i)
+    paramIndex_.emplace_back(c.parameters[i].hash, static_cast<int>(i));
+  std::stable_sort(paramIndex_.begin(), paramIndex_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   layers_.assign(c.layers.size(), Layer{});
   for (size_t i = 0; i < c.layers.size(); ++i) {
     layers_[i].current = c.layers[i].defaultState;
@@ -118,6 +130,14 @@ void Animator::ResetState() {
 
 // ---- Parameters ---------------------------------------------------------------------------
 
+// The controller's FindParameter, from a table made when the controller was taken on: game
+// code sets parameters by hash many times a frame.
+int Animator::ParameterIndex(int hash) const {
+  auto it = std::lower_bound(paramIndex_.begin(), paramIndex_.end(), hash,
+                             [](const std::pair<int, int>& e, int h) { return e.first < h; });
+  return it != paramIndex_.end() && it->first == hash ? it->second : -1;
+}
+
 const AnimatorParameter* Animator::Parameter(int id, AnimatorParameterType type,
                                              const char* call) const {
   if (!EnsureController()) {
@@ -126,7 +146,7 @@ const AnimatorParameter* Animator::Parameter(int id, AnimatorParameterType type,
                              gameObject().name(), call);
     return nullptr;
   }
-  int i = controller_->FindParameter(id);
+  int i = ParameterIndex(id);
   if (i >= 0) {
     const AnimatorParameter& p = controller_->parameters[i];
     bool fits = p.type == type ||
@@ -176,7 +196,7 @@ void Animator::ResetTrigger(int id) {
     params_[VORLANE_PARAM_INDEX(p)].b = false;
 }
 bool Animator::HasParameter(int id) const {
-  return EnsureController() && controller_->FindParameter(id) >= 0;
+  return EnsureController() && ParameterIndex(id) >= 0;
 }
 
 #undef VORLANE_PARAM_INDEX
@@ -553,8 +573,8 @@ void Animator::Advance(float dt) {
     // Events of a layer that has no weight are not played.
     if (li == 0 || l.weight > 0.0f) {
       const double from = l.prevTime, to = l.time;
-      if (!FireEvents(li, l.current, from, to, curFresh)) return;
-      if (next >= 0 && layers_[li].next == next) {
+      if (!cur.clip->events.empty() && !FireEvents(li, l.current, from, to, curFresh)) return;
+      if (next >= 0 && layers_[li].next == next && !layer.states[next].clip->events.empty()) {
         Layer& ln = layers_[li];
         if (!FireEvents(li, next, ln.nextPrevTime, ln.nextTime, nextFresh)) return;
       }
@@ -572,7 +592,10 @@ void Animator::Advance(float dt) {
   Transform& t = transform();
   const Quat rot = t.rotation();
   deltaPosition_ = rot * rootMove;
-  deltaRotation_ = Normalize(rot * Euler(rootTurn) * Inverse(rot));
+  // Most clips do not turn: their turn is worked out once.
+  static const Quat kNoTurn = Euler(Vec3(0.0f));
+  const Quat turnBy = SameBits(rootTurn, Vec3(0.0f)) ? kNoTurn : Euler(rootTurn);
+  deltaRotation_ = Normalize(rot * turnBy * Inverse(rot));
 
   // Root motion: a component that handles OnAnimatorMove moves the object itself.
   bool handled = false;

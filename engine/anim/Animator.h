@@ -157,6 +157,7 @@ class Animator : public Component {
   void ResetState();
   void BindBones();
   const AnimatorParameter* Parameter(int id, AnimatorParameterType type, const char* call) const;
+  int ParameterIndex(int hash) const;
   float StateSpeed(const AnimatorState& s) const;
   bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;
   void ConsumeTriggers(const std::vector<AnimatorCondition>& conditions);
@@ -175,6 +176,7 @@ class Animator : public Component {
   mutable std::shared_ptr<const AnimatorController> controller_;
   mutable bool loadTried_ = false;
   std::vector<Param> params_;
+  std::vector<std::pair<int, int>> paramIndex_;  // (hash, index) sorted, first of each hash
   std::vector<Layer> layers_;
   float speed_ = 1.0f;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;

@@ -118,6 +118,25 @@ TEST_F(AnimatorStateMachineTest, ParametersByHashAndByNameAreTheSameAndStartAtTh
   EXPECT_FALSE(a->GetBool("Attack"));
 }
 
+// Parameters are found by hash from a table of the controller in use: a new controller
+// brings its own, every parameter of it found and none of the old one's.
+TEST_F(AnimatorStateMachineTest, AnotherControllerBringsItsOwnParameters) {
+  Animator* a = MakeAnimator(kMachine);
+  std::string names = R"({"parameters": [)";
+  for (int i = 0; i < 40; ++i)
+    names += (i ? "," : "") + std::string(R"({"name": "P)") + std::to_string(i) +
+             R"(", "type": "int", "default": )" + std::to_string(i) + "}";
+  Write("animators/Wide.json", names + R"(, {"name": "MoveID", "type": "float"}],
+      "layers": [{"name": "Base", "states": [{"name": "S", "clip": {"length": 1.0}}]}]})");
+  a->SetController("Wide");
+  ASSERT_NE(a->controller(), nullptr);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(a->GetInteger("P" + std::to_string(i)), i) << i;
+  EXPECT_FALSE(a->HasParameter(Animator::StringToHash("Speed")));
+  a->SetFloat("MoveID", 1.5f);  // an int before, a float now
+  EXPECT_FLOAT_EQ(a->GetFloat("MoveID"), 1.5f);
+  EXPECT_EQ(log().Count("no float parameter with hash"), 0);
+}
+
 TEST_F(AnimatorStateMachineTest, UnknownOrMistypedParametersAreLoggedOnceAndIgnored) {
   Animator* a = MakeAnimator(kMachine);
   for (int i = 0; i < 3; ++i) a->SetFloat("Sped", 1.0f);
