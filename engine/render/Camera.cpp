@@ -206,16 +206,24 @@ bool Camera::Frustum::Sees(const Bounds& b) const {
 }
 
 float Camera::Frustum::Margin(const Bounds& b, bool seen) const {
-  float nearest = std::numeric_limits<float>::infinity();  // seen: the least room left
-  float deepest = 0.0f;                                    // hidden: the furthest beyond
+  float inverseLength[kPlanes];
   for (int i = 0; i < kPlanes; ++i) {
     const float length = std::sqrt(nx[i] * nx[i] + ny[i] * ny[i] + nz[i] * nz[i]);
     if (length == 0.0f) return 0.0f;
+    inverseLength[i] = 1.0f / length;
+  }
+  return Margin(b, seen, inverseLength);
+}
+
+float Camera::Frustum::Margin(const Bounds& b, bool seen, const float* inverseLength) const {
+  float nearest = std::numeric_limits<float>::infinity();  // seen: the least room left
+  float deepest = 0.0f;                                    // hidden: the furthest beyond
+  for (int i = 0; i < kPlanes; ++i) {
     const float reach = std::fabs(nx[i]) * b.extents.x + std::fabs(ny[i]) * b.extents.y +
                         std::fabs(nz[i]) * b.extents.z;
     const float v =
-        (nx[i] * b.center.x + ny[i] * b.center.y + nz[i] * b.center.z + reach + offset[i]) /
-        length;
+        (nx[i] * b.center.x + ny[i] * b.center.y + nz[i] * b.center.z + reach + offset[i]) *
+        inverseLength[i];
     nearest = std::min(nearest, v);
     deepest = std::max(deepest, -v);
   }

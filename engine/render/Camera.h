@@ -96,6 +96,8 @@ class Camera : public Component {
     // `seen`: the nearest plane a seen box's furthest corner could cross, or how far a
     // hidden box's furthest corner lies beyond the plane that hides it most.
     float Margin(const Bounds& b, bool seen) const;
+    // The same with each plane's 1 / |normal| given (none of them zero).
+    float Margin(const Bounds& b, bool seen, const float* inverseLength) const;
   };
   // What shapes the view volume apart from the camera's pose: the planes in camera space.
   struct Lens {

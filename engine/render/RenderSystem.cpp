@@ -84,6 +84,17 @@ void RenderSystem::Arm(Entry& e, float moved, float shifted) const {
   e.shiftLimit = pathShift_ + (room - turn * reach) / (1.0 + turn);
 }
 
+namespace {
+// isActiveAndEnabled, read in place: a renderer always has its object.
+inline bool Live(const Renderer& r) {
+  return r.enabled() && !r.destroying() && r.gameObject().activeInHierarchy();
+}
+}  // namespace
+
+inline bool RenderSystem::Quiet(const Entry& e) const {
+  return e.mode == Entry::kLive && e.seen == e.visible && e.generation == viewsGeneration_;
+}
+
 void RenderSystem::RebuildMembers() {
   // Destroyed renderers leave their places; the others move up and learn their new ones.
   size_t kept = 0;
@@ -101,7 +112,8 @@ void RenderSystem::RebuildMembers() {
     if (r.forced_)
       e.mode = *r.forced_ ? Entry::kShown : Entry::kHidden;
     else
-      e.mode = r.isActiveAndEnabled() ? Entry::kLive : Entry::kOff;
+      e.mode = Live(r) ? Entry::kLive : Entry::kOff;
+    e.quiet = Quiet(e);
     if (e.mode != Entry::kOff || e.visible) members_.push_back(static_cast<std::uint32_t>(i));
   }
   passEpoch_ = world().liveEpoch();
@@ -123,7 +135,7 @@ inline void RenderSystem::Visit(size_t i, bool single) {
     if (r->forced_)
       mode = *r->forced_ ? Entry::kShown : Entry::kHidden;
     else
-      mode = r->isActiveAndEnabled() ? Entry::kLive : Entry::kOff;
+      mode = Live(*r) ? Entry::kLive : Entry::kOff;
   }
   bool now = mode == Entry::kShown;
   if (mode == Entry::kLive) {
@@ -143,8 +155,8 @@ inline void RenderSystem::Visit(size_t i, bool single) {
     }
     if (still) {
       // Nothing it depends on changed enough to change the answer.
-      now = e.seen && (kFull || r->isActiveAndEnabled());
-    } else if (kFull || r->isActiveAndEnabled()) {
+      now = e.seen && (kFull || Live(*r));
+    } else if (kFull || Live(*r)) {
       if (!kFull && allLayers_) layer = r->gameObject().layer();  // kept for a later mask
       const Bounds b = r->bounds();
       for (const View& v : lastViews_)
@@ -177,7 +189,10 @@ inline void RenderSystem::Visit(size_t i, bool single) {
   }
   if (now != e.visible) {
     e.visible = now;
+    e.quiet = !kFull && Quiet(e);
     Notify(*r, now);
+  } else {
+    e.quiet = !kFull && Quiet(e);
   }
 }
 
@@ -224,7 +239,9 @@ void RenderSystem::UpdateVisibility() {
                          p.frustum.nz[i] * p.frustum.nz[i];
         flat = flat || !(l2 > 0.0f);
         p.inverseLength2[i] = l2 > 0.0f ? 1.0f / l2 : 0.0f;
+        p.inverseLength[i] = l2 > 0.0f ? 1.0f / std::sqrt(l2) : 0.0f;
       }
+      p.eyeLength = Magnitude(p.eye);
       if (flat) p.stamp = 0;
       // The step from the last pose, added to the path (a little more, for the rounding);
       // without the last pose there is no measure of it and every box is looked at again.
@@ -250,20 +267,16 @@ void RenderSystem::UpdateVisibility() {
   // having gone off since the list was made.
   const size_t n = entries_.size();
   size_t rest = n;
-  const std::uint64_t generation = viewsGeneration_;
   const double turned = pathTurn_, travelled = pathShift_;
-  const bool quick = allLayers_;
+  const bool quick = allLayers_ && viewsGeneration_ == passGeneration_;
+  passGeneration_ = viewsGeneration_;
   for (size_t k = 0; k < members_.size(); ++k) {
     const size_t i = members_[k];
     if (quick) {
       const Entry& e = entries_[i];
-      if (e.mode == Entry::kLive && e.generation == generation && e.seen == e.visible &&
-          turned <= e.turnLimit && travelled <= e.shiftLimit && e.renderer &&
-          e.version == e.transform->version()) {
-        if (!e.seen) continue;
-        const Renderer& r = *e.renderer;
-        if (r.enabled() && !r.destroying() && r.gameObject().activeInHierarchy()) continue;
-      }
+      if (e.quiet && turned <= e.turnLimit && travelled <= e.shiftLimit &&
+          e.version == e.transform->version() && (!e.seen || Live(*e.renderer)))
+        continue;
     }
     Visit<false>(i, single);
     if (forcedChanged_ || membersChanged_ || passEpoch_ != world().liveEpoch()) {
@@ -301,9 +314,10 @@ void RenderSystem::Anchor(Entry& e) {
   const float eyeToBox = length(b.center - p.eye);
   const float size = length(b.extents);
   e.reach = eyeToBox + size;
-  // Room for the rounding of the plane sums, which grows with the coordinates.
-  const float slack = 1e-3f + 1e-5f * (length(b.center) + size + length(p.eye) + eyeToBox);
-  e.margin = p.frustum.Margin(b, e.seen) - slack;
+  // Room for the rounding of the plane sums, which grows with the coordinates (the box's
+  // centre lies within eyeToBox of the eye).
+  const float slack = 1e-3f + 1e-5f * (2.0f * (p.eyeLength + eyeToBox) + size);
+  e.margin = p.frustum.Margin(b, e.seen, p.inverseLength) - slack;
 }
 
 void RenderSystem::MeasureMotion(PoseRecord& p) {

@@ -102,26 +102,30 @@ class RenderSystem final : public WorldSystem {
   // side by side so that a pass over still boxes reads little more than this list and their
   // transforms' versions. A destroyed renderer's place is empty until the list is next rebuilt.
   struct Entry {
+    // What the quick look of a pass reads, first.
     const Transform* transform = nullptr;
-    Renderer* renderer = nullptr;
-    // The pass's last answer and what it came from: the views' generation (0: test again,
-    // e.g. the local box changed) and pose, the transform's version and the layer; with one
-    // view, how far the box reached from its eye and how far the planes could move before
-    // the answer changes (NaN: not worked out yet).
-    std::uint64_t generation = 0;
-    std::uint32_t version = 0;
-    std::uint32_t pose = 0;
-    float reach = 0.0f;
-    float margin = -1.0f;
     // How far the view may turn and travel along its path (pathTurn_, pathShift_) before
     // the answer needs a look; until then a still box is not looked at.
     double turnLimit = 0.0;
     double shiftLimit = 0.0;
-    int layer = 0;
-    enum Mode : std::uint8_t { kLive, kOff, kShown, kHidden };
-    Mode mode = kOff;  // as of the last rebuild: live, off, or pinned shown or hidden
+    std::uint32_t version = 0;  // the transform's, as last tested
+    // Live as of the last rebuild, tested in the views' current generation, and shown as
+    // last seen: only such a renderer may go unlooked at.
+    bool quiet = false;
     bool seen = false;
     bool visible = false;  // the renderer's isVisible()
+    enum Mode : std::uint8_t { kLive, kOff, kShown, kHidden };
+    Mode mode = kOff;  // as of the last rebuild: live, off, or pinned shown or hidden
+    Renderer* renderer = nullptr;
+    // The pass's last answer came from the views' generation (0: test again, e.g. the
+    // local box changed) and pose, and the layer; with one view, how far the box reached
+    // from its eye and how far the planes could move before the answer changes (NaN: not
+    // worked out yet).
+    std::uint64_t generation = 0;
+    std::uint32_t pose = 0;
+    float reach = 0.0f;
+    float margin = -1.0f;
+    int layer = 0;
   };
   std::vector<Entry> entries_;
   // The entries a visibility pass has to look at (pinned, live or shown), by place, as of the
@@ -131,14 +135,20 @@ class RenderSystem final : public WorldSystem {
   size_t passFrom_ = 0;  // entries_.size() then
   bool membersChanged_ = false;  // a renderer went away
   void RebuildMembers();
+  bool Quiet(const Entry& e) const;
+  std::uint64_t passGeneration_ = 0;  // the views' generation the last pass ran in
   template <bool kFull>
   void Visit(size_t i, bool single);
   friend class Renderer;
   void Forget(std::uint32_t slot) {
     entries_[slot].renderer = nullptr;
+    entries_[slot].quiet = false;
     membersChanged_ = true;
   }
-  void NoteBoundsChanged(std::uint32_t slot) { entries_[slot].generation = 0; }
+  void NoteBoundsChanged(std::uint32_t slot) {
+    entries_[slot].generation = 0;
+    entries_[slot].quiet = false;
+  }
   bool forcedChanged_ = true;
   std::vector<Ref<Camera>> cameras_;
   bool allLayers_ = true;  // every live view sees every layer: a layer change changes nothing
@@ -163,6 +173,8 @@ class RenderSystem final : public WorldSystem {
     Vec3 eye{0.0f};
     Camera::Frustum frustum;
     float inverseLength2[Camera::Frustum::kPlanes] = {};
+    float inverseLength[Camera::Frustum::kPlanes] = {};
+    float eyeLength = 0.0f;
     // How far the current pose lies from this one (see Moved), as of motionStamp.
     std::uint32_t motionStamp = 0;
     float turn = 0.0f;  // the largest change of a plane's normal, per unit of its length

@@ -56,13 +56,13 @@ void Renderer::SetLocalBounds(const Bounds& b) {
 Bounds Renderer::UpdateBounds(const Transform& t) const {
   // The local box through the world matrix, boxed again: the centre moves with the matrix,
   // and each world extent sums the local extents along the matrix's absolute rows.
+  // (The centre's sums in the order of the matrix-vector product, w being 1.)
   const Mat4 m = t.localToWorldMatrix();
   const Vec3 c = localBounds_.center, e = localBounds_.extents;
+  const Vec3 m0(m[0]), m1(m[1]), m2(m[2]), m3(m[3]);
   Bounds out;
-  out.center = Vec3(m * Vec4(c, 1.0f));
-  for (int row = 0; row < 3; ++row)
-    out.extents[row] = std::fabs(m[0][row]) * e.x + std::fabs(m[1][row]) * e.y +
-                       std::fabs(m[2][row]) * e.z;
+  out.center = (m0 * c.x + m1 * c.y) + (m2 * c.z + m3);
+  out.extents = glm::abs(m0) * e.x + glm::abs(m1) * e.y + glm::abs(m2) * e.z;
   boundsCached_ = true;
   boundsVersion_ = t.version();
   worldBounds_ = out;
