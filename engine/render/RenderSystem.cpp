@@ -141,7 +141,18 @@ inline void RenderSystem::Visit(size_t i, bool single) {
   if (mode == Entry::kLive) {
     const std::uint32_t version = e.transform->version();
     int layer = kFull || !allLayers_ ? r->gameObject().layer() : e.layer;
-    bool still = e.generation == viewsGeneration_ && e.version == version && e.layer == layer;
+    bool still = e.generation == viewsGeneration_ && e.layer == layer;
+    if (still && e.version != version) {
+      // A transform written with the pose it had (an idle limb, a shadow at rest) leaves the
+      // box as it was tested, to the bit: nothing changed.
+      if (kFull || Live(*r)) {
+        const Bounds b = r->bounds();
+        still = std::memcmp(&b, &e.box, sizeof b) == 0;
+        if (still) e.version = version;
+      } else {
+        still = false;
+      }
+    }
     if (still && e.pose != poseStamp_) {
       if (single) {
         if (std::isnan(e.margin)) Anchor(e);
@@ -168,6 +179,7 @@ inline void RenderSystem::Visit(size_t i, bool single) {
       e.pose = poseStamp_;
       e.version = version;
       e.layer = layer;
+      e.box = b;
       e.seen = now;
       // With one view the room the box has is worked out when a still box first needs it
       // (a moving one never does); a layer the view leaves out stays unseen in any pose.
@@ -270,15 +282,19 @@ void RenderSystem::UpdateVisibility() {
   const double turned = pathTurn_, travelled = pathShift_;
   const bool quick = allLayers_ && viewsGeneration_ == passGeneration_;
   passGeneration_ = viewsGeneration_;
-  for (size_t k = 0; k < members_.size(); ++k) {
-    const size_t i = members_[k];
+  const std::uint32_t* members = members_.data();
+  const size_t count = members_.size();
+  const Entry* entries = entries_.data();  // read again after a visit: a notice may add some
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = members[k];
     if (quick) {
-      const Entry& e = entries_[i];
+      const Entry& e = entries[i];
       if (e.quiet && turned <= e.turnLimit && travelled <= e.shiftLimit &&
           e.version == e.transform->version() && (!e.seen || Live(*e.renderer)))
         continue;
     }
     Visit<false>(i, single);
+    entries = entries_.data();
     if (forcedChanged_ || membersChanged_ || passEpoch_ != world().liveEpoch()) {
       rest = i + 1;
       break;
@@ -309,7 +325,7 @@ void RenderSystem::Anchor(Entry& e) {
     e.margin = -1.0f;
     return;
   }
-  const Bounds b = e.renderer->bounds();
+  const Bounds& b = e.box;
   const auto length = [](Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
   const float eyeToBox = length(b.center - p.eye);
   const float size = length(b.extents);

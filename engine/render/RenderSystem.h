@@ -126,6 +126,7 @@ class RenderSystem final : public WorldSystem {
     float reach = 0.0f;
     float margin = -1.0f;
     int layer = 0;
+    Bounds box;  // the world box as last tested
   };
   std::vector<Entry> entries_;
   // The entries a visibility pass has to look at (pinned, live or shown), by place, as of the
