@@ -11,7 +11,7 @@
 
 namespace engine {
 
-Collider::Collider() = default;
+Collider::Collider() : pairId_(GetInstanceID()) {}
 Collider::~Collider() = default;
 
 void Collider::Read(Fields& f) {

@@ -49,6 +49,22 @@ class Collider : public Component {
 
   bool isTrigger = false;
   Vec3 center{0.0f};
+
+ private:
+  friend class PhysicsWorld;
+  // What the step reads of every collider on every step, and of each side of every touching
+  // pair, comes right after the fields it compares, together.
+  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
+  int builtLayer_ = -1;
+  bool built_ = false;
+  bool builtTrigger_ = false;
+  int shapeWords_ = 0;
+  std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
+  const unsigned char* shapeFields_ = nullptr;
+  Vec3 builtCenter_{0.0f};
+  std::array<std::uint32_t, 3> builtWords_{};
+
+ public:
   // Surface: Bullet multiplies the two sides' friction; a body takes its colliders' lowest.
   float friction = 0.6f;
   // The physics material's name, a key for sounds and effects of the surface; empty: none.
@@ -78,7 +94,6 @@ class Collider : public Component {
   }
 
  private:
-  friend class PhysicsWorld;
   // Whether the shape fields, the centre and the trigger flag are still what was built.
   bool ShapeAsBuilt() const {
     if (isTrigger != builtTrigger_ || std::memcmp(&center, &builtCenter_, sizeof center) != 0)
@@ -102,15 +117,6 @@ class Collider : public Component {
       std::memcpy(&builtWords_[static_cast<size_t>(i)], shapeFields_ + 4 * i, 4);
   }
 
-  // What the step reads of every collider on every step comes first, together.
-  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
-  int builtLayer_ = -1;
-  bool built_ = false;
-  bool builtTrigger_ = false;
-  int shapeWords_ = 0;
-  const unsigned char* shapeFields_ = nullptr;
-  Vec3 builtCenter_{0.0f};
-  std::array<std::uint32_t, 3> builtWords_{};
   PhysicsWorld* physics_ = nullptr;  // set while registered
   Rigidbody* body_ = nullptr;        // resolved by the physics world
   // Which stay messages reach a component on its object or its body's (Component phase

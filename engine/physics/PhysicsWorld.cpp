@@ -362,6 +362,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   if (c.physics_ == this) return;
   c.physics_ = this;
   c.body_ = nullptr;
+  ++partsSerial_;
   c.built_ = false;
   c.childIndex_ = -1;
   c.poseVersion_ = 0xFFFFFFFFu;
@@ -383,6 +384,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
   std::erase_if(colliders_, [&c](const Watched& w) { return w.c == &c; });
   c.physics_ = nullptr;
   c.body_ = nullptr;
+  ++partsSerial_;
   c.built_ = false;
   c.shape_.reset();
   if (body) RebuildBody(*body);
@@ -429,6 +431,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     c->body_ = nullptr;
     c->built_ = false;
   }
+  ++partsSerial_;
   b.attached_.clear();
   std::erase(bodies_, &b);
   b.physics_ = nullptr;
@@ -499,6 +502,7 @@ void PhysicsWorld::SyncColliders() {
         std::erase(c->body_->attached_, c);
       }
       c->body_ = b;
+      ++partsSerial_;
       c->built_ = false;
       if (b) b->attached_.push_back(c);
     }
@@ -531,6 +535,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         std::erase(c.body_->attached_, &c);
       }
       c.body_ = b;
+      ++partsSerial_;
       c.built_ = false;
       if (b) b->attached_.push_back(&c);
     }
@@ -908,18 +913,19 @@ void PhysicsWorld::CollectContacts() {
           (trigger || !(pt.getAppliedImpulse() > 0.0f)))
         continue;
       if (settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_)) continue;
-      const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+      const bool swap = c1->pairId_ < c0->pairId_;
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
       // A manifold's points mostly belong to one pair: extend the last one.
       Pair* p = next_.count > 0 ? &next_.items[next_.count - 1] : nullptr;
       if (!p || p->a != a || p->b != b) {
         p = &next_.Push();
-        p->ida = a->GetInstanceID();
-        p->idb = b->GetInstanceID();
+        p->ida = a->pairId_;
+        p->idb = b->pairId_;
         p->a = a;
         p->b = b;
         p->trigger = trigger;
+        p->listenKnown = false;
         p->points.clear();
         p->impulseOnA = Vec3(0.0f);
         p->order = static_cast<int>(next_.count);
@@ -938,15 +944,16 @@ void PhysicsWorld::CollectContacts() {
   }
 
   for (const Touch& t : touches_) {
-    const bool swap = t.b->GetInstanceID() < t.a->GetInstanceID();
+    const bool swap = t.b->pairId_ < t.a->pairId_;
     Collider* a = swap ? t.b : t.a;
     Collider* b = swap ? t.a : t.b;
     Pair& p = next_.Push();
-    p.ida = a->GetInstanceID();
-    p.idb = b->GetInstanceID();
+    p.ida = a->pairId_;
+    p.idb = b->pairId_;
     p.a = a;
     p.b = b;
     p.trigger = true;
+    p.listenKnown = false;
     p.points.clear();
     p.impulseOnA = Vec3(0.0f);
     p.order = static_cast<int>(next_.count);
@@ -997,13 +1004,24 @@ void PhysicsWorld::CollectContacts() {
 
   // Both lists are sorted: one walk each way finds what began, went on and ended.
   const Pair* old = pairs_.begin();
-  for (const Pair& p : next_) {
+  const std::uint64_t epoch = world().liveEpoch();
+  for (Pair& p : next_) {
     while (old != pairs_.end() && old->KeyBefore(p)) ++old;
     const bool was = old != pairs_.end() && old->SameKey(p);
+    // Who takes this pair's stays holds while no component could have started to listen and
+    // no collider changed body: the last step's answer stands, without reaching either side.
+    if (was && old->listenKnown && old->trigger == p.trigger && old->listenEpoch == epoch &&
+        old->listenParts == partsSerial_) {
+      p.listenKnown = true;
+      p.listenEpoch = epoch;
+      p.listenParts = partsSerial_;
+      p.listenA = old->listenA;
+      p.listenB = old->listenB;
+    }
     QueueEvent(was ? Phase::Stay : Phase::Enter, p);
   }
   const Pair* now = next_.begin();
-  for (const Pair& p : pairs_) {
+  for (Pair& p : pairs_) {
     while (now != next_.end() && now->KeyBefore(p)) ++now;
     if (now == next_.end() || !now->SameKey(p)) QueueEvent(Phase::Exit, p);
   }
@@ -1032,9 +1050,16 @@ bool PhysicsWorld::Listens(Collider& c, bool trigger) {
   return (c.listens_ & (trigger ? Component::kTriggerStay : Component::kCollisionStay)) != 0;
 }
 
-void PhysicsWorld::QueueEvent(Phase phase, const Pair& p) {
-  const bool listenA = phase != Phase::Stay || Listens(*p.a, p.trigger);
-  const bool listenB = phase != Phase::Stay || Listens(*p.b, p.trigger);
+void PhysicsWorld::QueueEvent(Phase phase, Pair& p) {
+  if (phase == Phase::Stay && !p.listenKnown) {
+    p.listenA = Listens(*p.a, p.trigger);
+    p.listenB = Listens(*p.b, p.trigger);
+    p.listenKnown = true;
+    p.listenEpoch = world().liveEpoch();
+    p.listenParts = partsSerial_;
+  }
+  const bool listenA = phase != Phase::Stay || p.listenA;
+  const bool listenB = phase != Phase::Stay || p.listenB;
   if (!listenA && !listenB) return;
   Event& e = events_.Push();
   e.phase = phase;
@@ -1149,7 +1174,10 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
             world().Guard(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
           // It showed it has none: ask again next time.
           if (!c->UsesPhase(stayPhase))
-            if (Collider* s = selfRef.Get()) s->listenEpoch_ = 0;
+            if (Collider* s = selfRef.Get()) {
+              s->listenEpoch_ = 0;
+              ++partsSerial_;
+            }
           break;
         case Phase::Exit:
           if (e.trigger)

@@ -142,6 +142,10 @@ class PhysicsWorld : public WorldSystem {
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
+    // Whether each side takes stays, as of the live epoch and the parts serial below.
+    bool listenKnown = false;
+    bool listenA = false, listenB = false;
+    std::uint64_t listenEpoch = 0, listenParts = 0;
     std::vector<PointData> points;
     Vec3 impulseOnA{0.0f};
     int order = 0;  // when Bullet listed it, so pairs met twice merge in a fixed order
@@ -210,7 +214,7 @@ class PhysicsWorld : public WorldSystem {
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
   Collider* PartOf(const btCollisionObject* object, int childIndex) const;
-  void QueueEvent(Phase phase, const Pair& p);
+  void QueueEvent(Phase phase, Pair& p);
   // Whether a stay message of this kind on the collider would reach anyone.
   bool Listens(Collider& c, bool trigger);
   void Deliver(const Event& e);
@@ -251,6 +255,8 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Watched> colliders_;
   std::vector<Rigidbody*> bodies_;
   bool dirty_ = false;          // something was added or removed since the last sync
+  // Bumped whenever a collider changes body (or a component shows it takes no stays).
+  std::uint64_t partsSerial_ = 0;
   bool topologyDirty_ = false;  // colliders may belong to other bodies now
   // Trigger pairs found overlapping in this step's narrowphase, without contact points.
   struct Touch {
