@@ -11,6 +11,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include "engine/physics/CapsuleBoxAlgorithm.h"
+
 namespace engine {
 
 namespace {
@@ -310,7 +312,28 @@ bool BoxTouches(const btBoxShape& box, const btTransform& tb, const btConvexShap
     if (d - reach > half[i]) return false;
     if (d + reach > half[i]) inside = false;
   }
-  return inside || ConvexShapesTouch(box, tb, other, to);
+  if (inside) return true;
+  // A sphere is a point and a capsule a segment, each with its radius as margin, and Bullet's
+  // box a smaller box with a rounded margin: they touch when the cores come within both
+  // margins, which is what GJK finds by iterating.
+  const int type = other.getShapeType();
+  if (type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE) {
+    const btVector3 core = box.getHalfExtentsWithoutMargin();
+    btScalar reach = box.getMargin() + TRIGGER_DISTANCE;
+    btVector3 a = tb.invXform(to.getOrigin()), b = a;
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+      reach += static_cast<const btSphereShape&>(other).getRadius();
+    } else {
+      const auto& capsule = static_cast<const btCapsuleShape&>(other);
+      reach += capsule.getRadius();
+      const btVector3 end = to.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+      a = tb.invXform(to.getOrigin() + end);
+      b = tb.invXform(to.getOrigin() - end);
+    }
+    btVector3 onSegment, onBox;
+    return SegmentBoxNearest(a, b, core, onSegment, onBox) <= reach * reach;
+  }
+  return ConvexShapesTouch(box, tb, other, to);
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ void RayTest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector
 
 // Whether a box (a trigger) and another convex shape overlap, without contact points. The
 // other's world box decides most cases at once (wholly inside, or beyond a face); otherwise
-// GJK without penetration depth.
+// spheres and capsules in closed form, other shapes by GJK without penetration depth.
 bool BoxTouches(const btBoxShape& box, const btTransform& tb, const btConvexShape& other,
                 const btTransform& to);
 

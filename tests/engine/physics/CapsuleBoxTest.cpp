@@ -3,8 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/BulletAlgorithms.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/testing/TestWorld.h"
 
@@ -199,6 +204,53 @@ TEST_F(CapsuleBoxTest, FarApartMakesNoContact) {
   const btTransform capsulePose(btQuaternion::getIdentity(), btVector3(0, 0.5f + 0.9f + 0.03f, 0));
   EXPECT_FALSE(StepContact(false, boxPose, capsulePose, false).has_value());
   EXPECT_FALSE(StepContact(true, boxPose, capsulePose, false).has_value());
+}
+
+// Bullet's GJK with EPA: the signed distance between the shapes' surfaces.
+btScalar GjkDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                     const btTransform& tb) {
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver epa;
+  btGjkPairDetector gjk(&a, &b, &simplex, &epa);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = ta;
+  input.m_transformB = tb;
+  btPointCollector out;
+  gjk.getClosestPoints(input, out, nullptr);
+  return out.m_hasResult ? out.m_distance : BT_LARGE_FLOAT;
+}
+
+// A box trigger's overlap test against spheres and capsules, turned every way around a turned
+// box, says what Bullet's GJK says (cases within a millimetre of touching left out).
+TEST_F(CapsuleBoxTest, BoxTouchesAgreesWithBulletsGjk) {
+  btBoxShape box(btVector3(1.0f, 0.5f, 2.0f));
+  box.setMargin(0.1f);  // a rounded margin big enough to tell apart from a sharp box
+  const btTransform boxPose(btQuaternion(btVector3(1, 2, 3).normalized(), 0.7f),
+                            btVector3(0.5f, -0.2f, 0.3f));
+  btCapsuleShape capsule(0.3f, 1.2f);
+  btCapsuleShapeX lying(0.25f, 0.8f);
+  btSphereShape sphere(0.4f);
+  const btConvexShape* shapes[] = {&capsule, &lying, &sphere};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int touching = 0, apart = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const btConvexShape& other = *shapes[i % 3];
+    const btTransform pose(
+        btQuaternion(btVector3(next() - 0.5f, next() - 0.5f, next() - 0.5f + 1e-3f).normalized(),
+                     next() * 6.28f),
+        boxPose(btVector3(next() * 5 - 2.5f, next() * 3.5f - 1.75f, next() * 6.5f - 3.25f)));
+    const btScalar distance = GjkDistance(box, boxPose, other, pose);
+    if (std::abs(distance) < 1e-3f) continue;
+    const bool touches = engine::BoxTouches(box, boxPose, other, pose);
+    EXPECT_EQ(touches, distance < 0) << "case " << i << " at distance " << distance;
+    ++(touches ? touching : apart);
+  }
+  EXPECT_GT(touching, 300);
+  EXPECT_GT(apart, 300);
 }
 
 }  // namespace
