@@ -5,30 +5,6 @@
 
 namespace engine::mathf {
 
-float Clamp(float value, float min, float max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
-}
-
-int Clamp(int value, int min, int max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
-}
-
-float Clamp01(float value) {
-  return Clamp(value, 0.0f, 1.0f);
-}
-
-float Lerp(float a, float b, float t) {
-  return a + (b - a) * Clamp01(t);
-}
-
-float LerpUnclamped(float a, float b, float t) {
-  return a + (b - a) * t;
-}
-
 float InverseLerp(float a, float b, float value) {
   if (a == b) return 0.0f;
   return Clamp01((value - a) / (b - a));

@@ -11,12 +11,20 @@ inline constexpr float INFINITY_F = std::numeric_limits<float>::infinity();
 // The smallest positive float, as the original engine defines its epsilon.
 inline constexpr float EPSILON = std::numeric_limits<float>::denorm_min();
 
-float Clamp(float value, float min, float max);
-int Clamp(int value, int min, int max);
-float Clamp01(float value);
+inline float Clamp(float value, float min, float max) {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+inline int Clamp(int value, int min, int max) {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
-float Lerp(float a, float b, float t);  // t clamped to [0, 1]
-float LerpUnclamped(float a, float b, float t);
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }  // t clamped to [0, 1]
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float value);
 // The shorter way round; the result is not wrapped.

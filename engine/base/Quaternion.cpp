@@ -18,9 +18,7 @@ float WrapDegrees(double degrees) {
   return f >= 360.0f ? f - 360.0f : f;
 }
 
-float Dot(Quat a, Quat b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+float Dot(Quat a, Quat b) { return detail::QuatDot(a, b); }
 
 }  // namespace
 
@@ -141,22 +139,6 @@ float Angle(Quat a, Quat b) {
   double vector = std::sqrt(double(r.x) * r.x + double(r.y) * r.y + double(r.z) * r.z);
   double angle = 2.0 * std::atan2(vector, std::fabs(double(r.w))) * RAD_TO_DEG_D;
   return static_cast<float>(angle);
-}
-
-Quat Inverse(Quat q) {
-  float n = Dot(q, q);
-  if (n < 1e-20f) return kIdentity;
-  return Quat(q.w / n, -q.x / n, -q.y / n, -q.z / n);
-}
-
-Quat Normalize(Quat q) {
-  float n = std::sqrt(Dot(q, q));
-  if (n < 1e-10f) return kIdentity;
-  return Quat(q.w / n, q.x / n, q.y / n, q.z / n);
-}
-
-Vec3 Rotate(Quat q, Vec3 v) {
-  return q * v;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/base/Vec.h"
 
 namespace engine {
@@ -32,9 +34,25 @@ Quat Lerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 // Angle in degrees between two rotations, in [0, 180].
 float Angle(Quat a, Quat b);
-Quat Inverse(Quat q);
+
+// The small ones are called per object every frame: defined here so they inline.
+namespace detail {
+inline float QuatDot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+}  // namespace detail
+
+inline Quat Inverse(Quat q) {
+  float n = detail::QuatDot(q, q);
+  if (n < 1e-20f) return kIdentity;
+  return Quat(q.w / n, -q.x / n, -q.y / n, -q.z / n);
+}
+
 // Identity for a zero quaternion.
-Quat Normalize(Quat q);
-Vec3 Rotate(Quat q, Vec3 v);
+inline Quat Normalize(Quat q) {
+  float n = std::sqrt(detail::QuatDot(q, q));
+  if (n < 1e-10f) return kIdentity;
+  return Quat(q.w / n, q.x / n, q.y / n, q.z / n);
+}
+
+inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
 
 }  // namespace engine

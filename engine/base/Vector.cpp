@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr float NORMALIZE_MIN = 1e-5f;
+constexpr float NORMALIZE_MIN = detail::kNormalizeMin;
 
 float ClampedMove(float from, float to, float maxDelta) {
   float delta = to - from;
@@ -25,58 +25,6 @@ Vec3 AnyPerpendicular(Vec3 n) {
 }
 
 }  // namespace
-
-float Magnitude(Vec3 v) {
-  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-float SqrMagnitude(Vec3 v) {
-  return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
-Vec3 Normalize(Vec3 v) {
-  float m = Magnitude(v);
-  return m > NORMALIZE_MIN ? v / m : vec3::zero;
-}
-
-float Distance(Vec3 a, Vec3 b) {
-  return Magnitude(a - b);
-}
-float Dot(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vec3 Cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Vec3 Scale(Vec3 a, Vec3 b) {
-  return a * b;
-}
-
-float Magnitude(Vec2 v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
-float SqrMagnitude(Vec2 v) {
-  return v.x * v.x + v.y * v.y;
-}
-
-Vec2 Normalize(Vec2 v) {
-  float m = Magnitude(v);
-  return m > NORMALIZE_MIN ? v / m : Vec2(0.0f);
-}
-
-float Distance(Vec2 a, Vec2 b) {
-  return Magnitude(a - b);
-}
-float Dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-Vec2 Lerp(Vec2 a, Vec2 b, float t) {
-  return LerpUnclamped(a, b, mathf::Clamp01(t));
-}
-Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) {
-  return a + (b - a) * t;
-}
 
 float Angle(Vec3 from, Vec3 to) {
   // atan2 of |cross| and dot keeps small angles accurate where acos would not.
@@ -123,13 +71,6 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
   float sqr = SqrMagnitude(to);
   if (sqr == 0.0f || (maxDelta >= 0.0f && sqr <= maxDelta * maxDelta)) return target;
   return current + to / std::sqrt(sqr) * maxDelta;
-}
-
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-  return LerpUnclamped(a, b, mathf::Clamp01(t));
-}
-Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
-  return a + (b - a) * t;
 }
 
 Vec3 Slerp(Vec3 a, Vec3 b, float t) {

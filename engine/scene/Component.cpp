@@ -12,7 +12,10 @@ World& Component::world() const { return gameObject_->world(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (on && gameObject_) gameObject_->world().NoteReady();
+  if (on && gameObject_) {
+    gameObject_->world().NoteReady();
+    gameObject_->world().JoinLive(*this);
+  }
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroyed_) return;
   if (on) {
     world().CallOnEnable(*this);

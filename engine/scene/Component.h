@@ -124,7 +124,9 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyed_ = false;       // marked for destruction
   std::uint8_t unusedPhases_ = 0;
+  std::uint8_t liveIn_ = 0;  // the World's phase walks whose live list holds it, one bit each
   std::size_t slot_ = SIZE_MAX;  // place in the World's component list (none for transforms)
+  std::uint64_t serial_ = 0;     // creation order in the World (slots are renumbered)
 };
 
 }  // namespace engine

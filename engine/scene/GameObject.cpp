@@ -83,7 +83,11 @@ void GameObject::SetActiveInHierarchy(bool active) {
   std::vector<GameObject*>& changing = *scratch;
   CollectChanging(*this, active, changing);
   for (GameObject* go : changing) go->activeInHierarchy_ = active;
-  if (active) world_->NoteReady();
+  if (active) {
+    world_->NoteReady();
+    for (GameObject* go : changing)
+      for (auto& c : go->components_) world_->JoinLive(*c);
+  }
   if (active) {
     // Every Awake of the subtree runs before any OnEnable.
     for (GameObject* go : changing) {

@@ -19,71 +19,86 @@ Vec3 SafeDivide(Vec3 v, Vec3 s) {
 }
 }  // namespace
 
-void Transform::MarkChanged() {
-  hasChanged = true;
+void Transform::MarkChanged(Change what) {
+  // Everything below is stale already and nobody has looked since.
+  if (quiet_) return;
+  hasChanged_ = true;
   ++version_;
-  worldDirty_ = true;
   matrixDirty_ = true;
-  for (Transform* c : children_) c->MarkChanged();
+  if (what & kMoved) positionDirty_ = true;
+  if (what & kTurned) turnDirty_ = true;
+  for (Transform* c : children_) c->MarkSubtree();
+  quiet_ = positionDirty_ && turnDirty_;
 }
 
-// The same sums as walking the parent chain on each read, done once per change.
-void Transform::UpdateWorldPose() const {
-  if (!worldDirty_) return;
+void Transform::MarkSubtree() {
+  if (quiet_) return;
+  hasChanged_ = true;
+  ++version_;
+  positionDirty_ = turnDirty_ = matrixDirty_ = true;
+  for (Transform* c : children_) c->MarkSubtree();
+  quiet_ = true;
+}
+
+// A quiet transform's ancestors up to the first one that is not quiet are quiet too, and a
+// quiet one has only quiet descendants: so the walk stops there.
+void Transform::Unquiet() const {
+  for (const Transform* t = this; t && t->quiet_; t = t->parent_) t->quiet_ = false;
+}
+
+void Transform::SetHasChanged(bool changed) {
+  if (!changed) Unquiet();
+  hasChanged_ = changed;
+}
+
+// The same sums as walking the parent chain on each read, done once per change. The world
+// position needs only the local values up the chain; the rotation and scale build on the
+// parent's cached ones.
+void Transform::UpdatePosition() const {
+  if (quiet_) Unquiet();
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  positionDirty_ = false;
+}
+
+void Transform::UpdateTurn() const {
+  if (quiet_) Unquiet();
   if (parent_) {
-    parent_->UpdateWorldPose();
-    worldPosition_ = parent_->TransformPoint(localPosition_);
+    if (parent_->turnDirty_) parent_->UpdateTurn();
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  worldDirty_ = false;
+  turnDirty_ = false;
 }
 
 Vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  MarkChanged();
+  MarkChanged(kMoved);
 }
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = Normalize(q);
-  MarkChanged();
+  MarkChanged(kTurned);
 }
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  MarkChanged();
+  MarkChanged(kTurned);
 }
 void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
 
-Vec3 Transform::position() const {
-  UpdateWorldPose();
-  return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-  UpdateWorldPose();
-  return worldRotation_;
-}
-
 Vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
-
-Vec3 Transform::lossyScale() const {
-  UpdateWorldPose();
-  return worldScale_;
-}
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkChanged();
+  MarkChanged(kMoved);
 }
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = Normalize(parent_ ? Inverse(parent_->rotation()) * q : q);
-  MarkChanged();
+  MarkChanged(kTurned);
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
@@ -95,27 +110,38 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   MarkChanged();
 }
 
-Vec3 Transform::forward() const { return engine::Rotate(rotation(), vec3::forward); }
-Vec3 Transform::right() const { return engine::Rotate(rotation(), vec3::right); }
-Vec3 Transform::up() const { return engine::Rotate(rotation(), vec3::up); }
-
 void Transform::SetForward(Vec3 dir) { SetRotation(LookRotation(dir, vec3::up)); }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-  Vec3 local = localPosition_ + engine::Rotate(localRotation_, localScale_ * p);
-  return parent_ ? parent_->TransformPoint(local) : local;
+  for (const Transform* t = this; t; t = t->parent_)
+    p = t->localPosition_ + engine::Rotate(t->localRotation_, t->localScale_ * p);
+  return p;
 }
 
-Vec3 Transform::TransformDirection(Vec3 d) const { return engine::Rotate(rotation(), d); }
-
 Vec3 Transform::TransformVector(Vec3 v) const {
-  Vec3 local = engine::Rotate(localRotation_, localScale_ * v);
-  return parent_ ? parent_->TransformVector(local) : local;
+  for (const Transform* t = this; t; t = t->parent_)
+    v = engine::Rotate(t->localRotation_, t->localScale_ * v);
+  return v;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-  Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-  return SafeDivide(engine::Rotate(Inverse(localRotation_), inParent - localPosition_), localScale_);
+  // From the root down: the chain is gathered first, on the stack while it is short.
+  constexpr int kShort = 32;
+  const Transform* chain[kShort];
+  int n = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (n == kShort) {
+      // Deeper than that: the part above the gathered links goes first, the same way.
+      p = t->InverseTransformPoint(p);
+      break;
+    }
+    chain[n++] = t;
+  }
+  while (n > 0) {
+    const Transform* t = chain[--n];
+    p = SafeDivide(engine::Rotate(Inverse(t->localRotation_), p - t->localPosition_), t->localScale_);
+  }
+  return p;
 }
 
 Vec3 Transform::InverseTransformDirection(Vec3 d) const { return engine::Rotate(Inverse(rotation()), d); }
@@ -125,8 +151,8 @@ Vec3 Transform::InverseTransformVector(Vec3 v) const {
   return SafeDivide(engine::Rotate(Inverse(localRotation_), inParent), localScale_);
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  if (!matrixDirty_) return worldMatrix_;
+void Transform::UpdateMatrix() const {
+  if (quiet_) Unquiet();
   // translate * rotate * scale written out: the products with the identity's zeros and ones
   // left out give the same numbers.
   const glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -137,7 +163,7 @@ Mat4 Transform::localToWorldMatrix() const {
   } else {
     // Both matrices keep (0, 0, 0, 1) as their last row: the parent's translation only moves
     // the origin.
-    const Mat4 p = parent_->localToWorldMatrix();
+    const Mat4& p = parent_->WorldMatrix();
     const Vec3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
     for (int j = 0; j < 3; ++j)
       worldMatrix_[j] = Vec4(p0 * axes[j].x + p1 * axes[j].y + p2 * axes[j].z, 0.0f);
@@ -145,7 +171,6 @@ Mat4 Transform::localToWorldMatrix() const {
         Vec4(p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + p3, 1.0f);
   }
   matrixDirty_ = false;
-  return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -216,8 +241,7 @@ void Transform::SetParentQuiet(Transform* newParent) {
   if (parent_) parent_->RemoveChild(this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  worldDirty_ = true;
-  matrixDirty_ = true;
+  MarkSubtree();
 }
 
 Transform* Transform::root() {

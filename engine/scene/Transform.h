@@ -11,8 +11,9 @@ namespace engine {
 enum class Space { World, Self };
 
 // Position, rotation and scale of a GameObject, relative to its parent.
-// World position, rotation and scale are cached; writes mark the transform and its subtree
-// changed, and the next read recomputes them.
+// World position, rotation, scale and matrix are cached; writes mark the transform and its
+// subtree changed, and the next read recomputes them. A write that leaves the own world
+// position alone (a turn, a scale) keeps it cached.
 class Transform final : public Component {
   VORLANE_COMPONENT(Transform)
 
@@ -28,27 +29,36 @@ class Transform final : public Component {
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 degrees);
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const {
+    if (positionDirty_) UpdatePosition();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (turnDirty_) UpdateTurn();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const;
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (turnDirty_) UpdateTurn();
+    return worldScale_;
+  }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetEulerAngles(Vec3 degrees);
   void SetPositionAndRotation(Vec3 p, Quat q);
 
-  Vec3 forward() const;
-  Vec3 right() const;
-  Vec3 up() const;
+  Vec3 forward() const { return rotation() * vec3::forward; }
+  Vec3 right() const { return rotation() * vec3::right; }
+  Vec3 up() const { return rotation() * vec3::up; }
   void SetForward(Vec3 dir);
 
   Vec3 TransformPoint(Vec3 p) const;
-  Vec3 TransformDirection(Vec3 d) const;
+  Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
   Vec3 TransformVector(Vec3 v) const;
   Vec3 InverseTransformPoint(Vec3 p) const;
   Vec3 InverseTransformDirection(Vec3 d) const;
   Vec3 InverseTransformVector(Vec3 v) const;
-  Mat4 localToWorldMatrix() const;
+  Mat4 localToWorldMatrix() const { return WorldMatrix(); }
   Mat4 worldToLocalMatrix() const;
 
   void LookAt(Vec3 worldPoint, Vec3 worldUp = vec3::up);
@@ -73,15 +83,28 @@ class Transform final : public Component {
   void DetachChildren();
 
   // Set by every write to this transform or an ancestor; the reader clears it.
-  bool hasChanged = false;
-  // Bumped on every write that moves this transform or an ancestor.
-  std::uint32_t version() const { return version_; }
+  bool hasChanged() const { return hasChanged_; }
+  void SetHasChanged(bool changed);
+  // Moves on every write that moves this transform or an ancestor, between any two reads.
+  std::uint32_t version() const {
+    if (quiet_) Unquiet();
+    return version_;
+  }
 
  private:
   friend class GameObject;
   friend class World;
-  void MarkChanged();
-  void UpdateWorldPose() const;
+  enum Change : std::uint8_t { kMoved = 1, kTurned = 2, kAll = 3 };
+  void MarkChanged(Change what = kAll);
+  void MarkSubtree();
+  void Unquiet() const;
+  void UpdatePosition() const;
+  void UpdateTurn() const;
+  const Mat4& WorldMatrix() const {
+    if (matrixDirty_) UpdateMatrix();
+    return worldMatrix_;
+  }
+  void UpdateMatrix() const;
   // Detaches without keeping the world pose or telling the object (destruction).
   void SetParentQuiet(Transform* parent);
   void RemoveChild(Transform* child);
@@ -92,11 +115,17 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint32_t version_ = 0;
-  mutable bool worldDirty_ = true;
+  bool hasChanged_ = false;
+  mutable bool positionDirty_ = true;
+  mutable bool turnDirty_ = true;  // world rotation and scale
+  mutable bool matrixDirty_ = true;
+  // This transform and its whole subtree are marked changed (every cache stale, hasChanged
+  // set) and nobody has read any of their versions since: another write needs to mark
+  // nothing. Cleared up the parent chain by a read.
+  mutable bool quiet_ = false;
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
-  mutable bool matrixDirty_ = true;
   mutable Mat4 worldMatrix_{1.0f};
 };
 

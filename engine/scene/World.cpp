@@ -71,6 +71,7 @@ World::~World() {
   builtIndexes_.clear();
   for (auto& list : phaseLists_) list.clear();
   for (auto& cache : liveCaches_) cache = {};
+  joined_.clear();
   unstarted_.clear();
   services_.clear();
   objects_.clear();
@@ -166,47 +167,101 @@ bool World::LiveFor(const Component& c, Component::Phase phase) {
          c.gameObject_->activeInHierarchy_;
 }
 
+void World::JoinLive(Component& c) {
+  if (!c.started_) return;  // the start itself joins it
+  if (joined_.size() >= 4096) {
+    // A walk that has not run for long (no fixed steps while paused) reads its list again.
+    const std::uint64_t total = joinedBase_ + joined_.size();
+    for (LiveCache& cache : liveCaches_) {
+      if (cache.joinedSeen < total) cache.full = true;
+      cache.joinedSeen = total;
+    }
+    joinedBase_ = total;
+    joined_.clear();
+  }
+  joined_.push_back(&c);
+}
+
 void World::RebuildLive(int which, Component::Phase phase) {
-  std::vector<Component*>& list = phaseLists_[which];
-  std::erase_if(list, [phase](Component* c) { return !c->UsesPhase(phase); });
   LiveCache& cache = liveCaches_[which];
-  cache.members.clear();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (LiveFor(*list[i], phase)) cache.members.push_back({list[i], i});
+  const auto bit = static_cast<std::uint8_t>(1u << which);
+  std::vector<Component*>& members = cache.members;
+  const auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+  if (cache.full) {
+    std::vector<Component*>& list = phaseLists_[which];
+    std::erase_if(list, [phase](Component* c) { return !c->UsesPhase(phase); });
+    for (Component* c : members) c->liveIn_ &= static_cast<std::uint8_t>(~bit);
+    members.clear();
+    for (Component* c : list)
+      if (LiveFor(*c, phase)) {
+        c->liveIn_ |= bit;
+        members.push_back(c);
+      }
+  } else {
+    std::erase_if(members, [&](Component* c) {
+      if (LiveFor(*c, phase)) return false;
+      c->liveIn_ &= static_cast<std::uint8_t>(~bit);
+      return true;
+    });
+    const size_t kept = members.size();
+    for (size_t k = static_cast<size_t>(cache.joinedSeen - joinedBase_); k < joined_.size(); ++k) {
+      Component* c = joined_[k];
+      if (c && !(c->liveIn_ & bit) && LiveFor(*c, phase)) {
+        c->liveIn_ |= bit;
+        members.push_back(c);
+      }
+    }
+    if (members.size() > kept) {
+      std::sort(members.begin() + static_cast<long>(kept), members.end(), bySerial);
+      std::inplace_merge(members.begin(), members.begin() + static_cast<long>(kept), members.end(),
+                         bySerial);
+    }
+  }
+  cache.full = false;
   cache.epoch = liveEpoch_;
+  cache.joinedSeen = joinedBase_ + joined_.size();
+  // Once every walk has taken them in, the joined ones go.
+  bool allSeen = true;
+  for (const LiveCache& c : liveCaches_) allSeen = allSeen && c.joinedSeen == cache.joinedSeen;
+  if (allSeen) {
+    joinedBase_ += joined_.size();
+    joined_.clear();
+  }
 }
 
 template <typename F>
 void World::ForEachLive(Component::Phase phase, F&& f) {
   const int which = PhaseList(phase);
-  if (liveCaches_[which].epoch != liveEpoch_) RebuildLive(which, phase);
+  LiveCache& cache = liveCaches_[which];
+  if (cache.epoch != liveEpoch_) RebuildLive(which, phase);
   std::vector<Component*>& list = phaseLists_[which];
   const size_t n = list.size();  // components made during the walk wait for the next one
   const std::uint64_t epoch = liveEpoch_;
   bool unused = false;
   size_t rest = n;
-  const std::vector<LiveMember>& members = liveCaches_[which].members;
+  const std::vector<Component*>& members = cache.members;
   for (size_t k = 0; k < members.size(); ++k) {
-    const LiveMember m = members[k];
-    if (LiveFor(*m.component, phase)) {
-      f(*m.component);
-      if (!m.component->UsesPhase(phase)) unused = true;
+    Component* c = members[k];
+    if (LiveFor(*c, phase)) {
+      f(*c);
+      if (!c->UsesPhase(phase)) unused = true;
     }
     if (liveEpoch_ != epoch) {
       // Something may have become live: the rest of the walk reads the whole list.
-      rest = m.index + 1;
+      const std::uint64_t after = c->serial_;
+      rest = static_cast<size_t>(
+          std::upper_bound(list.begin(), list.begin() + static_cast<long>(n), after,
+                           [](std::uint64_t s, const Component* x) { return s < x->serial_; }) -
+          list.begin());
       break;
     }
   }
   for (size_t i = rest; i < n; ++i) {
     Component* c = list[i];
-    if (!c->UsesPhase(phase)) {
-      unused = true;
-      continue;
-    }
+    if (!c->UsesPhase(phase)) continue;
     if (LiveFor(*c, phase)) f(*c);
   }
-  if (unused) liveCaches_[which].epoch = 0;  // the next walk drops them from the list
+  if (unused) cache.epoch = 0;  // the next walk drops them from its list
 }
 
 void World::RunFixedSteps() {
@@ -237,6 +292,7 @@ void World::RunStarts() {
     if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     ++liveEpoch_;
+    JoinLive(*c);
     any = true;
     Guard(*c, "Start", [&] { c->Start(); });
   }
@@ -307,6 +363,7 @@ void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
       changing.push_back(g);
       g->activeInHierarchy_ = true;
       NoteReady();
+      for (auto& c : g->components_) JoinLive(*c);
       auto& kids = g->transform().children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
@@ -340,6 +397,7 @@ class TypeListsByClass : public WorldSystem {
 void World::RegisterComponent(Component& c) {
   if (dynamic_cast<Transform*>(&c)) return;  // transforms take no part in the passes
   c.slot_ = components_.size();
+  c.serial_ = nextSerial_++;
   components_.push_back(&c);
   for (auto& list : phaseLists_) list.push_back(&c);
   unstarted_.push_back(&c);
@@ -528,7 +586,16 @@ void World::SweepDestroyed() {
     for (TypeIndex* index : builtIndexes_)
       std::erase_if(index->members, [](const TypeMember& m) { return !m.component->IsAlive(); });
     auto dead = [](Component* c) { return !c->IsAlive(); };
-    for (auto& list : phaseLists_) std::erase_if(list, dead);
+    for (int i = 0; i < 3; ++i) {
+      // Ones that showed they have no such step go too.
+      const auto phase = static_cast<Component::Phase>(i == 0   ? Component::kUpdate
+                                                       : i == 1 ? Component::kFixedUpdate
+                                                                : Component::kLateUpdate);
+      std::erase_if(phaseLists_[i], [&](Component* c) { return dead(c) || !c->UsesPhase(phase); });
+      std::erase_if(liveCaches_[i].members, dead);
+    }
+    for (Component*& c : joined_)
+      if (c && dead(c)) c = nullptr;
     ++liveEpoch_;
     std::erase_if(unstarted_, dead);
     componentsRemoved_ = false;

@@ -333,17 +333,22 @@ class World {
   }
   std::uint64_t liveEpoch_ = 1;
   // Most members of the phase lists sit on inactive objects (pools, closed panels): each walk
-  // goes over the ones that were live when the cache was last built, in list order, while
-  // nothing could have made another one live.
-  struct LiveMember {
-    Component* component;
-    size_t index;  // in the phase list
-  };
+  // goes over the ones that were live when its cache was last brought up to date, in list
+  // order, while nothing could have made another one live. The cache is kept current from
+  // the components that may have become live since (started, enabled, or their object
+  // switched on) rather than by reading the whole list again.
   struct LiveCache {
     std::uint64_t epoch = 0;
-    std::vector<LiveMember> members;
+    std::uint64_t joinedSeen = 0;  // how many of the joined ones it has taken in
+    bool full = true;              // read the whole list next time
+    std::vector<Component*> members;  // in creation order
   };
   LiveCache liveCaches_[3];
+  // Components that may have become live, for the caches to take in; null once dead.
+  std::vector<Component*> joined_;
+  std::uint64_t joinedBase_ = 0;  // how many have been dropped from the front
+  std::uint64_t nextSerial_ = 1;
+  void JoinLive(Component& c);
   void RebuildLive(int which, Component::Phase phase);
   static bool LiveFor(const Component& c, Component::Phase phase);
   bool componentsRemoved_ = false;  // the lists hold dead members until the sweep

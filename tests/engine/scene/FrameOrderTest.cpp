@@ -195,6 +195,64 @@ TEST_F(FrameOrderTest, AComponentWokenDuringAWalkRunsWhereTheWalkHasNotPassed) {
   }
 }
 
+// The walks go in creation order whatever order the components became live in, and one that
+// went while waiting to join is simply left out.
+TEST_F(FrameOrderTest, TheWalksKeepCreationOrderWhateverOrderOnesBecomeLive) {
+  std::vector<GameObject*> objects;
+  for (const char* name : {"a", "b", "c", "d", "e"}) objects.push_back(&MakeWith<Probe>(name)->gameObject());
+  auto probe = [&](int i) { return objects[static_cast<size_t>(i)]->GetComponent<Probe>(); };
+  Step();
+  for (int i = 0; i < 5; ++i) {
+    if (i % 2) objects[static_cast<size_t>(i)]->SetActive(false);
+    else probe(i)->SetEnabled(false);
+  }
+  Step(1, 0.02f);
+  // Back one by one, across frames, against creation order; "e" goes before its walk.
+  probe(4)->SetEnabled(true);
+  objects[3]->SetActive(true);
+  probe(2)->SetEnabled(true);
+  Step(1, 0.02f);
+  objects[1]->SetActive(true);
+  probe(0)->SetEnabled(true);
+  world().DestroyImmediate(objects[4]);
+  Probe::Calls().clear();
+  Step(1, 0.02f);
+  const std::vector<std::string> expected = {"a:FixedUpdate", "b:FixedUpdate", "c:FixedUpdate",
+                                             "d:FixedUpdate", "a:Update",      "b:Update",
+                                             "c:Update",      "d:Update",      "a:LateUpdate",
+                                             "b:LateUpdate",  "c:LateUpdate",  "d:LateUpdate"};
+  EXPECT_EQ(Probe::Calls(), expected);
+}
+
+// A walk that does not run for a long time (no fixed steps while time stands still) still
+// finds everything that became live meanwhile, however much came and went.
+TEST_F(FrameOrderTest, AWalkThatStoodStillFindsWhatBecameLiveMeanwhile) {
+  auto* a = MakeWith<Probe>("a");
+  auto* b = MakeWith<Probe>("b");
+  auto* c = MakeWith<Probe>("c");
+  Step(1, 0.02f);
+  b->SetEnabled(false);
+  MakeWith<Probe>("later");  // the walks look again and leave b out
+  Step(1, 0.02f);
+  world().time().SetTimeScale(0.0f);
+  b->SetEnabled(true);
+  for (int i = 0; i < 3000; ++i) {
+    c->gameObject().SetActive(false);
+    c->gameObject().SetActive(true);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+  }
+  Step(2, 0.02f);
+  world().time().SetTimeScale(1.0f);
+  Probe::Calls().clear();
+  Step(1, 0.02f);
+  EXPECT_EQ(CountOf("a:FixedUpdate"), 1);
+  EXPECT_EQ(CountOf("b:FixedUpdate"), 1);
+  EXPECT_EQ(CountOf("c:FixedUpdate"), 1);
+  EXPECT_EQ(CountOf("later:FixedUpdate"), 1);
+  EXPECT_EQ(Probe::Calls().front(), "a:FixedUpdate");
+}
+
 TEST_F(FrameOrderTest, ActivatingAParentAwakensTheWholeSubtreeBeforeAnyEnable) {
   GameObject* root = Make("root");
   root->SetActive(false);

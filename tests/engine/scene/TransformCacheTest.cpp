@@ -73,3 +73,110 @@ TEST_F(TransformCacheTest, PositionAndRotationTogetherUnderATurnedParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every world value the cache gives against ones worked out from the local values up the
+// chain, and against the matrix.
+void ExpectPoseMatchesMatrix(const Transform& t, const char* who) {
+  SCOPED_TRACE(who);
+  const Transform* parent = t.parent();
+  EXPECT_EQ(t.position(), parent ? parent->TransformPoint(t.localPosition()) : t.localPosition());
+  engine::Quat rotation = t.localRotation();
+  for (const Transform* p = parent; p; p = p->parent()) rotation = p->localRotation() * rotation;
+  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), rotation)), 1.0f, 1e-5f);
+  engine::Mat4 m = t.localToWorldMatrix();
+  EXPECT_NEAR(glm::distance(t.position(), Vec3(m[3])), 0.0f, 1e-4f);
+  Vec3 fwd = glm::normalize(Vec3(m * engine::Vec4(0, 0, 1, 0)));
+  EXPECT_NEAR(glm::distance(t.forward(), fwd), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(t.lossyScale(), Vec3(glm::length(Vec3(m[0])))), 0.0f, 1e-4f);
+}
+
+class TransformMarkingTest : public engine::testing::TestWorld {};
+
+// A second write under a subtree nobody has looked at since the first marks nothing again; a
+// look at any one of them (its version, its pose, its flag) must make the next write reach it.
+TEST_F(TransformMarkingTest, AWriteAfterAnyLookReachesWhatWasLookedAt) {
+  Transform& root = Make("root", {1, 2, 3})->transform();
+  Transform& mid = Make("mid")->transform();
+  Transform& leaf = Make("leaf")->transform();
+  mid.SetParent(&root, false);
+  leaf.SetParent(&mid, false);
+  mid.SetLocalPosition({0, 1, 0});
+  leaf.SetLocalPosition({0, 0, 2});
+  float step = 0.0f;
+  auto moveRoot = [&] { root.SetPosition({step += 1.0f, 0, 0}); };
+  auto turnRoot = [&] { root.SetRotation(engine::Euler({0, step += 10.0f, 0})); };
+  auto moveMid = [&] { mid.SetLocalPosition({0, step += 1.0f, 0}); };
+  auto turnMid = [&] { mid.SetLocalRotation(engine::Euler({step += 10.0f, 0, 0})); };
+  struct Case {
+    const char* what;
+    std::function<void()> first;
+    std::function<void()> second;
+  };
+  const Case cases[] = {
+      {"root moves twice", moveRoot, moveRoot},
+      {"root turns, then moves", turnRoot, moveRoot},
+      {"mid moves, then the root turns", moveMid, turnRoot},
+      {"mid turns twice", turnMid, turnMid},
+      {"root moves, then mid turns", moveRoot, turnMid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Transform* looked : {&mid, &leaf}) {
+      SCOPED_TRACE(looked == &mid ? "mid looked at" : "leaf looked at");
+      ExpectPoseMatchesMatrix(leaf, "leaf before");
+      c.first();
+      const auto version = looked->version();
+      c.second();
+      EXPECT_NE(looked->version(), version);
+
+      c.first();
+      (void)looked->position();
+      c.second();
+      ExpectPoseMatchesMatrix(*looked, "looked at");
+      ExpectPoseMatchesMatrix(leaf, "leaf");
+
+      c.first();
+      (void)looked->rotation();
+      c.second();
+      ExpectPoseMatchesMatrix(*looked, "looked at");
+      ExpectPoseMatchesMatrix(leaf, "leaf");
+
+      c.first();
+      looked->SetHasChanged(false);
+      c.second();
+      EXPECT_TRUE(looked->hasChanged());
+    }
+  }
+}
+
+// A turn or a scale leaves the own world position as it was and moves the children.
+TEST_F(TransformMarkingTest, ATurnKeepsTheOwnPositionAndMovesTheChildren) {
+  Transform& parent = Make("parent", {1, 2, 3})->transform();
+  Transform& child = Make("child")->transform();
+  child.SetParent(&parent, false);
+  child.SetLocalPosition({0, 0, 1});
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    Vec3 childAt;
+  };
+  const Case cases[] = {
+      {"turned in world space", [&] { parent.SetRotation(engine::Euler({0, 90, 0})); }, {2, 2, 3}},
+      {"turned locally", [&] { parent.SetLocalRotation(engine::Euler({0, -90, 0})); }, {0, 2, 3}},
+      {"scaled", [&] { parent.SetLocalScale({3, 3, 3}); }, {-2, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)parent.position();
+    (void)child.position();
+    c.write();
+    EXPECT_NEAR(glm::distance(parent.position(), Vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(child.position(), c.childAt), 0.0f, 1e-4f);
+    ExpectPoseMatchesMatrix(parent, "parent");
+    ExpectPoseMatchesMatrix(child, "child");
+  }
+}
+
+}  // namespace
