@@ -106,12 +106,34 @@ void FlockController::Update() {
   const float dt = world().time().deltaTime();
   if (dt <= 0.0f) return;
   roamTime_ += dt;
+  // The birds are this object's children: the way from the world into its space is worked out
+  // once for them all (the sums Transform's SetPosition and SetRotation do per call).
+  const Transform& home = transform();
+  chain_.clear();
+  for (const Transform* t = &home; t; t = t->parent())
+    chain_.push_back({Inverse(t->localRotation()), t->localPosition(), t->localScale()});
+  const Quat intoHome = Inverse(home.rotation());
+  auto safeDivide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  auto toHome = [&](Vec3 p) {
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+      const Vec3 v = Rotate(it->inverseRotation, p - it->position);
+      p = {safeDivide(v.x, it->scale.x), safeDivide(v.y, it->scale.y),
+           safeDivide(v.z, it->scale.z)};
+    }
+    return p;
+  };
   for (size_t i = 0; i < birds_.size(); ++i) {
     Bird& b = birds_[i];
     Step(b, static_cast<int>(i), dt);
-    if (Transform* t = b.body.Get()) {
+    Transform* t = b.body.Get();
+    if (!t) continue;
+    const bool turn = glm::length(b.velocity) > 1e-3f;
+    if (t->parent() == &home) {
+      t->SetLocalPosition(toHome(b.position));
+      if (turn) t->SetLocalRotation(intoHome * LookRotation(b.velocity));
+    } else {
       t->SetPosition(b.position);
-      if (glm::length(b.velocity) > 1e-3f) t->SetRotation(LookRotation(b.velocity));
+      if (turn) t->SetRotation(LookRotation(b.velocity));
     }
   }
   // Once a second, each sitting bird may call.

@@ -56,6 +56,11 @@ class FlockController : public Component {
   Vec3 RoamPoint(int i) const;
   void Step(Bird& b, int i, float dt);
 
+  struct Level {
+    Quat inverseRotation;
+    Vec3 position, scale;
+  };
+  std::vector<Level> chain_;  // this object up to its root, for the birds' local poses
   std::vector<Bird> birds_;
   Random random_;
   float roamTime_ = 0.0f;

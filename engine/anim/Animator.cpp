@@ -602,7 +602,8 @@ void Animator::Advance(float dt) {
   const auto& comps = gameObject().components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (c == this || !c->enabled()) continue;
+    // One that only has the default handler said so the first time it was called.
+    if (c == this || !c->enabled() || !c->UsesPhase(Component::kAnimatorMove)) continue;
     world().Guard(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
     if (!alive()) return;
     if (c->UsesPhase(Component::kAnimatorMove)) handled = true;

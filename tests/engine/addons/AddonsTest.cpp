@@ -159,6 +159,39 @@ TEST_F(AddonsTest, AFlockLandsOnItsSpotsTakesOffWhenScaredAndSittingBirdsCall) {
   for (const auto& b : flock->birds()) EXPECT_GT(b.position.y, branch->transform().position().y);
 }
 
+// Each bird's object holds exactly the local pose SetPosition and SetRotation would give it,
+// under a parent that is turned, scaled and moved between frames, and once taken elsewhere.
+TEST_F(AddonsTest, EachBirdsObjectHoldsItsPoseExactlyAsTheParentMoves) {
+  engine::GameObject* tower = Make("Tower", Vec3(2.0f, 1.0f, -3.0f));
+  tower->transform().SetLocalRotation(engine::Euler(Vec3(10.0f, 35.0f, -5.0f)));
+  tower->transform().SetLocalScale(Vec3(2.0f, 0.5f, 1.5f));
+  engine::GameObject* roof = Make("Roof");
+  roof->transform().SetParent(&tower->transform(), false);
+  roof->transform().SetLocalPosition(Vec3(0.5f, 4.0f, 0.25f));
+  roof->transform().SetLocalRotation(engine::Euler(Vec3(0.0f, -70.0f, 20.0f)));
+  auto* flock = roof->AddComponent<engine::FlockController>();
+  engine::GameObject* probe = Make("Probe");
+  engine::GameObject* elsewhere = Make("Elsewhere", Vec3(-4.0f, 0.0f, 1.0f));
+  elsewhere->transform().SetLocalRotation(engine::Euler(Vec3(0.0f, 80.0f, 0.0f)));
+  auto check = [&](int frame) {
+    for (const auto& b : flock->birds()) {
+      ASSERT_TRUE(b.body);
+      probe->transform().SetParent(b.body->parent(), false);
+      probe->transform().SetPosition(b.position);
+      probe->transform().SetRotation(engine::LookRotation(b.velocity));
+      EXPECT_EQ(b.body->localPosition(), probe->transform().localPosition()) << frame;
+      EXPECT_EQ(b.body->localRotation(), probe->transform().localRotation()) << frame;
+    }
+  };
+  for (int frame = 0; frame < 4; ++frame) {
+    tower->transform().SetPosition(Vec3(2.0f + frame, 1.0f, -3.0f));
+    roof->transform().SetLocalRotation(engine::Euler(Vec3(5.0f * frame, -70.0f, 20.0f)));
+    if (frame == 2) flock->birds()[1].body->SetParent(&elsewhere->transform(), true);
+    Step();
+    check(frame);
+  }
+}
+
 TEST_F(AddonsTest, DeviceFactsAndFlockStub) {
   auto& device = world().System<engine::DeviceServices>();
   device.OpenURL("https://example.org/guide");
