@@ -19,10 +19,16 @@ void FogOfWar::Configure(Vec3 origin, float worldSize, int cells) {
   playerVisible_.assign(n, 0);
   blocked_.assign(n, 0);
   blockers_.assign(n, 0);
+  lightCount_.assign(n, 0);
+  sightCount_.assign(n, 0);
   ++gridVersion_;
-  appliedValid_ = false;
-  lit_.clear();
+  ForgetApplied();
   for (auto& r : records_) r->DropBuffer();
+}
+
+void FogOfWar::ForgetApplied() {
+  retired_.clear();
+  for (auto& r : records_) r->applied.on = false;
 }
 
 void FogOfWar::TearDown() {
@@ -30,8 +36,9 @@ void FogOfWar::TearDown() {
   std::fill(visible_.begin(), visible_.end(), 0);
   std::fill(explored_.begin(), explored_.end(), 0);
   std::fill(playerVisible_.begin(), playerVisible_.end(), 0);
-  lit_.clear();
-  appliedValid_ = false;
+  std::fill(lightCount_.begin(), lightCount_.end(), 0);
+  std::fill(sightCount_.begin(), sightCount_.end(), 0);
+  ForgetApplied();
   for (auto& r : records_) {
     r->DropBuffer();
     r->visibleToPlayer = false;
@@ -41,7 +48,6 @@ void FogOfWar::TearDown() {
 std::shared_ptr<FogRevealerRecord> FogOfWar::CreateRevealer(std::string name) {
   auto r = std::make_shared<FogRevealerRecord>();
   r->name = std::move(name);
-  appliedValid_ = false;
   records_.push_back(r);
   return r;
 }
@@ -61,8 +67,7 @@ bool FogOfWar::revealing() const {
 }
 
 void FogOfWar::DeleteRevealer(const std::shared_ptr<FogRevealerRecord>& record) {
-  std::erase(records_, record);
-  appliedValid_ = false;  // its place may go to a new record
+  if (std::erase(records_, record) > 0 && record->applied.on) retired_.push_back(record);
 }
 
 int FogOfWar::CellOf(Vec3 p) const {
@@ -175,8 +180,6 @@ bool FogOfWar::Rework(FogRevealerRecord& r) {
       w.lineOfSight == r.lineOfSight && w.grid == gridVersion_)
     recompute = false;
   if (!recompute) return false;
-  // The last cells, to tell whether the grid has to be lit again.
-  std::swap(r.cells, previousCells_);
   r.cells.clear();
   const int centre = CellOf(r.position);
   const float cs = cellSize();
@@ -215,45 +218,51 @@ bool FogOfWar::Rework(FogRevealerRecord& r) {
       if (seen) r.cells.push_back(cell);
     }
   }
-  // The same cells, lit the same way, leave the grid as it is.
-  const bool changed = !w.valid || w.playerSight != r.playerSight || r.cells != previousCells_;
   r.cached = true;
-  w = {true, r.position, inner, outer, r.lineOfSight, gridVersion_, r.playerSight};
-  return changed;
+  w = {true, r.position, inner, outer, r.lineOfSight, gridVersion_};
+  return true;
 }
 
-void FogOfWar::Reveal(const FogRevealerRecord& r) {
-  for (int cell : r.cells) {
-    size_t i = static_cast<size_t>(cell);
-    // A line-of-sight record only learns what the player could see; it lights nothing.
-    if (r.playerSight) {
-      if (!visible_[i] && !playerVisible_[i]) lit_.push_back(i);
-      playerVisible_[i] = 1;
-      continue;
-    }
-    if (!visible_[i] && !playerVisible_[i]) lit_.push_back(i);
-    visible_[i] = 1;
-    explored_[i] = 1;
+// Each cell counts the records lighting it (line-of-sight records apart): a record that
+// changes takes its old cells back and adds its new ones, and the rest stand.
+void FogOfWar::Withdraw(FogRevealerRecord::Applied& a) {
+  std::vector<int>& count = a.sight ? sightCount_ : lightCount_;
+  std::vector<unsigned char>& lit = a.sight ? playerVisible_ : visible_;
+  for (int cell : a.cells)
+    if (--count[static_cast<size_t>(cell)] == 0) lit[static_cast<size_t>(cell)] = 0;
+  a.on = false;
+}
+
+void FogOfWar::Reveal(FogRevealerRecord& r) {
+  FogRevealerRecord::Applied& a = r.applied;
+  a.on = true;
+  a.sight = r.playerSight;
+  a.cells = r.cells;
+  // A line-of-sight record only learns what the player could see; it lights nothing.
+  std::vector<int>& count = a.sight ? sightCount_ : lightCount_;
+  std::vector<unsigned char>& lit = a.sight ? playerVisible_ : visible_;
+  for (int cell : a.cells) {
+    const size_t i = static_cast<size_t>(cell);
+    if (count[i]++ == 0) lit[i] = 1;
+    if (!a.sight) explored_[i] = 1;
   }
 }
 
 void FogOfWar::UpdateNow() {
   if (visible_.empty()) Configure(origin_, worldSize_, cells_);
-  active_.clear();
-  bool same = appliedValid_;
-  for (auto& r : records_) {
-    if (!r->isActive) continue;
-    active_.push_back(r.get());
-    if (Rework(*r)) same = false;
-  }
-  // The same records with the same cells light the same grid.
-  if (!same || active_ != applied_) {
-    // Only the cells lit last time need clearing: the grid is large and mostly dark.
-    for (size_t i : lit_) visible_[i] = playerVisible_[i] = 0;
-    lit_.clear();
-    for (const FogRevealerRecord* r : active_) Reveal(*r);
-    applied_ = active_;
-    appliedValid_ = true;
+  for (auto& r : retired_)
+    if (r->applied.on) Withdraw(r->applied);
+  retired_.clear();
+  for (auto& rp : records_) {
+    FogRevealerRecord& r = *rp;
+    const bool on = r.isActive;
+    const bool reworked = on && Rework(r);
+    FogRevealerRecord::Applied& a = r.applied;
+    // The same cells, lit the same way, leave the grid as it is.
+    if (a.on == on && (!on || (a.sight == r.playerSight && (!reworked || a.cells == r.cells))))
+      continue;
+    if (a.on) Withdraw(a);
+    if (on) Reveal(r);
   }
   for (auto& r : records_) r->visibleToPlayer = !r->playerSight && IsVisibleToPlayer(r->position);
   updatedThisFrame_ = true;

@@ -72,9 +72,11 @@ class FogOfWar final : public WorldSystem {
   int CellOf(Vec3 p) const;  // -1 outside
   Vec3 CenterOf(int cell) const;
   bool ClearLine(int from, int to) const;
-  // Works the record's cells out where they may have changed; true when they did.
+  // Works the record's cells out where they may have changed; true when it did.
   bool Rework(FogRevealerRecord& r);
-  void Reveal(const FogRevealerRecord& r);
+  void Reveal(FogRevealerRecord& r);
+  void Withdraw(FogRevealerRecord::Applied& a);
+  void ForgetApplied();
   void ChangeBlocker(const Bounds& box, int delta);
   bool BlockedCell(size_t cell) const { return blocked_[cell] || blockers_[cell] > 0; }
 
@@ -87,13 +89,11 @@ class FogOfWar final : public WorldSystem {
   int updates_ = 0;
   std::vector<unsigned char> visible_, explored_, playerVisible_, blocked_;
   std::vector<int> blockers_;  // how many added boxes cover each cell
-  std::vector<size_t> lit_;  // cells set visible by the last update
+  std::vector<int> lightCount_, sightCount_;  // records lighting each cell
   std::vector<std::shared_ptr<FogRevealerRecord>> records_;
   std::uint64_t gridVersion_ = 1;  // bumped when the grid or its walls change
-  // The records the grid was last lit from: while they and their cells stay, it stands.
-  std::vector<const FogRevealerRecord*> active_, applied_;
-  std::vector<int> previousCells_;  // a record's cells before Rework works them out again
-  bool appliedValid_ = false;
+  // Deleted records whose cells are taken back at the next update.
+  std::vector<std::shared_ptr<FogRevealerRecord>> retired_;
 };
 
 }  // namespace engine

@@ -39,13 +39,18 @@ struct FogRevealerRecord {
     float inner = 0.0f, outer = 0.0f;
     LineOfSight lineOfSight = LineOfSight::None;
     std::uint64_t grid = 0;
-    bool playerSight = false;
   } worked;
   struct Lines {
     int centre = -1, reach = -1;
     std::uint64_t grid = 0;
     std::vector<unsigned char> state;
   } lines;
+  // The cells it lights in the grid now (as a line-of-sight record or not), while `on`.
+  struct Applied {
+    bool on = false;
+    bool sight = false;
+    std::vector<int> cells;
+  } applied;
 };
 
 }  // namespace engine

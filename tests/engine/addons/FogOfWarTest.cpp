@@ -331,3 +331,42 @@ TEST_F(FogOfWarTest, ARecordOnTheSameCellsKeepsTheGridUnlessItsRoleChanged) {
   EXPECT_TRUE(fog().IsVisibleToPlayer(near));
   EXPECT_TRUE(fog().IsExplored(near));
 }
+
+// Cells lit by several records stay lit while any of them is on; a deleted record's cells go
+// dark at the next update, not before.
+TEST_F(FogOfWarTest, ACellStaysLitWhileAnyOfItsRecordsLightsIt) {
+  auto left = fog().CreateRevealer("Left");
+  left->position = {-0.5f, 0, 0.5f};
+  left->outer = 1.5f;
+  auto right = fog().CreateRevealer("Right");
+  right->position = {1.5f, 0, 0.5f};
+  right->outer = 1.5f;
+  const Vec3 shared{0.5f, 0, 0.5f}, leftOnly{-1.5f, 0, 0.5f}, rightOnly{2.5f, 0, 0.5f};
+  fog().UpdateNow();
+  EXPECT_TRUE(fog().IsVisible(shared) && fog().IsVisible(leftOnly) && fog().IsVisible(rightOnly));
+  left->isActive = false;
+  fog().UpdateNow();
+  EXPECT_TRUE(fog().IsVisible(shared));
+  EXPECT_FALSE(fog().IsVisible(leftOnly));
+  left->isActive = true;
+  fog().DeleteRevealer(right);
+  EXPECT_TRUE(fog().IsVisible(rightOnly));  // until the next update
+  fog().UpdateNow();
+  EXPECT_TRUE(fog().IsVisible(shared) && fog().IsVisible(leftOnly));
+  EXPECT_FALSE(fog().IsVisible(rightOnly));
+  EXPECT_TRUE(fog().IsExplored(rightOnly));
+  fog().DeleteRevealer(left);
+  fog().UpdateNow();
+  EXPECT_FALSE(fog().IsVisible(shared));
+  // A grid laid out again starts dark, and its records light it afresh.
+  auto lamp = fog().CreateRevealer("Lamp");
+  lamp->position = shared;
+  fog().UpdateNow();
+  fog().Configure({-10, 0, -10}, 20.0f, 20);
+  EXPECT_FALSE(fog().IsVisible(shared));
+  fog().UpdateNow();
+  EXPECT_TRUE(fog().IsVisible(shared));
+  lamp->isActive = false;
+  fog().UpdateNow();
+  EXPECT_FALSE(fog().IsVisible(shared));
+}
