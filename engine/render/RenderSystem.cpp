@@ -97,14 +97,17 @@ inline bool RenderSystem::Quiet(const Entry& e) const {
 
 void RenderSystem::RebuildMembers() {
   // Destroyed renderers leave their places; the others move up and learn their new ones.
-  size_t kept = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (!entries_[i].renderer) continue;
-    if (kept != i) entries_[kept] = entries_[i];
-    entries_[kept].renderer->slot_ = static_cast<std::uint32_t>(kept);
-    ++kept;
+  if (forgotten_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (!entries_[i].renderer) continue;
+      if (kept != i) entries_[kept] = entries_[i];
+      entries_[kept].renderer->slot_ = static_cast<std::uint32_t>(kept);
+      ++kept;
+    }
+    entries_.resize(kept);
+    forgotten_ = false;
   }
-  entries_.resize(kept);
   members_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
@@ -288,15 +291,19 @@ void RenderSystem::UpdateVisibility() {
   for (size_t k = 0; k < count; ++k) {
     const size_t i = members[k];
     if (quick) {
-      const Entry& e = entries[i];
-      if (e.quiet && turned <= e.turnLimit && travelled <= e.shiftLimit &&
-          e.version == e.transform->version() && (!e.seen || Live(*e.renderer)))
-        continue;
+      // The quick look runs on until a member needs a visit.
+      const Entry* e = &entries[i];
+      while (e->quiet && turned <= e->turnLimit && travelled <= e->shiftLimit &&
+             e->version == e->transform->version() && (!e->seen || Live(*e->renderer))) {
+        if (++k == count) break;
+        e = &entries[members[k]];
+      }
+      if (k == count) break;
     }
-    Visit<false>(i, single);
+    Visit<false>(members[k], single);
     entries = entries_.data();
     if (forcedChanged_ || membersChanged_ || passEpoch_ != world().liveEpoch()) {
-      rest = i + 1;
+      rest = members[k] + 1;
       break;
     }
   }

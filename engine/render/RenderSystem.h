@@ -145,7 +145,9 @@ class RenderSystem final : public WorldSystem {
     entries_[slot].renderer = nullptr;
     entries_[slot].quiet = false;
     membersChanged_ = true;
+    forgotten_ = true;
   }
+  bool forgotten_ = false;  // some places are empty
   void NoteBoundsChanged(std::uint32_t slot) {
     entries_[slot].generation = 0;
     entries_[slot].quiet = false;
