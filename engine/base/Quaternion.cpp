@@ -20,10 +20,23 @@ float WrapDegrees(double degrees) {
 
 float Dot(Quat a, Quat b) { return detail::QuatDot(a, b); }
 
+// A turn about a unit axis. Most Euler angles have zero parts (a clock hand, a yaw): sin and
+// cos of zero are exactly the zero itself and one, so those skip the call.
+Quat TurnAbout(float degrees, Vec3 n) {
+  float half = degrees * mathf::DEG_2_RAD * 0.5f;
+  float s = half;
+  float c = 1.0f;
+  if (half != 0.0f) {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+  return Quat(c, n.x * s, n.y * s, n.z * s);
+}
+
 }  // namespace
 
 Quat Euler(float x, float y, float z) {
-  return AngleAxis(y, vec3::up) * AngleAxis(x, vec3::right) * AngleAxis(z, vec3::forward);
+  return TurnAbout(y, vec3::up) * TurnAbout(x, vec3::right) * TurnAbout(z, vec3::forward);
 }
 
 Quat Euler(Vec3 degrees) {
@@ -65,9 +78,7 @@ Vec3 EulerAngles(Quat q) {
 Quat AngleAxis(float degrees, Vec3 axis) {
   Vec3 n = Normalize(axis);
   if (n == vec3::zero) return kIdentity;
-  float half = degrees * mathf::DEG_2_RAD * 0.5f;
-  float s = std::sin(half);
-  return Quat(std::cos(half), n.x * s, n.y * s, n.z * s);
+  return TurnAbout(degrees, n);
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {

@@ -66,6 +66,27 @@ TEST(QuaternionTest, EulerAppliesZThenXThenY) {
   }
 }
 
+// Euler is the three turns about the unit axes, to the last bit (signed zeros too), whichever
+// parts are zero.
+TEST(QuaternionTest, EulerIsTheProductOfItsThreeTurnsBitForBit) {
+  const Vec3 cases[] = {{0, 0, 0},   {0, 90, 0},    {-0.0f, 0, 0}, {0, -0.0f, 30},
+                        {12, 0, -7}, {-45, 200, 0}, {0, 0, -0.0f}, {33.3f, -12.5f, 270}};
+  for (Vec3 e : cases) {
+    SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+    const auto turn = [](float degrees, Vec3 axis) {
+      const float half = degrees * mathf::DEG_2_RAD * 0.5f;
+      const float s = std::sin(half);
+      return Quat(std::cos(half), axis.x * s, axis.y * s, axis.z * s);
+    };
+    const Quat expected = turn(e.y, vec3::up) * turn(e.x, vec3::right) * turn(e.z, vec3::forward);
+    const Quat q = Euler(e);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(q[i], expected[i]) << i;
+      EXPECT_EQ(std::signbit(q[i]), std::signbit(expected[i])) << i;
+    }
+  }
+}
+
 TEST(QuaternionTest, EulerAnglesReadBackInZeroTo360) {
   struct Case {
     Vec3 in, out;
