@@ -128,6 +128,7 @@ class Collider : public Component {
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // own object (static or trigger)
   int childIndex_ = -1;                        // in the body's compound, else -1
+  bool placed_ = false;  // its own object's box was last given by a placement, not on adding
   Vec3 builtScale_{0.0f};
   Rigidbody* builtBody_ = nullptr;
 };

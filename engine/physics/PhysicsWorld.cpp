@@ -599,6 +599,7 @@ void PhysicsWorld::BuildCollider(Collider& c, Vec3 scale) {
 }
 
 void PhysicsWorld::AddOwnObject(Collider& c) {
+  c.placed_ = false;
   const int layer = c.builtLayer_;
   dynamics_->addCollisionObject(c.object_.get(), FilterBits(1u << layer),
                                 FilterBits(settings_.CollisionMask(layer)));
@@ -609,6 +610,20 @@ void PhysicsWorld::PlaceOwnObject(Collider& c) {
   c.object_->setWorldTransform(ShapePose(c, c.builtScale_));
   c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
   dynamics_->updateSingleAabb(c.object_.get());
+  c.placed_ = true;
+}
+
+void PhysicsWorld::KeepOwnObject(Collider& c) {
+  btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+  if (!c.placed_ || !proxy || c.transform().version() != c.poseVersion_) {
+    PlaceOwnObject(c);
+    c.poseVersion_ = c.transform().version();
+    return;
+  }
+  // The same place gives the same box: Bullet's broadphase is handed it as a placement would,
+  // so its own bookkeeping goes on as before, and queries have nothing new to hear.
+  broadphase_->btDbvtBroadphase::setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
+                                         dynamics_->getDispatcher());
 }
 
 std::uint32_t PhysicsWorld::BodyGroup(const Rigidbody& b) const {
@@ -772,6 +787,20 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
   const btTransform& pose = b.body_->getWorldTransform();
   const btMatrix3x3& basis = pose.getBasis();
   Transform& t = b.transform();
+  // Where Bullet left it bit for bit where it was last written (a body at rest) and nobody
+  // else wrote the transform, the transform already says so: nothing is written, and its
+  // triggers stay where they were placed.
+  if (b.basisWritten_ && t.version() == b.writtenVersion_ &&
+      std::memcmp(&pose.getOrigin()[0], b.writtenOrigin_, sizeof b.writtenOrigin_) == 0) {
+    bool same = true;
+    for (int r = 0; r < 3 && same; ++r)
+      same = std::memcmp(&basis[r][0], &b.writtenBasis_[3 * r], 3 * sizeof(float)) == 0;
+    if (same) {
+      for (Collider* c : b.attached_)
+        if (c->object_) KeepOwnObject(*c);
+      return;
+    }
+  }
   const Vec3 position = b.comOffset_ == Vec3(0.0f)
                             ? bt::ToVec(pose.getOrigin())
                             : bt::ToVec(pose(bt::ToBt(-b.comOffset_)));
@@ -788,6 +817,7 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
     for (int r = 0; r < 3; ++r) std::memcpy(&b.writtenBasis_[3 * r], &basis[r][0], 3 * sizeof(float));
     b.basisWritten_ = true;
   }
+  std::memcpy(b.writtenOrigin_, &pose.getOrigin()[0], sizeof b.writtenOrigin_);
   b.writtenVersion_ = t.version();
   // Its colliders moved with it: triggers follow, the shape's children are unchanged.
   for (Collider* c : b.attached_) {

@@ -200,6 +200,8 @@ class PhysicsWorld : public WorldSystem {
   void SyncCollider(Collider& c);
   void BuildCollider(Collider& c, Vec3 scale);
   void PlaceOwnObject(Collider& c);
+  // PlaceOwnObject for a collider whose transform has not changed since it was placed.
+  void KeepOwnObject(Collider& c);
   void AddOwnObject(Collider& c);
   void SyncBody(Rigidbody& b);
   void ApplyBodySettings(Rigidbody& b, bool force);

@@ -111,6 +111,9 @@ class Rigidbody : public Component {
   // it bit for bit and nothing else wrote the transform, the written rotation still stands.
   float writtenBasis_[9] = {};
   bool basisWritten_ = false;
+  // Bullet's origin of the body at the last write-back; with the basis above, a body Bullet
+  // left bit for bit where it was (at rest) has nothing to write.
+  float writtenOrigin_[3] = {};
   Vec3 stepStartVelocity_{0.0f};
   bool shapeDirty_ = true;
   std::vector<Collider*> attached_;  // every registered collider that belongs to this body

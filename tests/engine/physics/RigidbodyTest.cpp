@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -188,6 +191,36 @@ TEST_F(RigidbodyTest, WritingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
   EXPECT_NEAR(rb->transform().position().x, 50.02f, 1e-4f);
   EXPECT_NEAR(rb->transform().position().y, 2.0f, 1e-5f);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+}
+
+// A body Bullet leaves bit for bit where it was keeps its transform as written; a teleport of
+// the body or a move of its trigger still takes the trigger along.
+TEST_F(RigidbodyTest, ABodyAtRestIsNotRewrittenAndItsTriggerFollowsMoves) {
+  Rigidbody* rb = FloatingBody();
+  rb->sleepThreshold = 0.0f;
+  GameObject* zone = Make("Zone");
+  zone->transform().SetParent(&rb->transform(), false);
+  zone->transform().SetLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
+  auto* trigger = zone->AddComponent<BoxCollider>();
+  trigger->isTrigger = true;
+  FixedSteps(5);
+  const std::uint32_t still = rb->transform().version();
+  FixedSteps(3);
+  EXPECT_EQ(rb->transform().version(), still);
+  const auto zoneAt = [&](Vec3 p) {
+    const auto found = Physics::OverlapSphere(p, 0.1f, Physics::AllLayers,
+                                              QueryTriggerInteraction::Collide);
+    return std::find(found.begin(), found.end(), trigger) != found.end();
+  };
+  EXPECT_TRUE(zoneAt(Vec3(3.0f, 5.0f, 0.0f)));
+  rb->transform().SetPosition(Vec3(0.0f, 5.0f, 10.0f));
+  FixedSteps(2);
+  EXPECT_TRUE(zoneAt(Vec3(3.0f, 5.0f, 10.0f)));
+  EXPECT_FALSE(zoneAt(Vec3(3.0f, 5.0f, 0.0f)));
+  zone->transform().SetLocalPosition(Vec3(-3.0f, 0.0f, 0.0f));
+  FixedSteps(2);
+  EXPECT_TRUE(zoneAt(Vec3(-3.0f, 5.0f, 10.0f)));
+  EXPECT_FALSE(zoneAt(Vec3(3.0f, 5.0f, 10.0f)));
 }
 
 TEST_F(RigidbodyTest, ChildColliderBelongsToTheParentsBody) {
