@@ -46,6 +46,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/ScriptProbes.h"
 #include "game/core/Settings.h"
+#include "game/core/TimeStamp.h"
 #include "game/enemies/EnemyArea.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/ZombieAI.h"
@@ -449,6 +450,15 @@ int Run(const Options& options) {
   };
   engine::World world(std::move(wo));
   world.time().targetFrameRate = 30;
+  // Saves are stamped by the run's own clock: on the device's, saves made minutes apart in
+  // play fall in one second, and which slot a death reloads would depend on the moment.
+  struct ClockGuard {
+    ~ClockGuard() { vorlane::TimeStamp::SetClock({}); }
+  } clockGuard;
+  vorlane::TimeStamp::SetClock([start = vorlane::TimeStamp::Now(), &world] {
+    return start + std::chrono::seconds{
+                       static_cast<long long>(world.time().realtimeSinceStartupAsDouble())};
+  });
   auto source = std::make_unique<SoakInput>(world);
   SoakInput* input = source.get();
   world.input().SetSource(std::move(source));
