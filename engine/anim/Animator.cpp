@@ -369,6 +369,7 @@ void Animator::BindBones() {
     bones_[i].transform.Reset(t);
     bones_[i].restPosition = t->localPosition();
     bones_[i].restRotation = t->localRotation();
+    bones_[i].restLocal = Normalize(bones_[i].restRotation);
     bones_[i].bound = true;
   }
 }
@@ -381,10 +382,13 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
 }
 
 void Animator::WriteBones() {
+  // A bone already at rest is left alone: writing it again would mark its subtree moved.
   for (Bone& b : bones_) {
-    if (!b.bound || !b.transform) continue;
-    b.transform->SetLocalPosition(b.restPosition);
-    b.transform->SetLocalRotation(b.restRotation);
+    if (!b.bound) continue;
+    Transform* t = b.transform.Get();
+    if (!t) continue;
+    if (!SameBits(t->localPosition(), b.restPosition)) t->SetLocalPosition(b.restPosition);
+    if (!SameBits(t->localRotation(), b.restLocal)) t->SetLocalRotation(b.restRotation);
   }
 }
 

@@ -150,6 +150,7 @@ class Animator : public Component {
     Ref<Transform> transform;
     Vec3 restPosition{0.0f};
     Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat restLocal{1.0f, 0.0f, 0.0f, 0.0f};  // what the transform holds once given restRotation
     bool bound = false;
   };
 

@@ -153,6 +153,13 @@ TEST_F(AnimatorIKTest, BonesAreMappedChildrenAndThePassWritesThemBack) {
   Step(1, DT);
   EXPECT_NEAR(engine::Angle(chest->localRotation(), engine::kIdentity), 0.0f, 0.01f);
   EXPECT_EQ(chest->localPosition(), Vec3(0, 0.5f, 0));
+  // A bone at rest is not written again; one moved away, even a little, goes back.
+  const std::uint32_t atRest = chest->version();
+  Step(1, DT);
+  EXPECT_EQ(chest->version(), atRest);
+  chest->SetLocalPosition(Vec3(0, 0.5f, 1e-6f));
+  Step(1, DT);
+  EXPECT_EQ(chest->localPosition(), Vec3(0, 0.5f, 0));
 }
 
 TEST_F(AnimatorIKTest, AMissingBoneIsLoggedAndReadsNull) {
