@@ -57,7 +57,9 @@ void Input::BeginFrame(float time, int frame) {
   for (auto& [name, value] : sample_.axes) value = std::clamp(value, -1.0f, 1.0f);
   std::erase_if(sample_.buttons, [](const std::string& b) { return !IsButton(b); });
 
-  previous_ = current_;
+  // The last frame's state becomes the previous one whole; the new one is copied into the
+  // storage of the one before.
+  std::swap(previous_, current_);
   current_ = sample_;
   Edges(previous_.buttons, current_.buttons, buttonsDown_, buttonsUp_);
   Edges(previous_.keys, current_.keys, keysDown_, keysUp_);

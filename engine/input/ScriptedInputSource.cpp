@@ -60,6 +60,7 @@ void ScriptedInputSource::OnLogLine(LogLevel, std::string_view text) {
 }
 
 void ScriptedInputSource::KeepRecentLine(std::string_view text) {
+  ++linesKept_;
   const size_t size = recentLines_.size();
   if (recentCount_ < size) {
     recentLines_[(recentStart_ + recentCount_) % size].assign(text);
@@ -185,10 +186,24 @@ void ScriptedInputSource::Apply(const Event& e) {
   }
 }
 
+bool ScriptedInputSource::SeenLine(const ScriptCondition& c) {
+  auto scan = std::find_if(scans_.begin(), scans_.end(),
+                           [&](const LogScan& s) { return s.condition == &c; });
+  if (scan == scans_.end()) scan = scans_.insert(scans_.end(), LogScan{&c});
+  const size_t oldest = linesKept_ - recentCount_;  // the first line the ring still holds
+  for (size_t line = std::max(scan->read, oldest); line < linesKept_; ++line) {
+    const std::string& text = recentLines_[(recentStart_ + (line - oldest)) % recentLines_.size()];
+    if (text.find(c.text) != std::string::npos) {
+      scan->match = line;
+      scan->matched = true;
+    }
+  }
+  scan->read = linesKept_;
+  return scan->matched && scan->match >= oldest;
+}
+
 bool ScriptedInputSource::Holds(const ScriptCondition& c) {
-  if (c.kind == ScriptCondition::Kind::Log)
-    return AnyRecentLine(
-        [&](const std::string& line) { return line.find(c.text) != std::string::npos; });
+  if (c.kind == ScriptCondition::Kind::Log) return SeenLine(c);
   std::optional<std::string> value = host_ ? host_->Probe(c.text) : std::nullopt;
   if (!value) return false;
   switch (c.test) {
@@ -260,15 +275,15 @@ ScriptedInputSource::Progress ScriptedInputSource::Run(const Event& e, float tim
     case Event::Kind::Walk: {
       ScriptHost::Walk walk =
           host_ ? host_->WalkToward(e.name, e.point, e.within) : ScriptHost::Walk{};
-      const std::string goal =
-          e.point ? fmt::format("({}, {}, {})", e.point->x, e.point->y, e.point->z)
-                  : fmt::format("\"{}\"", e.name);
       if (walk.found && walk.arrived) {
         state_.sticks[e.stick] = {};
         return Progress::Done;
       }
       if (late) {
         state_.sticks[e.stick] = {};
+        const std::string goal =
+            e.point ? fmt::format("({}, {}, {})", e.point->x, e.point->y, e.point->z)
+                    : fmt::format("\"{}\"", e.name);
         Fail(walk.found ? fmt::format("{}: did not reach {} in {} s ({} m left)", e.Label(), goal,
                                       e.timeout, walk.distance)
                         : fmt::format("{}: nothing to walk toward {} ({})", e.Label(), goal,

@@ -94,13 +94,21 @@ class ScriptedInputSource : public InputSource {
   // so a game that logs every frame costs the script no allocation.
   std::vector<std::string> recentLines_;
   size_t recentStart_ = 0, recentCount_ = 0;
+  size_t linesKept_ = 0;  // since the last clear, counting those the ring let go
+  // How far a log condition has read the recent lines, and the latest line it matched: a
+  // wait checked every frame reads each line once.
+  struct LogScan {
+    const ScriptCondition* condition = nullptr;
+    size_t read = 0;
+    size_t match = 0;
+    bool matched = false;
+  };
+  std::vector<LogScan> scans_;
+  bool SeenLine(const ScriptCondition& c);
   void KeepRecentLine(std::string_view text);
-  void ClearRecentLines() { recentStart_ = recentCount_ = 0; }
-  template <typename F>
-  bool AnyRecentLine(F&& f) const {
-    for (size_t i = 0; i < recentCount_; ++i)
-      if (f(recentLines_[(recentStart_ + i) % recentLines_.size()])) return true;
-    return false;
+  void ClearRecentLines() {
+    recentStart_ = recentCount_ = linesKept_ = 0;
+    scans_.clear();
   }
 };
 

@@ -70,8 +70,9 @@ GameObject* UiSystem::RaycastWorld(Vec2 screen) const {
   if (!cam || !cam->isActiveAndEnabled()) return nullptr;
   const Ray ray = cam->ScreenPointToRay(Vec3(screen.x, screen.y, 0.0f));
   RaycastHit hit;
-  if (!Physics::Raycast(ray.origin, ray.direction, hit, worldPressDistance, worldPressLayers,
-                        QueryTriggerInteraction::Collide))
+  // The pointer and the camera mostly stand still between frames.
+  if (!worldRay_.Raycast(ray.origin, ray.direction, hit, worldPressDistance, worldPressLayers,
+                         QueryTriggerInteraction::Collide))
     return nullptr;
   return hit.gameObject();
 }
@@ -114,8 +115,8 @@ GameObject* UiSystem::draggedObject() const {
   return nullptr;
 }
 
-void UiSystem::Notify(GameObject* go, const char* what,
-                      const std::function<void(PointerHandler&)>& f) {
+void UiSystem::NotifyEach(GameObject* go, const char* what, void* fn,
+                          void (*call)(void*, PointerHandler&)) {
   if (!go) return;
   std::vector<Ref<Component>> targets;
   for (const auto& c : go->components())
@@ -123,7 +124,7 @@ void UiSystem::Notify(GameObject* go, const char* what,
   for (auto& t : targets) {
     Component* c = t.Get();
     if (!c) continue;
-    world().Guard(*c, what, [&] { f(*dynamic_cast<PointerHandler*>(c)); });
+    world().Guard(*c, what, [&] { call(fn, *dynamic_cast<PointerHandler*>(c)); });
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Vec.h"
+#include "engine/physics/KeptRaycast.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -71,7 +73,12 @@ class UiSystem final : public WorldSystem {
   bool inputEnabled = true;
 
   // Calls f on every PointerHandler of the object (each call guarded).
-  void Notify(GameObject* go, const char* what, const std::function<void(PointerHandler&)>& f);
+  template <typename F>
+  void Notify(GameObject* go, const char* what, F&& f) {
+    using Fn = std::remove_reference_t<F>;
+    NotifyEach(go, what, const_cast<void*>(static_cast<const void*>(std::addressof(f))),
+               [](void* fn, PointerHandler& h) { (*static_cast<Fn*>(fn))(h); });
+  }
 
  private:
   struct Pointer {
@@ -82,10 +89,12 @@ class UiSystem final : public WorldSystem {
     bool seen = false;
     bool known = false;  // has a last position
   };
+  void NotifyEach(GameObject* go, const char* what, void* fn, void (*call)(void*, PointerHandler&));
   void Process(int id, Vec2 position, bool down, bool held, bool up, bool isMouse);
   void Hover(GameObject* hit);
   GameObject* RaycastWidgets(Vec2 screen) const;
 
+  mutable KeptRaycast worldRay_;
   Ref<Camera> uiCamera_;
   std::map<int, Pointer> pointers_;
   Ref<GameObject> hovered_;

@@ -40,6 +40,12 @@ void RCLPG::Update() {
   if (Auto) Generate();
 }
 
+bool RCLPG::OnGround(const engine::RaycastHit& hit) const {
+  const engine::GameObject* go = hit.gameObject();
+  return go && std::find(TagGroundAccountingObject.begin(), TagGroundAccountingObject.end(),
+                         go->tag()) != TagGroundAccountingObject.end();
+}
+
 void RCLPG::Generate() {
   if (ProbeVolume.extents == engine::Vec3(0.0f)) ProbeVolume.extents = engine::Vec3(kDefaultExtent);
   const engine::Vec3 c = ProbeVolume.center, e = ProbeVolume.extents;
@@ -78,6 +84,39 @@ void RCLPG::Generate() {
     for (const auto& box : changes)
       if (engine::PhysicsWorld::Meets(box, lo, hi)) near_.push_back(box);
   }
+  // Whether a change noted since the last pass comes near the ray.
+  const auto touched = [&](engine::Vec3 origin, float length) {
+    const engine::Vec3 end = origin + down * std::max(length, 0.0f);
+    for (const auto& box : near_)
+      if (engine::PhysicsWorld::Meets(box, end, origin)) return true;
+    return false;
+  };
+
+  // The same rays as last time and none of them touched: the positions stand as they are,
+  // unless a ground object's tag (or the list of ground tags) changed.
+  const size_t rays = size_t(nx + 1) * size_t(ny + 1) * size_t(nz + 1);
+  if (keep && casts_.size() == rays && c == castCenter_ && e == castExtents_ &&
+      steps == castSteps_ && nx == castCells_[0] && ny == castCells_[1] && nz == castCells_[2]) {
+    bool stands = true;
+    size_t ray = 0;
+    for (int i = 0; i <= ny && stands; ++i) {
+      const engine::Vec3 cell = cellOf(i);
+      const float length = lengthOf(i, cell);
+      for (int x = 0; x <= nx && stands; ++x)
+        for (int z = 0; z <= nz && stands; ++z) {
+          const Cast& cast = casts_[ray++];
+          if (!near_.empty() && touched(cast.origin, length)) stands = false;
+          else if (i == 1 && cast.hit && cast.ground != OnGround(cast.info)) stands = false;
+        }
+    }
+    if (stands) {
+      currentStep = ny;
+      currentPosition = casts_.back().origin;
+      rayHit = casts_.back().hit;
+      castSerial_ = physics->changeSerial();
+      return;
+    }
+  }
 
   positions.clear();
   size_t ray = 0;
@@ -90,15 +129,8 @@ void RCLPG::Generate() {
         currentPosition = originOf(i, x, z, cell);
         if (ray == casts_.size()) casts_.emplace_back();
         Cast& cast = casts_[ray++];
-        bool same = keep && cast.origin == currentPosition && cast.length == length;
-        if (same && !near_.empty()) {
-          const engine::Vec3 end = currentPosition + down * std::max(length, 0.0f);
-          for (const auto& box : near_)
-            if (engine::PhysicsWorld::Meets(box, end, currentPosition)) {
-              same = false;
-              break;
-            }
-        }
+        const bool same = keep && cast.origin == currentPosition && cast.length == length &&
+                          !(!near_.empty() && touched(currentPosition, length));
         if (!same) {
           cast.origin = currentPosition;
           cast.length = length;
@@ -106,12 +138,11 @@ void RCLPG::Generate() {
         }
         rayHit = cast.hit;
         const engine::RaycastHit& hit = cast.info;
+        cast.ground = i == 1 && rayHit && OnGround(hit);
         engine::Vec3 candidate;
         if (!rayHit) {
           candidate = currentPosition + down * length;
-        } else if (i == 1 && hit.gameObject() &&
-                   std::find(TagGroundAccountingObject.begin(), TagGroundAccountingObject.end(),
-                             hit.gameObject()->tag()) != TagGroundAccountingObject.end()) {
+        } else if (cast.ground) {
           candidate = hit.point + engine::Vec3(0.0f, kAboveGround, 0.0f);
         } else {
           continue;
@@ -122,6 +153,10 @@ void RCLPG::Generate() {
     }
   }
   casts_.resize(ray);
+  castCenter_ = c;
+  castExtents_ = e;
+  castSteps_ = steps;
+  castCells_ = {nx, ny, nz};
   castWorld_ = physics;
   castSerial_ = physics ? physics->changeSerial() : 0;
   castTriggers_ = triggers;

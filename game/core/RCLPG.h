@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,13 +47,18 @@ class RCLPG : public engine::Component {
     engine::Vec3 origin{0.0f};
     float length = 0.0f;
     bool hit = false;
+    bool ground = false;  // a ground object's: the probe stands on it
     engine::RaycastHit info;
   };
+  bool OnGround(const engine::RaycastHit& hit) const;
   std::vector<Cast> casts_;
   std::vector<engine::PhysicsWorld::ChangedBox> near_;
   engine::PhysicsWorld* castWorld_ = nullptr;
   std::uint64_t castSerial_ = 0;
   bool castTriggers_ = false;
+  // The volume the kept rays were laid out for.
+  engine::Vec3 castCenter_{0.0f}, castExtents_{0.0f}, castSteps_{0.0f};
+  std::array<int, 3> castCells_{0, 0, 0};
 };
 
 }  // namespace vorlane

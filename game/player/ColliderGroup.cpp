@@ -1,5 +1,7 @@
 #include "game/player/ColliderGroup.h"
 
+#include <algorithm>
+
 #include "engine/base/Vector.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
@@ -15,13 +17,17 @@ void ColliderGroup::Read(engine::Fields& f) {
 
 bool ColliderGroup::CastTo(engine::Vec3 to, std::uint32_t mask) {
   hit = false;
-  for (const engine::Ref<engine::Transform>& probe : colliders) {
+  auto set = std::find_if(kept_.begin(), kept_.end(), [&](const MaskRays& m) { return m.mask == mask; });
+  if (set == kept_.end()) set = kept_.insert(kept_.end(), MaskRays{mask, {}});
+  set->rays.resize(colliders.size());
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    const engine::Ref<engine::Transform>& probe = colliders[i];
     if (!probe) continue;
     const engine::Vec3 dir = probe->position() - to;
     if (engine::SqrMagnitude(dir) < 1e-8f) continue;
     engine::RaycastHit h;
-    if (engine::Physics::Raycast(to, dir, h, castDistance, mask,
-                                 engine::QueryTriggerInteraction::Ignore)) {
+    if (set->rays[i].Raycast(to, dir, h, castDistance, mask,
+                             engine::QueryTriggerInteraction::Ignore)) {
       hit = true;
       hitCollider = h.collider;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Vec.h"
+#include "engine/physics/KeptRaycast.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ struct ColliderGroup {
   // One ray from `to` toward each probe point; true when any hit. hitCollider is the collider
   // the last hitting ray struck.
   bool CastTo(engine::Vec3 to, std::uint32_t mask);
+
+ private:
+  // The rays of each mask asked for (the rig asks for walls and for roofs), kept while the
+  // player and the probes stand still and nothing moves across them.
+  struct MaskRays {
+    std::uint32_t mask = 0;
+    std::vector<engine::KeptRaycast> rays;
+  };
+  std::vector<MaskRays> kept_;
 };
 
 }  // namespace vorlane

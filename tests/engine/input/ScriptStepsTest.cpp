@@ -322,6 +322,31 @@ TEST_F(ScriptStepsTest, AFightTapsItsButtonsWhileTheirProbesHoldAndNamesWhatItSt
             "event 1 (\"the horde\"): still fighting after 3 s (Walker at 14.0 m, fighting)");
 }
 
+// A wait read over many frames reads each line once, as the ring of recent lines grows and
+// wraps; the line ends the wait in the frame that follows it, wherever it fell in the ring.
+TEST_F(ScriptStepsTest, AWaitReadOverManyFramesFindsItsLineAsTheRingWraps) {
+  for (const int lineFrame : {1, 5, 6, 9}) {
+    SCOPED_TRACE(lineFrame);
+    frame = 0;
+    Use(R"({"events": [
+      {"time": 0, "do": "wait", "any": [{"log": "GATE SHUTS"}, {"log": "DOOR OPENS"}],
+       "timeout": 100},
+      {"after": 0, "do": "hold", "button": "Fire"}
+    ]})");
+    std::string fire;
+    for (int f = 0; f < 12; ++f) {
+      for (int i = 0; i < 700; ++i) {
+        if (f == lineFrame && i == 300) Say("the DOOR OPENS");
+        Say(fmt::format("enemy[{}] walks on", i));
+      }
+      Frame();
+      fire += input.GetButton("Fire") ? "F" : ".";
+    }
+    EXPECT_EQ(fire, std::string(size_t(lineFrame), '.') + std::string(size_t(12 - lineFrame), 'F'));
+    EXPECT_FALSE(script->failed()) << script->failure();
+  }
+}
+
 // "below" and "above" read the probe as a number; a value that is none holds neither.
 TEST_F(ScriptStepsTest, BelowAndAboveCompareTheProbeAsANumber) {
   struct Case {

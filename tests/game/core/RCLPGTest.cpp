@@ -81,31 +81,43 @@ TEST_F(RCLPGTest, KeptAnswersMatchAFreshGridAsThingsChange) {
   engine::GameObject* ball = Make("Ball", Vec3(-2, 5, -2));
   ball->AddComponent<engine::SphereCollider>()->radius = 0.5f;
   ball->AddComponent<engine::Rigidbody>();
-  const auto setUp = [](RCLPG& grid) {
-    grid.ProbeVolume.extents = Vec3(4);
-    grid.Subdivisions = Vec3(2);
-    grid.TagGroundAccountingObject = {"Ground"};
-  };
   auto* grid = MakeWith<RCLPG>("Probes");
-  setUp(*grid);
+  grid->ProbeVolume.extents = Vec3(4);
+  grid->Subdivisions = Vec3(2);
+  grid->TagGroundAccountingObject = {"Ground"};
   grid->Auto = true;
-  for (int frame = 0; frame < 40; ++frame) {
+  for (int frame = 0; frame < 64; ++frame) {
     SCOPED_TRACE(frame);
-    if (frame == 25) crate->transform().SetPosition({0, 0.5f, 0});  // onto a probe column
-    if (frame == 28) crate->SetTag("Untagged");
-    if (frame == 31) crateBox->SetEnabled(false);
-    if (frame == 34) floor->transform().SetPosition({0, -1.5f, 0});
+    if (frame == 34) {
+      // The ball came to rest on the floor over one of the probes; it goes, so that nothing
+      // moves in the grid from here on but what the test moves.
+      EXPECT_LT(ball->transform().position().y, 1.0f);
+      world().DestroyImmediate(ball);
+    }
+    if (frame == 37) crate->transform().SetPosition({0, 0.5f, 0});  // onto a probe column
+    if (frame == 40) crate->SetTag("Untagged");
+    if (frame == 42) crate->SetTag("Ground");
+    if (frame == 43) crateBox->SetEnabled(false);
+    if (frame == 46) floor->transform().SetPosition({0, -1.5f, 0});
+    // The grid's own settings, with nothing in the world changing.
+    if (frame == 52) grid->TagGroundAccountingObject = {"Untagged"};
+    if (frame == 54) grid->TagGroundAccountingObject = {"Ground"};
+    if (frame == 56) grid->ProbeVolume.center.x = 1.0f;
+    if (frame == 58) grid->steps = Vec3(1.0f);
+    if (frame == 60) grid->Subdivisions = Vec3(3.0f);
     Step();
     auto* fresh = MakeWith<RCLPG>("Fresh");
-    setUp(*fresh);
+    fresh->ProbeVolume = grid->ProbeVolume;
+    fresh->Subdivisions = grid->Subdivisions;
+    fresh->steps = grid->steps;
+    fresh->TagGroundAccountingObject = grid->TagGroundAccountingObject;
     fresh->Generate();
     EXPECT_EQ(grid->positions, fresh->positions);
     EXPECT_EQ(grid->rayHit, fresh->rayHit);
     EXPECT_EQ(grid->currentPosition, fresh->currentPosition);
+    EXPECT_EQ(grid->currentStep, fresh->currentStep);
     world().Destroy(&fresh->gameObject());
   }
-  // The ball came to rest on the floor over one of the probes.
-  EXPECT_LT(ball->transform().position().y, 1.0f);
 }
 
 }  // namespace
