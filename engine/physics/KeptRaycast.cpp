@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/base/Vector.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -44,7 +45,9 @@ bool KeptRaycast::Unchanged(PhysicsWorld& physics) const {
   const Vec3 end = origin_ + dir * len;
   const Vec3 lo = glm::min(origin_, end), hi = glm::max(origin_, end);
   for (const auto& box : changes)
-    if (PhysicsWorld::Meets(box, lo, hi) && SegmentMayMeet(box, origin_, dir, len)) return false;
+    if ((box.layers & layerMask_) != 0 && PhysicsWorld::Meets(box, lo, hi) &&
+        SegmentMayMeet(box, origin_, dir, len))
+      return false;
   return true;
 }
 

@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "engine/base/Vec.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
+
+class PhysicsWorld;
 
 // One ray cast again and again (a pointer under a still camera, a probe from a standing
 // player): the last answer is given again while the ray, its reach, layers and trigger

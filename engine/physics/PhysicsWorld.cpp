@@ -157,11 +157,11 @@ class TrackingBroadphase final : public btDbvtBroadphase {
   explicit TrackingBroadphase(PhysicsWorld& world) : world_(world) {}
   btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType,
                                  void* user, int group, int mask, btDispatcher* d) override {
-    world_.NoteChanged(lo, hi);
+    world_.NoteChanged(lo, hi, group);
     return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, d);
   }
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) override {
-    world_.NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax);
+    world_.NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax, proxy->m_collisionFilterGroup);
     btDbvtBroadphase::destroyProxy(proxy, d);
   }
   // Also when the box stays: a turned object may fill it differently.
@@ -171,7 +171,7 @@ class TrackingBroadphase final : public btDbvtBroadphase {
       btVector3 a = proxy->m_aabbMin, b = proxy->m_aabbMax;
       a.setMin(lo);
       b.setMax(hi);
-      world_.NoteChanged(a, b);
+      world_.NoteChanged(a, b, proxy->m_collisionFilterGroup);
     }
     btDbvtBroadphase::setAabb(proxy, lo, hi, d);
   }
@@ -190,23 +190,25 @@ bool PhysicsWorld::KeepingNotes() {
   return false;
 }
 
-void PhysicsWorld::NoteChanged(const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::NoteChanged(const btVector3& lo, const btVector3& hi, int layers) {
   if (!KeepingNotes()) return;
   if (changed_.size() >= kKeptNotes) {
     const size_t drop = kKeptNotes / 2;
     forgottenUpTo_ = changed_[drop - 1].serial;
     changed_.erase(changed_.begin(), changed_.begin() + static_cast<std::ptrdiff_t>(drop));
   }
-  changed_.push_back({++changeSerial_, bt::ToVec(lo), bt::ToVec(hi)});
+  changed_.push_back(
+      {++changeSerial_, bt::ToVec(lo), bt::ToVec(hi), static_cast<std::uint32_t>(layers)});
 }
 
 void PhysicsWorld::NoteObject(const btCollisionObject& o) {
   if (!KeepingNotes()) return;
-  if (const btBroadphaseProxy* proxy = o.getBroadphaseHandle())
-    NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax);
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  const int layers = proxy ? proxy->m_collisionFilterGroup : FilterBits(ALL_LAYERS);
+  if (proxy) NoteChanged(proxy->m_aabbMin, proxy->m_aabbMax, layers);
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-  NoteChanged(lo, hi);
+  NoteChanged(lo, hi, layers);
 }
 
 bool PhysicsWorld::ChangesSince(std::uint64_t since, std::span<const ChangedBox>& out) {
@@ -217,12 +219,6 @@ bool PhysicsWorld::ChangesSince(std::uint64_t since, std::span<const ChangedBox>
                                 [](std::uint64_t s, const ChangedBox& b) { return s < b.serial; });
   out = std::span<const ChangedBox>(changed_).subspan(static_cast<size_t>(first - changed_.begin()));
   return true;
-}
-
-bool PhysicsWorld::Meets(const ChangedBox& box, Vec3 lo, Vec3 hi) {
-  constexpr float kSlack = 0.01f;  // a centimetre in hand against rounding in the boxes
-  return box.lo.x <= hi.x + kSlack && box.hi.x >= lo.x - kSlack && box.lo.y <= hi.y + kSlack &&
-         box.hi.y >= lo.y - kSlack && box.lo.z <= hi.z + kSlack && box.hi.z >= lo.z - kSlack;
 }
 
 bool PhysicsWorld::ChangedWithin(std::uint64_t since, Vec3 lo, Vec3 hi) {
@@ -886,7 +882,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (b->inBullet_ && (rb.isActive() || moved) && KeepingNotes()) {
       btVector3 lo, hi;
       rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
-      NoteChanged(lo, hi);
+      const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+      NoteChanged(lo, hi, proxy ? proxy->m_collisionFilterGroup : FilterBits(ALL_LAYERS));
     }
     if (b->isKinematic) {
       if (moved) WriteBack(*b);

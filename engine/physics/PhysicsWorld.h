@@ -102,10 +102,13 @@ class PhysicsWorld : public WorldSystem {
   // placed, each body that moved or changed its parts notes its box with the next serial. A
   // query whose reach meets no box noted after `since` answers as it did then (a collider's
   // own layer or trigger flag counts once the next step or sync has taken it in). Only the
-  // latest boxes are kept: for an older serial everything counts as changed.
+  // latest boxes are kept: for an older serial everything counts as changed. Each box carries
+  // the layers of what changed there (a body's, all its parts'): a query on none of them
+  // answers as before wherever the box lies.
   struct ChangedBox {
     std::uint64_t serial;
     Vec3 lo, hi;
+    std::uint32_t layers = ALL_LAYERS;
   };
   std::uint64_t changeSerial() const {
     askedSerial_ = changeSerial_;
@@ -115,7 +118,12 @@ class PhysicsWorld : public WorldSystem {
   bool ChangesSince(std::uint64_t since, std::span<const ChangedBox>& out);
   // Whether one of those meets the box.
   bool ChangedWithin(std::uint64_t since, Vec3 lo, Vec3 hi);
-  static bool Meets(const ChangedBox& box, Vec3 lo, Vec3 hi);
+  // Inline: the light-probe grid asks it for each of its rays against each box.
+  static bool Meets(const ChangedBox& box, Vec3 lo, Vec3 hi) {
+    constexpr float kSlack = 0.01f;  // a centimetre in hand against rounding in the boxes
+    return box.lo.x <= hi.x + kSlack && box.hi.x >= lo.x - kSlack && box.lo.y <= hi.y + kSlack &&
+           box.hi.y >= lo.y - kSlack && box.lo.z <= hi.z + kSlack && box.hi.z >= lo.z - kSlack;
+  }
 
   PhysicsDebugView DebugView() const;
   btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
@@ -187,7 +195,7 @@ class PhysicsWorld : public WorldSystem {
   };
 
   friend class TrackingBroadphase;
-  void NoteChanged(const btVector3& lo, const btVector3& hi);
+  void NoteChanged(const btVector3& lo, const btVector3& hi, int layers);
   // False once nobody holds a serial the kept boxes could answer for: boxes noted from then
   // until the next changeSerial() would be dropped unread, so they are not worked out.
   bool KeepingNotes();

@@ -40,6 +40,12 @@ std::string Label::processedText() const {
   return TextMarkup::Plain(runs());
 }
 
+// The font is read as the interface is built, not in the frame that first measures a text.
+void Label::Awake() {
+  Widget::Awake();
+  world().System<Fonts>();
+}
+
 const TextMetrics& Label::metrics() const { return world().System<Fonts>().metrics(); }
 
 std::vector<std::string> Label::lines() const {

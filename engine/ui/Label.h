@@ -28,6 +28,7 @@ class Label : public Widget {
   VORLANE_COMPONENT(Label)
 
  public:
+  void Awake() override;
   void Read(Fields& f) override;
 
   const std::string& text() const { return text_; }

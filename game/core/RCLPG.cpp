@@ -82,7 +82,9 @@ void RCLPG::Generate() {
         }
     }
     for (const auto& box : changes)
-      if (engine::PhysicsWorld::Meets(box, lo, hi)) near_.push_back(box);
+      if ((box.layers & engine::Physics::DefaultRaycastLayers) != 0 &&
+          engine::PhysicsWorld::Meets(box, lo, hi))
+        near_.push_back(box);
   }
   // Whether a change noted since the last pass comes near the ray.
   const auto touched = [&](engine::Vec3 origin, float length) {

@@ -13,8 +13,10 @@ using namespace engine;
 class KeptRaycastTest : public engine::testing::TestWorld {
  protected:
   KeptRaycastTest() { world().System<PhysicsWorld>(); }
-  BoxCollider* Box(const char* name, Vec3 at) {
-    auto* b = Make(name, at)->AddComponent<BoxCollider>();
+  BoxCollider* Box(const char* name, Vec3 at, const char* layer = nullptr) {
+    GameObject* go = Make(name, at);
+    if (layer) go->SetLayer(world().layers().NameToLayer(layer));
+    auto* b = go->AddComponent<BoxCollider>();
     b->size = Vec3(1.0f);
     return b;
   }
@@ -23,7 +25,7 @@ class KeptRaycastTest : public engine::testing::TestWorld {
 // The kept answer stands only while nothing that could change it happened; whenever it is
 // given again it is the answer a fresh cast gives.
 TEST_F(KeptRaycastTest, GivesTheLastAnswerOnlyWhileNothingAlongTheRayChanged) {
-  enum Change { kNothing, kFarMoves, kHitMoves, kHitOff, kHitDestroyed, kMadeOnRay, kRayMoves,
+  enum Change { kNothing, kFarMoves, kUnaskedLayerCrosses, kHitMoves, kHitOff, kHitDestroyed, kMadeOnRay, kRayMoves,
                 kMaskChanges, kShorter };
   struct Case {
     const char* what;
@@ -34,6 +36,7 @@ TEST_F(KeptRaycastTest, GivesTheLastAnswerOnlyWhileNothingAlongTheRayChanged) {
   const Case cases[] = {
       {"nothing", kNothing, true, "Near"},
       {"a box off the ray moves", kFarMoves, true, "Near"},
+      {"a box on a layer not asked for moves onto the ray", kUnaskedLayerCrosses, true, "Near"},
       {"the struck box moves away", kHitMoves, false, "Below"},
       {"the struck box is switched off", kHitOff, false, "Below"},
       {"the struck box is destroyed", kHitDestroyed, false, "Below"},
@@ -49,6 +52,7 @@ TEST_F(KeptRaycastTest, GivesTheLastAnswerOnlyWhileNothingAlongTheRayChanged) {
     BoxCollider* near = Box("Near", Vec3(0, 0, 0));
     Box("Below", Vec3(0, -4, 0));
     BoxCollider* far = Box("Far", Vec3(30, 0, 0));
+    BoxCollider* unasked = Box("Unasked", Vec3(-30, 0, 0), "Ignore Raycast");
     Step(2);
     KeptRaycast kept;
     Vec3 origin(0, 5, 0);
@@ -61,6 +65,7 @@ TEST_F(KeptRaycastTest, GivesTheLastAnswerOnlyWhileNothingAlongTheRayChanged) {
     switch (c.change) {
       case kNothing: Step(); break;
       case kFarMoves: far->transform().SetPosition({40, 0, 0}); Step(); break;
+      case kUnaskedLayerCrosses: unasked->transform().SetPosition({0, 2, 0}); Step(); break;
       case kHitMoves: near->transform().SetPosition({10, 0, 0}); Step(); break;
       case kHitOff: near->SetEnabled(false); break;
       case kHitDestroyed: world().DestroyImmediate(&near->gameObject()); break;

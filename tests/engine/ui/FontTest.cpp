@@ -162,6 +162,13 @@ TEST_F(FontsTest, WorldReadsTheShippedFontAndCachesItsAtlases) {
   EXPECT_EQ(fonts.Glyphs(100000)->pixelSize(), GlyphAtlas::MAX_PIXEL_SIZE);
 }
 
+TEST_F(FontsTest, TheFontIsReadWhenTheFirstLabelIsMadeNotWhenTextIsFirstMeasured) {
+  EXPECT_EQ(world().FindSystem<Fonts>(), nullptr);
+  MakeWith<engine::Label>("Title");
+  ASSERT_NE(world().FindSystem<Fonts>(), nullptr);
+  EXPECT_NE(world().FindSystem<Fonts>()->font(), nullptr);
+}
+
 TEST_F(FontsTest, MissingFontFallsBackToTheFixedMetricWithAnError) {
   const auto empty = dataDir() / "no-assets";
   std::filesystem::create_directories(empty);
