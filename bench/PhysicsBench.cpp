@@ -8,12 +8,15 @@
 //                  every contact and the trigger's overlaps: Engine/Raw is the cost of the
 //                  wrapper alone;
 //   <Case>/Bullet  stock Bullet (its own algorithms, an awake trigger with contact points,
-//                  its iterative ray test): Raw/Bullet is what those algorithms gain.
+//                  its iterative ray test): Raw/Bullet is what those algorithms gain;
+//   <Case>/Ratio   Engine and Raw in turns of four ticks: Engine/Raw on a noisy machine
+//                  ("engine_us" and "raw_us" are per turn).
 //
 // TriggerPairs/*: 1,000 bodies resting inside one trigger whose component counts them every
 // step; per item, the difference is what one trigger pair costs the engine per step.
 // "allocs" is heap allocations per step once warm.
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -300,40 +303,79 @@ struct RawLevel {
   }
 };
 
+// One tick of the walk: steer every body, step, cast the rays.
+void WalkTick(EngineLevel& level, int tick) {
+  for (auto* rb : level.bodies) rb->SetVelocity(Walk(tick, rb->velocity()));
+  level.Step();
+  int hits = 0;
+  for (int r = 0; r < RAYS; ++r)
+    hits += level.physics->Raycast(RayOrigin(r), {0.0f, 0.0f, 1.0f}, nullptr, 15.0f);
+  benchmark::DoNotOptimize(hits);
+}
+void WalkTick(RawLevel& level, int tick) {
+  for (auto& b : level.bodies) {
+    const btVector3 v = b->getLinearVelocity();
+    const Vec3 w = Walk(tick, {v.x(), v.y(), v.z()});
+    b->setLinearVelocity({w.x, w.y, w.z});
+  }
+  benchmark::DoNotOptimize(level.Step());
+  int hits = 0;
+  for (int r = 0; r < RAYS; ++r) {
+    const Vec3 o = RayOrigin(r);
+    hits += level.Ray(btVector3(o.x, o.y, o.z), btVector3(o.x, o.y, o.z + 15.0f));
+  }
+  benchmark::DoNotOptimize(hits);
+}
+
 void EngineWalk(benchmark::State& state, int count) {
   EngineLevel level(count, false);
   int tick = 0;
   AllocationCounter allocs{state};
-  for (auto _ : state) {
-    ++tick;
-    for (auto* rb : level.bodies) rb->SetVelocity(Walk(tick, rb->velocity()));
-    level.Step();
-    int hits = 0;
-    for (int r = 0; r < RAYS; ++r)
-      hits += level.physics->Raycast(RayOrigin(r), {0.0f, 0.0f, 1.0f}, nullptr, 15.0f);
-    benchmark::DoNotOptimize(hits);
-  }
+  for (auto _ : state) WalkTick(level, ++tick);
 }
 
 void RawWalk(benchmark::State& state, int count, bool sameAlgorithms) {
   RawLevel level(count, false, sameAlgorithms);
   int tick = 0;
   AllocationCounter allocs{state};
+  for (auto _ : state) WalkTick(level, ++tick);
+}
+
+// The engine and raw Bullet in turns of a few ticks, each turn timed, so that the machine's
+// swings in speed (a shared host's) fall on both alike: "ratio" is the engine's total time
+// over raw Bullet's, the figure the two separate cases only give on a quiet machine. Each
+// turn's first tick finds the other's data in the caches, as a game's step finds its frame's.
+void PairedWalk(benchmark::State& state, int count) {
+  constexpr int kTicksPerTurn = 4;
+  EngineLevel engine(count, false);
+  RawLevel raw(count, false, true);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration engineTime{}, rawTime{};
+  int tick = 0;
   for (auto _ : state) {
     ++tick;
-    for (auto& b : level.bodies) {
-      const btVector3 v = b->getLinearVelocity();
-      const Vec3 w = Walk(tick, {v.x(), v.y(), v.z()});
-      b->setLinearVelocity({w.x, w.y, w.z});
+    // Who goes first changes every time.
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool engineTurn = (turn == 0) == (tick % 2 == 0);
+      const auto start = Clock::now();
+      for (int k = 0; k < kTicksPerTurn; ++k) {
+        if (engineTurn)
+          WalkTick(engine, tick * kTicksPerTurn + k);
+        else
+          WalkTick(raw, tick * kTicksPerTurn + k);
+      }
+      (engineTurn ? engineTime : rawTime) += Clock::now() - start;
     }
-    benchmark::DoNotOptimize(level.Step());
-    int hits = 0;
-    for (int r = 0; r < RAYS; ++r) {
-      const Vec3 o = RayOrigin(r);
-      hits += level.Ray(btVector3(o.x, o.y, o.z), btVector3(o.x, o.y, o.z + 15.0f));
-    }
-    benchmark::DoNotOptimize(hits);
   }
+  const auto us = [&](Clock::duration d) {
+    return benchmark::Counter(std::chrono::duration<double, std::micro>(d).count(),
+                              benchmark::Counter::kAvgIterations);
+  };
+  state.counters["engine_us"] = us(engineTime);
+  state.counters["raw_us"] = us(rawTime);
+  state.counters["ratio"] = rawTime.count() > 0 ? static_cast<double>(engineTime.count()) /
+                                                      static_cast<double>(rawTime.count())
+                                                : 0.0;
 }
 
 constexpr int RESTING = 1000;
@@ -357,6 +399,7 @@ const bool registered = [] {
     benchmark::RegisterBenchmark((name + "/Engine").c_str(), EngineWalk, count);
     benchmark::RegisterBenchmark((name + "/Raw").c_str(), RawWalk, count, true);
     benchmark::RegisterBenchmark((name + "/Bullet").c_str(), RawWalk, count, false);
+    benchmark::RegisterBenchmark((name + "/Ratio").c_str(), PairedWalk, count);
   }
   benchmark::RegisterBenchmark("TriggerPairs/Engine", EngineTriggerPairs);
   benchmark::RegisterBenchmark("TriggerPairs/Raw", RawTriggerPairs, true);

@@ -47,28 +47,11 @@ class Collider : public Component {
   Vec3 ClosestPoint(Vec3 position) const;
   Vec3 ClosestPointOnBounds(Vec3 position) const { return bounds().ClosestPoint(position); }
 
-  bool isTrigger = false;
-  Vec3 center{0.0f};
-
- private:
-  friend class PhysicsWorld;
-  // What the step reads of every collider on every step, and of each side of every touching
-  // pair, comes right after the fields it compares, together.
-  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
-  int builtLayer_ = -1;
-  bool built_ = false;
-  bool builtTrigger_ = false;
-  int shapeWords_ = 0;
-  std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
-  const unsigned char* shapeFields_ = nullptr;
-  Vec3 builtCenter_{0.0f};
-  std::array<std::uint32_t, 3> builtWords_{};
-
- public:
   // Surface: Bullet multiplies the two sides' friction; a body takes its colliders' lowest.
   float friction = 0.6f;
   // The physics material's name, a key for sounds and effects of the surface; empty: none.
   std::string sharedMaterial;
+  // isTrigger and center: at the end, beside what the step compares them with.
 
   // ---- for the physics world -------------------------------------------------------------
   // The shape in the collider's own frame (centre and axis not applied), for this scale.
@@ -117,6 +100,7 @@ class Collider : public Component {
       std::memcpy(&builtWords_[static_cast<size_t>(i)], shapeFields_ + 4 * i, 4);
   }
 
+  friend class PhysicsWorld;
   PhysicsWorld* physics_ = nullptr;  // set while registered
   Rigidbody* body_ = nullptr;        // resolved by the physics world
   // Which stay messages reach a component on its object or its body's (Component phase
@@ -131,6 +115,23 @@ class Collider : public Component {
   bool placed_ = false;  // its own object's box was last given by a placement, not on adding
   Vec3 builtScale_{0.0f};
   Rigidbody* builtBody_ = nullptr;
+
+  // Last, just before a kind's own shape fields: what the step reads of every collider on
+  // every step, and of each side of every touching pair, lies together with what it compares.
+ public:
+  bool isTrigger = false;
+  Vec3 center{0.0f};
+
+ private:
+  std::uint32_t poseVersion_ = 0xFFFFFFFFu;
+  int builtLayer_ = -1;
+  bool built_ = false;
+  bool builtTrigger_ = false;
+  int shapeWords_ = 0;
+  std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
+  const unsigned char* shapeFields_ = nullptr;
+  Vec3 builtCenter_{0.0f};
+  std::array<std::uint32_t, 3> builtWords_{};
 };
 
 }  // namespace engine

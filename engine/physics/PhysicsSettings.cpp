@@ -31,11 +31,6 @@ PhysicsSettings::PhysicsSettings() {
   matrix_.fill(0xFFFFFFFFu);
 }
 
-bool PhysicsSettings::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-  return (matrix_[static_cast<size_t>(a)] & (1u << b)) == 0;
-}
-
 void PhysicsSettings::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
   auto& ra = matrix_[static_cast<size_t>(a)];

@@ -21,7 +21,11 @@ class PhysicsSettings {
   // Names the layers in `layers`; a missing or broken file leaves the defaults and logs why.
   bool Load(const std::filesystem::path& file, Layers& layers, Log& log);
 
-  bool GetIgnoreLayerCollision(int a, int b) const;
+  // Inline: asked for each touching pair on every step.
+  bool GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (matrix_[static_cast<size_t>(a)] & (1u << b)) == 0;
+  }
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   // The layers that layer meets, as a mask.
   std::uint32_t CollisionMask(int layer) const;

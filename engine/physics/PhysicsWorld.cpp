@@ -136,6 +136,15 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   bool stale_ = true;
 };
 
+// Three floats bit for bit (a NaN equals itself).
+bool SameBits3(const float* a, const float* b) {
+  return std::memcmp(a, b, 3 * sizeof(float)) == 0;
+}
+bool SameBasis(const btMatrix3x3& m, const float* written) {
+  return SameBits3(&m[0][0], written) && SameBits3(&m[1][0], written + 3) &&
+         SameBits3(&m[2][0], written + 6);
+}
+
 btTransform ShapePose(const Collider& c, Vec3 scale) {
   const Transform& t = c.transform();
   return bt::Pose(t.position(), t.rotation()) * bt::Pose(c.center * scale, c.ShapeRotation());
@@ -276,6 +285,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   settings_.IgnoreLayerCollision(a, b, ignore);
   for (const Watched& w : colliders_) w.c->builtLayer_ = -1;
+  syncedLayerChanges_ = ~GameObject::layerChanges();  // every layer is read again
   for (Rigidbody* b : bodies_) {
     b->group_ = 0;
     b->shapeDirty_ = true;
@@ -400,12 +410,12 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
       e.trigger = p.trigger;
       e.impulseOnA = p.impulseOnA;
     } else {
-      if (kept != i) std::swap(pairs_.items[kept], p);
+      if (kept != i) pairs_.items[kept] = p;
       ++kept;
     }
   }
   pairs_.count = kept;
-  for (const Event& e : ended) Deliver(e);
+  for (const Event& e : ended) Deliver(e, {});
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -508,15 +518,18 @@ void PhysicsWorld::SyncColliders() {
     appliedGravity_ = settings_.gravity;
     for (Rigidbody* b : bodies_) b->appliedMass_ = -1.0f;  // re-apply per-body gravity
   }
+  // While no object changed layer since the last pass, every built layer still stands.
+  const bool layersKept = GameObject::layerChanges() == syncedLayerChanges_;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const Watched& w = colliders_[i];
     Collider& c = *w.c;
     // Most colliders neither moved nor changed since the last step: a few compares and on.
-    if (w.transform->version() == c.poseVersion_ && w.object->layer() == c.builtLayer_ &&
-        c.built_ && c.ShapeAsBuilt())
+    if (w.transform->version() == c.poseVersion_ && c.built_ &&
+        (layersKept || w.object->layer() == c.builtLayer_) && c.ShapeAsBuilt())
       continue;
     SyncCollider(c);
   }
+  syncedLayerChanges_ = GameObject::layerChanges();
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -786,12 +799,9 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
   // Where Bullet left it bit for bit where it was last written (a body at rest) and nobody
   // else wrote the transform, the transform already says so: nothing is written, and its
   // triggers stay where they were placed.
-  if (b.basisWritten_ && t.version() == b.writtenVersion_ &&
-      std::memcmp(&pose.getOrigin()[0], b.writtenOrigin_, sizeof b.writtenOrigin_) == 0) {
-    bool same = true;
-    for (int r = 0; r < 3 && same; ++r)
-      same = std::memcmp(&basis[r][0], &b.writtenBasis_[3 * r], 3 * sizeof(float)) == 0;
-    if (same) {
+  const bool writtenStands = b.basisWritten_ && t.version() == b.writtenVersion_;
+  if (writtenStands && SameBits3(&pose.getOrigin()[0], b.writtenOrigin_)) {
+    if (SameBasis(basis, b.writtenBasis_)) {
       for (Collider* c : b.attached_)
         if (c->object_) KeepOwnObject(*c);
       return;
@@ -802,10 +812,7 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
                             : bt::ToVec(pose(bt::ToBt(-b.comOffset_)));
   // Most bodies don't turn from step to step (upright walkers): while the basis stays bit
   // for bit what was last written, the rotation written then still stands.
-  bool sameBasis = b.basisWritten_ && !t.parent() && t.version() == b.writtenVersion_;
-  for (int r = 0; r < 3 && sameBasis; ++r)
-    sameBasis = std::memcmp(&basis[r][0], &b.writtenBasis_[3 * r], 3 * sizeof(float)) == 0;
-  if (sameBasis) {
+  if (writtenStands && !t.parent() && SameBasis(basis, b.writtenBasis_)) {
     t.SetPosition(position);
   } else {
     // The transform normalises the rotation itself.
@@ -818,7 +825,8 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
   // Its colliders moved with it: triggers follow, the shape's children are unchanged.
   for (Collider* c : b.attached_) {
     if (c->object_) PlaceOwnObject(*c);
-    c->poseVersion_ = c->transform().version();
+    const Transform& ct = c->transform();
+    c->poseVersion_ = &ct == &t ? b.writtenVersion_ : ct.version();
   }
 }
 
@@ -917,55 +925,68 @@ Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const
 }
 
 void PhysicsWorld::CollectContacts() {
-  next_.count = 0;
+  next_.Clear();
+  std::vector<PointData>& points = next_.points;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
+    const int count = m->getNumContacts();
+    if (count == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    // The points of one manifold mostly share their parts: look each up once.
+    // The points of one manifold mostly share their parts: each change of part looks the
+    // pair up once, and the points in between only add themselves.
     int index0 = -2, index1 = -2;
     Collider* c0 = nullptr;
     Collider* c1 = nullptr;
-    for (int j = 0; j < points; ++j) {
+    bool meets = false, trigger = false, swap = false;
+    Pair* p = nullptr;
+    for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.m_index0 != index0) c0 = PartOf(o0, index0 = pt.m_index0);
-      if (pt.m_index1 != index1) c1 = PartOf(o1, index1 = pt.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->builtTrigger_ || c1->builtTrigger_;
+      if (pt.m_index0 != index0 || pt.m_index1 != index1) {
+        if (pt.m_index0 != index0) c0 = PartOf(o0, index0 = pt.m_index0);
+        if (pt.m_index1 != index1) c1 = PartOf(o1, index1 = pt.m_index1);
+        meets = c0 && c1 && c0 != c1 &&
+                !settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_);
+        if (meets) {
+          trigger = c0->builtTrigger_ || c1->builtTrigger_;
+          swap = c1->pairId_ < c0->pairId_;
+        }
+        p = nullptr;
+      }
+      if (!meets) continue;
       // A solid point the solver pushed on counts too, though Bullet caught it just apart.
       if (pt.getDistance() > (trigger ? TRIGGER_DISTANCE : CONTACT_DISTANCE) &&
           (trigger || !(pt.getAppliedImpulse() > 0.0f)))
         continue;
-      if (settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_)) continue;
-      const bool swap = c1->pairId_ < c0->pairId_;
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      // A manifold's points mostly belong to one pair: extend the last one.
-      Pair* p = next_.count > 0 ? &next_.items[next_.count - 1] : nullptr;
-      if (!p || p->a != a || p->b != b) {
-        p = &next_.Push();
-        p->ida = a->pairId_;
-        p->idb = b->pairId_;
-        p->a = a;
-        p->b = b;
-        p->trigger = trigger;
-        p->listenKnown = false;
-        p->points.clear();
-        p->impulseOnA = Vec3(0.0f);
-        p->order = static_cast<int>(next_.count);
+      if (!p) {
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        // A manifold's points mostly belong to one pair: extend the last one.
+        p = next_.count > 0 ? &next_.items[next_.count - 1] : nullptr;
+        if (!p || p->a != a || p->b != b) {
+          p = &next_.Push();
+          p->ida = a->pairId_;
+          p->idb = b->pairId_;
+          p->a = a;
+          p->b = b;
+          p->trigger = trigger;
+          p->listenKnown = false;
+          p->firstPoint = static_cast<std::uint32_t>(points.size());
+          p->pointCount = 0;
+          p->impulseOnA = Vec3(0.0f);
+          p->order = static_cast<int>(next_.count);
+        }
       }
       if (trigger) continue;
       // Bullet's normal points from body1 toward body0.
       Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
       if (swap) normal = -normal;
-      RoomFor(p->points, p->points.size() + 1);
-      PointData& cp = p->points.emplace_back();
+      PointData& cp = points.emplace_back();
       cp.point = bt::ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       cp.normal = normal;
       cp.separation = pt.getDistance();
+      ++p->pointCount;
       p->impulseOnA += normal * pt.getAppliedImpulse();
     }
   }
@@ -981,77 +1002,86 @@ void PhysicsWorld::CollectContacts() {
     p.b = b;
     p.trigger = true;
     p.listenKnown = false;
-    p.points.clear();
+    p.firstPoint = static_cast<std::uint32_t>(points.size());
+    p.pointCount = 0;
     p.impulseOnA = Vec3(0.0f);
     p.order = static_cast<int>(next_.count);
   }
   touches_.clear();
 
-  // Sorted by key (small keys are sorted, then the pairs moved once), a pair met in several
-  // manifolds (a body's parts) merged into one.
-  keys_.clear();
-  for (size_t i = 0; i < next_.count; ++i) {
-    const Pair& p = next_.items[i];
-    keys_.push_back({p.ida, p.idb, static_cast<std::uint32_t>(p.order),
-                     static_cast<std::uint32_t>(i)});
-  }
-  const auto before = [](const SortKey& x, const SortKey& y) {
+  // Sorted by key, a pair met in several manifolds (a body's parts) merged into one.
+  const auto before = [](const Pair& x, const Pair& y) {
     if (x.ida != y.ida) return x.ida < y.ida;
     return x.idb != y.idb ? x.idb < y.idb : x.order < y.order;
   };
-  if (!std::is_sorted(keys_.begin(), keys_.end(), before)) {
+  if (!std::is_sorted(next_.begin(), next_.end(), before)) {
     // Bullet lists the manifolds in the same order step after step: last step's order mostly
     // still sorts them, checked in one walk.
-    bool reuse = order_.size() == keys_.size();
+    bool reuse = order_.size() == next_.count;
     for (size_t k = 1; reuse && k < order_.size(); ++k)
-      reuse = before(keys_[order_[k - 1]], keys_[order_[k]]);
+      reuse = before(next_.items[order_[k - 1]], next_.items[order_[k]]);
     if (!reuse) {
-      std::sort(keys_.begin(), keys_.end(), before);
-      order_.clear();
-      for (const SortKey& k : keys_) order_.push_back(k.slot);
+      order_.resize(next_.count);
+      for (size_t k = 0; k < next_.count; ++k) order_[k] = static_cast<std::uint32_t>(k);
+      std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return before(next_.items[x], next_.items[y]);
+      });
     }
-    sorted_.count = 0;
-    for (const std::uint32_t slot : order_) std::swap(sorted_.Push(), next_.items[slot]);
-    std::swap(next_, sorted_);
+    sorted_.clear();
+    for (const std::uint32_t slot : order_) sorted_.push_back(next_.items[slot]);
+    std::swap(next_.items, sorted_);
   }
   size_t kept = 0;
   for (size_t i = 0; i < next_.count; ++i) {
     Pair& p = next_.items[i];
     if (kept > 0 && next_.items[kept - 1].SameKey(p)) {
       Pair& into = next_.items[kept - 1];
-      RoomFor(into.points, into.points.size() + p.points.size());
-      into.points.insert(into.points.end(), p.points.begin(), p.points.end());
+      if (into.firstPoint + into.pointCount != p.firstPoint) {
+        // Not side by side in the list: both sets of points go to its end, in order.
+        const size_t at = points.size();
+        points.resize(at + into.pointCount + p.pointCount);
+        std::copy_n(points.begin() + into.firstPoint, into.pointCount, points.begin() + at);
+        std::copy_n(points.begin() + p.firstPoint, p.pointCount,
+                    points.begin() + at + into.pointCount);
+        into.firstPoint = static_cast<std::uint32_t>(at);
+      }
+      into.pointCount += p.pointCount;
       into.impulseOnA += p.impulseOnA;
       continue;
     }
-    if (kept != i) std::swap(next_.items[kept], p);
+    if (kept != i) next_.items[kept] = p;
     ++kept;
   }
   next_.count = kept;
 
-  // Both lists are sorted: one walk each way finds what began, went on and ended.
-  const Pair* old = pairs_.begin();
+  // Both lists are sorted: one walk finds what began and went on, marking last step's pairs
+  // that did; the rest ended.
+  Pair* old = pairs_.begin();
+  for (Pair& p : pairs_) p.goesOn = false;
   const std::uint64_t epoch = world().liveEpoch();
   for (Pair& p : next_) {
     while (old != pairs_.end() && old->KeyBefore(p)) ++old;
     const bool was = old != pairs_.end() && old->SameKey(p);
+    if (!was) {
+      QueueEvent(Phase::Enter, p);
+      continue;
+    }
+    old->goesOn = true;
     // Who takes this pair's stays holds while no component could have started to listen and
     // no collider changed body: the last step's answer stands, without reaching either side.
-    if (was && old->listenKnown && old->trigger == p.trigger && old->listenEpoch == epoch &&
+    if (old->listenKnown && old->trigger == p.trigger && old->listenEpoch == epoch &&
         old->listenParts == partsSerial_) {
       p.listenKnown = true;
       p.listenEpoch = epoch;
       p.listenParts = partsSerial_;
       p.listenA = old->listenA;
       p.listenB = old->listenB;
+      if (!p.listenA && !p.listenB) continue;  // most stays: nobody to tell
     }
-    QueueEvent(was ? Phase::Stay : Phase::Enter, p);
+    QueueEvent(Phase::Stay, p);
   }
-  const Pair* now = next_.begin();
-  for (Pair& p : pairs_) {
-    while (now != next_.end() && now->KeyBefore(p)) ++now;
-    if (now == next_.end() || !now->SameKey(p)) QueueEvent(Phase::Exit, p);
-  }
+  for (Pair& p : pairs_)
+    if (!p.goesOn) QueueEvent(Phase::Exit, p);
   std::swap(pairs_, next_);
 }
 
@@ -1096,11 +1126,13 @@ void PhysicsWorld::QueueEvent(Phase phase, Pair& p) {
   e.a = p.a;
   e.b = p.b;
   e.trigger = p.trigger;
-  if (phase == Phase::Exit) {
-    e.points.clear();
-  } else {
-    RoomFor(e.points, p.points.size());
-    e.points = p.points;
+  e.firstPoint = static_cast<std::uint32_t>(events_.points.size());
+  e.pointCount = 0;
+  if (phase != Phase::Exit) {
+    // The pair's points are this step's: an exit's pair is last step's, and has none to give.
+    const std::span<const PointData> from = next_.PointsOf(p);
+    events_.points.insert(events_.points.end(), from.begin(), from.end());
+    e.pointCount = p.pointCount;
   }
   e.impulseOnA = p.impulseOnA;
 }
@@ -1109,7 +1141,7 @@ void PhysicsWorld::QueueEvent(Phase phase, Pair& p) {
 
 void PhysicsWorld::PhysicsEvents() {
   std::swap(events_, delivering_);
-  events_.count = 0;
+  events_.Clear();
   for (Event& e : delivering_) {
     // A pair ended by a collider switched off in an earlier handler got its exit already.
     bool live = true;
@@ -1118,19 +1150,19 @@ void PhysicsWorld::PhysicsEvents() {
       const Collider* b = e.b.Get();
       live = a && b && a->physics_ == this && b->physics_ == this;
     }
-    if (live) Deliver(e);
+    if (live) Deliver(e, delivering_.PointsOf(e));
     e.a.Reset();
     e.b.Reset();
   }
-  delivering_.count = 0;
+  delivering_.Clear();
 }
 
-void PhysicsWorld::Deliver(const Event& e) {
-  DeliverSide(e, true);
-  DeliverSide(e, false);
+void PhysicsWorld::Deliver(const Event& e, std::span<const PointData> points) {
+  DeliverSide(e, points, true);
+  DeliverSide(e, points, false);
 }
 
-void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
+void PhysicsWorld::DeliverSide(const Event& e, std::span<const PointData> points, bool sideA) {
   // A stay nobody on this side took when it was queued, while no component could have
   // started to listen since.
   if (e.phase == Phase::Stay && !(sideA ? e.listenA : e.listenB) &&
@@ -1159,9 +1191,9 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
     collision.rigidbody = other->body_;
     collision.relativeVelocity = BodyVelocityAtStart(*other) - BodyVelocityAtStart(*self);
     collision.impulse = sideA ? e.impulseOnA : -e.impulseOnA;
-    collision.contacts.resize(e.points.size());
-    for (size_t i = 0; i < e.points.size(); ++i) {
-      const PointData& p = e.points[i];
+    collision.contacts.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      const PointData& p = points[i];
       ContactPoint& cp = collision.contacts[i];
       cp.point = p.point;
       cp.normal = sideA ? p.normal : -p.normal;
@@ -1171,21 +1203,22 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
     }
   }
 
-  Ref<GameObject> objects[2] = {Ref<GameObject>(own), Ref<GameObject>(bodyObject)};
+  // Plain pointers, asked whether they still live: what a handler destroys stays in memory
+  // until the frame's sweep, which no delivery outlasts.
+  GameObject* const objects[2] = {own, bodyObject};
 
-  for (const Ref<GameObject>& r : objects) {
-    GameObject* go = r.Get();
-    if (!go || !go->activeInHierarchy()) continue;
+  for (GameObject* go : objects) {
+    if (!go || !go->IsAlive() || !go->activeInHierarchy()) continue;
     // Handlers may add or destroy components, and deliveries nest: the list is copied to
     // the end of one shared buffer and read by index. A component without a stay handler
     // would only mark itself as not listening: stays skip those.
     const size_t first = receivers_.size();
     for (const auto& c : go->components())
-      if (e.phase != Phase::Stay || c->UsesPhase(stayPhase)) receivers_.emplace_back(c.get());
+      if (e.phase != Phase::Stay || c->UsesPhase(stayPhase)) receivers_.push_back(c.get());
     const size_t last = receivers_.size();
     for (size_t i = first; i < last; ++i) {
-      Component* c = receivers_[i].Get();
-      if (!c || !c->awake() || !selfRef || !otherRef) continue;
+      Component* c = receivers_[i];
+      if (!c->IsAlive() || !c->awake() || !selfRef || !otherRef) continue;
       Collider& o = *otherRef.Get();
       switch (e.phase) {
         case Phase::Enter:
@@ -1247,7 +1280,7 @@ PhysicsDebugView PhysicsWorld::DebugView() const {
   }
   for (const Pair& p : pairs_) {
     v.contacts.push_back({p.a->gameObject().Path(), p.b->gameObject().Path(), p.trigger,
-                          static_cast<int>(p.points.size())});
+                          static_cast<int>(p.pointCount)});
   }
   return v;
 }

@@ -144,7 +144,7 @@ class PhysicsWorld : public WorldSystem {
     float separation = 0.0f;
   };
   // A touching pair as the last step saw it. Its colliders are live: removing one ends its
-  // pairs at once.
+  // pairs at once. Its points lie in the step's point list, from `firstPoint` on.
   struct Pair {
     std::uint64_t ida = 0, idb = 0;  // the key: a created first
     Collider* a = nullptr;
@@ -153,15 +153,17 @@ class PhysicsWorld : public WorldSystem {
     // Whether each side takes stays, as of the live epoch and the parts serial below.
     bool listenKnown = false;
     bool listenA = false, listenB = false;
+    bool goesOn = false;  // met again in the step being collected
+    std::uint32_t firstPoint = 0, pointCount = 0;
     std::uint64_t listenEpoch = 0, listenParts = 0;
-    std::vector<PointData> points;
     Vec3 impulseOnA{0.0f};
     int order = 0;  // when Bullet listed it, so pairs met twice merge in a fixed order
     bool SameKey(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     bool KeyBefore(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
   };
   enum class Phase { Enter, Stay, Exit };
-  // A message waiting for delivery; handlers may destroy either side meanwhile.
+  // A message waiting for delivery; handlers may destroy either side meanwhile. Its points
+  // lie in its list's point list.
   struct Event {
     Phase phase = Phase::Stay;
     Ref<Collider> a, b;
@@ -169,24 +171,26 @@ class PhysicsWorld : public WorldSystem {
     // For stays: whether anyone on each side took them as of the World's live epoch then.
     bool listenA = true, listenB = true;
     std::uint64_t epoch = 0;
-    std::vector<PointData> points;
+    std::uint32_t firstPoint = 0, pointCount = 0;
     Vec3 impulseOnA{0.0f};
   };
-  // Vectors whose slots are reused from step to step, so the contact lists inside keep their
-  // room: steady play allocates nothing here. A slot's first points get room for two full
-  // manifolds at once, so slots swapped between lists do not grow one by one as a crowd
-  // gathers (trigger pairs, which have no points, take none).
-  static constexpr size_t kSlotPoints = 8;
-  static void RoomFor(std::vector<PointData>& points, size_t n) {
-    if (points.capacity() < n) points.reserve(std::max(n, kSlotPoints));
-  }
+  // Lists whose slots are reused from step to step, and the points of all their entries in
+  // one list beside them: steady play allocates nothing here.
   template <typename T>
   struct Slots {
     std::vector<T> items;
     size_t count = 0;
+    std::vector<PointData> points;
     T& Push() {
       if (count == items.size()) items.emplace_back();
       return items[count++];
+    }
+    void Clear() {
+      count = 0;
+      points.clear();
+    }
+    std::span<const PointData> PointsOf(const T& t) const {
+      return {points.data() + t.firstPoint, t.pointCount};
     }
     T* begin() { return items.data(); }
     T* end() { return items.data() + count; }
@@ -227,8 +231,8 @@ class PhysicsWorld : public WorldSystem {
   void QueueEvent(Phase phase, Pair& p);
   // Whether a stay message of this kind on the collider would reach anyone.
   bool Listens(Collider& c, bool trigger);
-  void Deliver(const Event& e);
-  void DeliverSide(const Event& e, bool sideA);
+  void Deliver(const Event& e, std::span<const PointData> points);
+  void DeliverSide(const Event& e, std::span<const PointData> points, bool sideA);
   bool HitsTriggers(QueryTriggerInteraction q) const;
   Vec3 BodyVelocityAtStart(const Collider& c) const;
   // Bullet asks this for each child pair of a body's shape: the matrix per collider pair.
@@ -268,6 +272,7 @@ class PhysicsWorld : public WorldSystem {
   // Bumped whenever a collider changes body (or a component shows it takes no stays).
   std::uint64_t partsSerial_ = 0;
   bool topologyDirty_ = false;  // colliders may belong to other bodies now
+  std::uint64_t syncedLayerChanges_ = ~std::uint64_t{0};  // as of the last collider pass
   // Trigger pairs found overlapping in this step's narrowphase, without contact points.
   struct Touch {
     Collider* a;
@@ -276,18 +281,13 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Touch> touches_;
   Slots<Pair> pairs_;  // sorted by key
   Slots<Pair> next_;   // the step being collected
-  Slots<Pair> sorted_;  // next_ put in order
-  struct SortKey {
-    std::uint64_t ida, idb;
-    std::uint32_t order, slot;
-  };
-  std::vector<SortKey> keys_;
+  std::vector<Pair> sorted_;  // next_ put in order
   std::vector<std::uint32_t> order_;  // the slots of the last sort, in key order
   Slots<Event> events_;
   Slots<Event> delivering_;
   // Per nesting level of deliveries (a handler may end pairs, which delivers at once).
   std::deque<Collision> collisions_;
-  std::vector<Ref<Component>> receivers_;
+  std::vector<Component*> receivers_;
   int deliveryDepth_ = 0;
   long long steps_ = 0;
   Vec3 appliedGravity_{0.0f};

@@ -118,6 +118,7 @@ class Component : public Object {
   friend class World;
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, kept at hand: systems read it per step
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -136,7 +137,7 @@ class Component : public Object {
 namespace engine {
 
 // Inline: systems call it per object every step.
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline Transform& Component::transform() const { return *transform_; }
 
 template <typename T>
 T* Component::GetComponent() const {

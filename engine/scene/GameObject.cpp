@@ -10,13 +10,16 @@ GameObject::GameObject(World& world, std::string name) : world_(&world) {
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
+  t->transform_ = t.get();
   components_.push_back(std::move(t));
 }
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-  if (layer >= 0 && layer < Layers::kCount) layer_ = layer;
+  if (layer < 0 || layer >= Layers::kCount || layer == layer_) return;
+  layer_ = layer;
+  ++layerChanges_;
 }
 
 Scene* GameObject::scene() const {
@@ -36,6 +39,7 @@ bool GameObject::IsDying(const Component& c) { return c.destroyed_ || !c.IsAlive
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   components_.push_back(std::move(c));
   ComponentsChanged();
   world_->RegisterComponent(*raw);

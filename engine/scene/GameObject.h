@@ -32,6 +32,9 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // Moves whenever any object's layer changes: a system that read every layer can tell it
+  // needs to read none again.
+  static std::uint64_t layerChanges() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -117,6 +120,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  inline static std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the world activates the object
   bool activated_ = false;           // false while a scene or template is being built
