@@ -114,6 +114,39 @@ TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
   }
 }
 
+// A plank of two boxes resting flat on the floor: one manifold holds the points of both parts,
+// interleaved as Bullet keeps its four best, and each part's collision gets its own points.
+TEST_F(CollisionMessageTest, EachPartOfABodyGetsOnlyItsOwnContactPoints) {
+  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+  floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+  auto* rec = floor->AddComponent<PhysicsRecorder>();
+  rec->keepStays = true;
+  GameObject* plank = Make("Plank", Vec3(0.0f, 0.26f, 0.0f));
+  plank->AddComponent<Rigidbody>();
+  for (const float x : {-1.0f, 1.0f}) {
+    GameObject* part = Make(x < 0.0f ? "Left" : "Right");
+    part->transform().SetParent(&plank->transform(), false);
+    part->transform().SetLocalPosition(Vec3(x, 0.0f, 0.0f));
+    part->AddComponent<BoxCollider>()->size = Vec3(2.0f, 0.5f, 1.0f);
+  }
+  int stays = 0;
+  for (int step = 0; step < 60; ++step) {
+    FixedSteps(1);
+    for (const Collision& c : rec->stays) {
+      const bool left = c.collider.Get()->gameObject().name() == "Left";
+      for (const ContactPoint& p : c.contacts) {
+        EXPECT_EQ(p.thisCollider.Get(), floor->GetComponent<Collider>());
+        EXPECT_EQ(p.otherCollider.Get(), c.collider.Get());
+        EXPECT_TRUE(left ? p.point.x < 0.01f : p.point.x > -0.01f)
+            << "step " << step << (left ? " Left" : " Right") << " point x " << p.point.x;
+      }
+      ++stays;
+    }
+    rec->stays.clear();
+  }
+  EXPECT_GT(stays, 60);
+}
+
 // Stays nobody takes are skipped; a listener added later gets them from its first step.
 TEST_F(CollisionMessageTest, AListenerAddedToARestingBallGetsItsStays) {
   GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));

@@ -24,6 +24,7 @@ class PhysicsRecorder : public engine::Component {
   }
   void OnCollisionStay(const engine::Collision& c) override {
     Note("CollisionStay", c.collider ? c.collider->gameObject().name() : "?");
+    if (keepStays) stays.push_back(c);
   }
   void OnCollisionExit(const engine::Collision& c) override {
     Note("CollisionExit", c.collider ? c.collider->gameObject().name() : "?");
@@ -41,6 +42,8 @@ class PhysicsRecorder : public engine::Component {
 
   std::vector<std::string> events;
   engine::Collision lastEnter;
+  bool keepStays = false;  // then every stay's collision is kept in `stays`
+  std::vector<engine::Collision> stays;
 };
 
 }  // namespace enginetest
