@@ -127,6 +127,9 @@ class Collider : public Component {
   int builtLayer_ = -1;
   bool built_ = false;
   bool builtTrigger_ = false;
+  // A solid part on its body's own object: it moves with the body, so its body's pass
+  // looks at it when game code moves the transform, and the collider pass does not.
+  bool followsBody_ = false;
   int shapeWords_ = 0;
   std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
   const unsigned char* shapeFields_ = nullptr;

@@ -392,6 +392,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
   c.body_ = nullptr;
   ++partsSerial_;
   c.built_ = false;
+  c.followsBody_ = false;
   c.shape_.reset();
   if (body) RebuildBody(*body);
   dirty_ = true;
@@ -510,7 +511,10 @@ void PhysicsWorld::SyncColliders() {
       c->body_ = b;
       ++partsSerial_;
       c->built_ = false;
-      if (b) b->attached_.push_back(c);
+      if (b) {
+        b->attached_.push_back(c);
+        b->onlyFollowers_ = false;
+      }
     }
     topologyDirty_ = false;
   }
@@ -524,7 +528,7 @@ void PhysicsWorld::SyncColliders() {
     const Watched& w = colliders_[i];
     Collider& c = *w.c;
     // Most colliders neither moved nor changed since the last step: a few compares and on.
-    if (w.transform->version() == c.poseVersion_ && c.built_ &&
+    if ((c.followsBody_ || w.transform->version() == c.poseVersion_) && c.built_ &&
         (layersKept || w.object->layer() == c.builtLayer_) && c.ShapeAsBuilt())
       continue;
     SyncCollider(c);
@@ -546,7 +550,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
       c.body_ = b;
       ++partsSerial_;
       c.built_ = false;
-      if (b) b->attached_.push_back(&c);
+      if (b) {
+        b->attached_.push_back(&c);
+        b->onlyFollowers_ = false;
+      }
     }
   }
   const Vec3 scale = moved || !c.built_ ? AbsScale(t) : c.builtScale_;
@@ -591,6 +598,7 @@ void PhysicsWorld::BuildCollider(Collider& c, Vec3 scale) {
   c.builtBody_ = c.body_;
   c.childIndex_ = -1;
   c.built_ = true;
+  c.followsBody_ = c.body_ && !c.isTrigger && &c.gameObject() == &c.body_->gameObject();
   if (c.body_) c.body_->shapeDirty_ = true;
   if (!c.shape_) return;
   if (c.isTrigger || !c.body_) {
@@ -720,6 +728,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
   PlaceBodyFromTransform(b, true);
   AddBodyToBullet(b);
   b.shapeDirty_ = false;
+  b.onlyFollowers_ = std::all_of(b.attached_.begin(), b.attached_.end(),
+                                 [](const Collider* c) { return c->followsBody_; });
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody& b, bool force) {
@@ -783,7 +793,18 @@ void PhysicsWorld::PlaceBodyFromTransform(Rigidbody& b, bool keepMotion) {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
-  ApplyBodySettings(b, false);
+  // The editor values as applied, in line: every body, every step.
+  if (b.isKinematic != b.appliedKinematic_ || b.mass != b.appliedMass_ ||
+      b.useGravity != b.appliedGravity_ || b.constraints != b.appliedConstraints_ ||
+      b.sleepThreshold != b.appliedSleep_)
+    ApplyBodySettings(b, false);
+  if (const std::uint32_t version = b.transform().version(); version != b.writtenVersion_) {
+    // Game code moved it: its own colliders may have been scaled with it.
+    for (size_t i = 0; i < b.attached_.size(); ++i) {
+      Collider& c = *b.attached_[i];
+      if (c.followsBody_ && c.poseVersion_ != version) SyncCollider(c);
+    }
+  }
   if (b.shapeDirty_) RebuildBody(b);
   if (b.transform().version() != b.writtenVersion_) {
     // Game code moved the body: a teleport, velocities kept.
@@ -802,8 +823,9 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
   const bool writtenStands = b.basisWritten_ && t.version() == b.writtenVersion_;
   if (writtenStands && SameBits3(&pose.getOrigin()[0], b.writtenOrigin_)) {
     if (SameBasis(basis, b.writtenBasis_)) {
-      for (Collider* c : b.attached_)
-        if (c->object_) KeepOwnObject(*c);
+      if (!b.onlyFollowers_)
+        for (Collider* c : b.attached_)
+          if (c->object_) KeepOwnObject(*c);
       return;
     }
   }
@@ -822,7 +844,9 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
   }
   std::memcpy(b.writtenOrigin_, &pose.getOrigin()[0], sizeof b.writtenOrigin_);
   b.writtenVersion_ = t.version();
-  // Its colliders moved with it: triggers follow, the shape's children are unchanged.
+  // Its colliders moved with it: triggers follow, the shape's children are unchanged. Its own
+  // solid colliders need no word: the body's pass looks at them when game code moves it.
+  if (b.onlyFollowers_) return;
   for (Collider* c : b.attached_) {
     if (c->object_) PlaceOwnObject(*c);
     const Transform& ct = c->transform();
@@ -868,11 +892,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (!b->IsSleeping()) {
       Vec3 v = bt::ToVec(rb.getLinearVelocity());
       Vec3 w = bt::ToVec(rb.getAngularVelocity());
+      const Vec3 v0 = v, w0 = w;
       if (b->drag > 0.0f) v /= 1.0f + b->drag * dt;
       if (b->angularDrag > 0.0f) w /= 1.0f + b->angularDrag * dt;
       LimitVelocities(*b, v, w);
-      rb.setLinearVelocity(bt::ToBt(v));
-      rb.setAngularVelocity(bt::ToBt(w));
+      // Written only when changed: most bodies have no drag and nothing to limit.
+      if (v != v0) rb.setLinearVelocity(bt::ToBt(v));
+      if (w != w0) rb.setAngularVelocity(bt::ToBt(w));
     }
     b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
   }
@@ -899,9 +925,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
     } else if (rb.isActive() || moved) {
       Vec3 v = bt::ToVec(rb.getLinearVelocity());
       Vec3 w = bt::ToVec(rb.getAngularVelocity());
+      const Vec3 v0 = v, w0 = w;
       LimitVelocities(*b, v, w);
-      rb.setLinearVelocity(bt::ToBt(v));
-      rb.setAngularVelocity(bt::ToBt(w));
+      if (v != v0) rb.setLinearVelocity(bt::ToBt(v));
+      if (w != w0) rb.setAngularVelocity(bt::ToBt(w));
       WriteBack(*b);
     }
     b->movePosition_.reset();

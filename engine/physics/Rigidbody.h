@@ -116,6 +116,7 @@ class Rigidbody : public Component {
   float writtenOrigin_[3] = {};
   Vec3 stepStartVelocity_{0.0f};
   bool shapeDirty_ = true;
+  bool onlyFollowers_ = false;  // every attached collider follows the body (as of its build)
   std::vector<Collider*> attached_;  // every registered collider that belongs to this body
   std::vector<Collider*> solids_;    // compound children, by child index
   std::uint32_t group_ = 0;

@@ -191,6 +191,34 @@ TEST_F(ColliderQueryTest, RaysMeetEachShapeOnItsSurface) {
 
 // Over rays from all around at shapes of every kind, the first hit is where marching along
 // the ray by each collider's distance (its closest point) first reaches a surface.
+// A body's own collider grows and shrinks with its object's scale, while it moves under
+// physics and when game code scales it, as its body's pose does.
+TEST_F(ColliderQueryTest, ABodysColliderFollowsItsObjectsScale) {
+  GameObject* ball = Make("Ball", Vec3(0.0f, 0.0f, 0.0f));
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  auto* rb = ball->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  Step();
+  RaycastHit hit;
+  const Vec3 side(0.8f, 0.0f, -5.0f);  // passes 0.8 m from the centre
+  EXPECT_FALSE(Physics::Raycast(side, vec3::forward, hit));
+  rb->SetVelocity(Vec3(0.0f, 0.0f, 0.0f));
+  ball->transform().SetLocalScale(Vec3(2.0f));
+  Step();
+  ASSERT_TRUE(Physics::Raycast(side, vec3::forward, hit));
+  EXPECT_EQ(NameOf(hit), "Ball");
+  EXPECT_NEAR(hit.point.z, -0.6f, 0.01f);  // the radius is 1 now
+  // Moving under physics keeps the size; moved by game code, it is placed and scaled again.
+  rb->SetVelocity(Vec3(1.0f, 0.0f, 0.0f));
+  Step(5);
+  ball->transform().SetPosition(Vec3(0.0f));
+  ball->transform().SetLocalScale(Vec3(1.0f));
+  rb->SetVelocity(Vec3(0.0f));
+  Step();
+  EXPECT_FALSE(Physics::Raycast(side, vec3::forward, hit));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0.3f, 0.0f, -5.0f), vec3::forward, hit));
+}
+
 TEST_F(ColliderQueryTest, RaysStopAtTheFirstSurfaceAlongThem) {
   std::vector<Collider*> all;
   BoxCollider* crate = Box("Crate", Vec3(3.0f, 0.0f, 0.0f), Vec3(1.0f, 2.0f, 0.5f));
