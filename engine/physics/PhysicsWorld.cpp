@@ -913,7 +913,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     const bool moved = b->movePosition_ || b->moveRotation_;
     // Bullet moved it without giving the broadphase its new box yet. The box it had was
     // noted when this step's update gave it to the broadphase.
-    if (b->inBullet_ && (rb.isActive() || moved) && KeepingNotes()) {
+    if (KeepingNotes() && b->inBullet_ && (rb.isActive() || moved)) {
       btVector3 lo, hi;
       rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
       const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
