@@ -732,11 +732,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
                                  [](const Collider* c) { return c->followsBody_; });
 }
 
+inline bool PhysicsWorld::SettingsAsApplied(const Rigidbody& b) {
+  return b.isKinematic == b.appliedKinematic_ && b.mass == b.appliedMass_ &&
+         b.useGravity == b.appliedGravity_ && b.constraints == b.appliedConstraints_ &&
+         b.sleepThreshold == b.appliedSleep_;
+}
+
 void PhysicsWorld::ApplyBodySettings(Rigidbody& b, bool force) {
+  if (!force && SettingsAsApplied(b)) return;
   const bool changedKind = b.isKinematic != b.appliedKinematic_;
-  if (!force && !changedKind && b.mass == b.appliedMass_ && b.useGravity == b.appliedGravity_ &&
-      b.constraints == b.appliedConstraints_ && b.sleepThreshold == b.appliedSleep_)
-    return;
   btRigidBody& rb = *b.body_;
   if (changedKind) RemoveBodyFromBullet(b);  // pairs are filtered by kind
   int flags = rb.getCollisionFlags() &
@@ -793,11 +797,7 @@ void PhysicsWorld::PlaceBodyFromTransform(Rigidbody& b, bool keepMotion) {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
-  // The editor values as applied, in line: every body, every step.
-  if (b.isKinematic != b.appliedKinematic_ || b.mass != b.appliedMass_ ||
-      b.useGravity != b.appliedGravity_ || b.constraints != b.appliedConstraints_ ||
-      b.sleepThreshold != b.appliedSleep_)
-    ApplyBodySettings(b, false);
+  if (!SettingsAsApplied(b)) ApplyBodySettings(b, false);
   if (const std::uint32_t version = b.transform().version(); version != b.writtenVersion_) {
     // Game code moved it: its own colliders may have been scaled with it.
     for (size_t i = 0; i < b.attached_.size(); ++i) {
@@ -951,6 +951,22 @@ Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const
   return ColliderOf(o, childIndex);
 }
 
+// A new pair of the step being collected, its points to come at the end of the list.
+PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigger) {
+  Pair& p = next_.Push();
+  p.ida = a->pairId_;
+  p.idb = b->pairId_;
+  p.a = a;
+  p.b = b;
+  p.trigger = trigger;
+  p.listenKnown = false;
+  p.firstPoint = static_cast<std::uint32_t>(next_.points.size());
+  p.pointCount = 0;
+  p.impulseOnA = Vec3(0.0f);
+  p.order = static_cast<int>(next_.count);
+  return p;
+}
+
 void PhysicsWorld::CollectContacts() {
   next_.Clear();
   std::vector<PointData>& points = next_.points;
@@ -992,17 +1008,7 @@ void PhysicsWorld::CollectContacts() {
         // A manifold's points mostly belong to one pair: extend the last one.
         p = next_.count > 0 ? &next_.items[next_.count - 1] : nullptr;
         if (!p || p->a != a || p->b != b) {
-          p = &next_.Push();
-          p->ida = a->pairId_;
-          p->idb = b->pairId_;
-          p->a = a;
-          p->b = b;
-          p->trigger = trigger;
-          p->listenKnown = false;
-          p->firstPoint = static_cast<std::uint32_t>(points.size());
-          p->pointCount = 0;
-          p->impulseOnA = Vec3(0.0f);
-          p->order = static_cast<int>(next_.count);
+          p = &PushPair(a, b, trigger);
         }
       }
       if (trigger) continue;
@@ -1020,19 +1026,7 @@ void PhysicsWorld::CollectContacts() {
 
   for (const Touch& t : touches_) {
     const bool swap = t.b->pairId_ < t.a->pairId_;
-    Collider* a = swap ? t.b : t.a;
-    Collider* b = swap ? t.a : t.b;
-    Pair& p = next_.Push();
-    p.ida = a->pairId_;
-    p.idb = b->pairId_;
-    p.a = a;
-    p.b = b;
-    p.trigger = true;
-    p.listenKnown = false;
-    p.firstPoint = static_cast<std::uint32_t>(points.size());
-    p.pointCount = 0;
-    p.impulseOnA = Vec3(0.0f);
-    p.order = static_cast<int>(next_.count);
+    PushPair(swap ? t.b : t.a, swap ? t.a : t.b, true);
   }
   touches_.clear();
 

@@ -217,6 +217,8 @@ class PhysicsWorld : public WorldSystem {
   void AddOwnObject(Collider& c);
   void SyncBody(Rigidbody& b);
   void ApplyBodySettings(Rigidbody& b, bool force);
+  // Whether the editor values are what was last applied: asked for every body, every step.
+  static bool SettingsAsApplied(const Rigidbody& b);
   void ClearCompound(Rigidbody& b);
   void UseShape(Rigidbody& b, btCollisionShape* shape);
   void RebuildBody(Rigidbody& b);
@@ -227,6 +229,7 @@ class PhysicsWorld : public WorldSystem {
   Rigidbody* FindBody(const Collider& c) const;
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
+  Pair& PushPair(Collider* a, Collider* b, bool trigger);
   Collider* PartOf(const btCollisionObject* object, int childIndex) const;
   void QueueEvent(Phase phase, Pair& p);
   // Whether a stay message of this kind on the collider would reach anyone.
