@@ -422,6 +422,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
 void PhysicsWorld::AddBody(Rigidbody& b) {
   if (b.physics_ == this) return;
   b.physics_ = this;
+  b.own_ = &b.transform();
   b.shapeDirty_ = true;
   b.appliedMass_ = -1.0f;
   b.writtenVersion_ = 0xFFFFFFFFu;
@@ -444,6 +445,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   b.physics_ = nullptr;
   b.movePosition_.reset();
   b.moveRotation_.reset();
+  b.moveQueued_ = false;
   dirty_ = topologyDirty_ = true;
 }
 
@@ -694,6 +696,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
       b.customCenterOfMass_ ? b.centerOfMass_ : (volume > 0.0f ? weighted / volume : Vec3(0.0f));
   if (!b.customCenterOfMass_) b.centerOfMass_ = com;
   b.comOffset_ = com;
+  b.offCentre_ = com != Vec3(0.0f);
   const btTransform fromCom = btTransform(btQuaternion::getIdentity(), bt::ToBt(-com));
   for (auto& [c, rel] : solids) {
     c->childIndex_ = b.compound_->getNumChildShapes();
@@ -798,7 +801,7 @@ void PhysicsWorld::PlaceBodyFromTransform(Rigidbody& b, bool keepMotion) {
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
   if (!SettingsAsApplied(b)) ApplyBodySettings(b, false);
-  if (const std::uint32_t version = b.transform().version(); version != b.writtenVersion_) {
+  if (const std::uint32_t version = b.own_->version(); version != b.writtenVersion_) {
     // Game code moved it: its own colliders may have been scaled with it.
     for (size_t i = 0; i < b.attached_.size(); ++i) {
       Collider& c = *b.attached_[i];
@@ -806,7 +809,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     }
   }
   if (b.shapeDirty_) RebuildBody(b);
-  if (b.transform().version() != b.writtenVersion_) {
+  if (b.own_->version() != b.writtenVersion_) {
     // Game code moved the body: a teleport, velocities kept.
     PlaceBodyFromTransform(b, true);
     if (!b.isKinematic) b.Wake();
@@ -814,9 +817,9 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& b) {
-  const btTransform& pose = b.body_->getWorldTransform();
+  const btTransform& pose = b.bullet_->getWorldTransform();
   const btMatrix3x3& basis = pose.getBasis();
-  Transform& t = b.transform();
+  Transform& t = *b.own_;
   // Where Bullet left it bit for bit where it was last written (a body at rest) and nobody
   // else wrote the transform, the transform already says so: nothing is written, and its
   // triggers stay where they were placed.
@@ -829,8 +832,7 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
       return;
     }
   }
-  const Vec3 position = b.comOffset_ == Vec3(0.0f)
-                            ? bt::ToVec(pose.getOrigin())
+  const Vec3 position = !b.offCentre_ ? bt::ToVec(pose.getOrigin())
                             : bt::ToVec(pose(bt::ToBt(-b.comOffset_)));
   // Most bodies don't turn from step to step (upright walkers): while the basis stays bit
   // for bit what was last written, the rotation written then still stands.
@@ -857,6 +859,17 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
 // ---- the step ------------------------------------------------------------------------------
 
 
+// MovePosition / MoveRotation: a kinematic body gets only the target, and Bullet derives the
+// pushing velocity from the move; a dynamic one is put there.
+void PhysicsWorld::PlaceMoveTarget(Rigidbody& b) {
+  const Vec3 p = b.movePosition_ ? *b.movePosition_ : b.own_->position();
+  const Quat q = b.moveRotation_ ? *b.moveRotation_ : b.own_->rotation();
+  const btTransform pose =
+      bt::Pose(p, q) * btTransform(btQuaternion::getIdentity(), bt::ToBt(b.comOffset_));
+  b.bullet_->setWorldTransform(pose);
+  if (!b.isKinematic) b.bullet_->setInterpolationWorldTransform(pose);
+}
+
 void PhysicsWorld::PhysicsStep(float dt) {
   // As Sync, with each body's settings and place pushed in the same pass that readies its
   // velocities.
@@ -869,27 +882,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   };
   for (Rigidbody* b : bodies_) {
     SyncBody(*b);
-    btRigidBody& rb = *b->body_;
+    btRigidBody& rb = *b->bullet_;
+    if (b->moveQueued_) PlaceMoveTarget(*b);
     if (b->isKinematic) {
-      if (b->movePosition_ || b->moveRotation_) {
-        const Vec3 p = b->movePosition_ ? *b->movePosition_ : b->transform().position();
-        const Quat q = b->moveRotation_ ? *b->moveRotation_ : b->transform().rotation();
-        // Only the target is set: Bullet derives the pushing velocity from the move.
-        rb.setWorldTransform(bt::Pose(p, q) *
-                             btTransform(btQuaternion::getIdentity(), bt::ToBt(b->comOffset_)));
-      }
       b->stepStartVelocity_ = Vec3(0.0f);
       continue;
     }
-    if (b->movePosition_ || b->moveRotation_) {
-      const Vec3 p = b->movePosition_ ? *b->movePosition_ : b->transform().position();
-      const Quat q = b->moveRotation_ ? *b->moveRotation_ : b->transform().rotation();
-      const btTransform pose =
-          bt::Pose(p, q) * btTransform(btQuaternion::getIdentity(), bt::ToBt(b->comOffset_));
-      rb.setWorldTransform(pose);
-      rb.setInterpolationWorldTransform(pose);
-    }
-    if (!b->IsSleeping()) {
+    if (rb.getActivationState() != ISLAND_SLEEPING) {
       Vec3 v = bt::ToVec(rb.getLinearVelocity());
       Vec3 w = bt::ToVec(rb.getAngularVelocity());
       const Vec3 v0 = v, w0 = w;
@@ -909,8 +908,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
   ++steps_;
 
   for (Rigidbody* b : bodies_) {
-    btRigidBody& rb = *b->body_;
-    const bool moved = b->movePosition_ || b->moveRotation_;
+    btRigidBody& rb = *b->bullet_;
+    const bool moved = b->moveQueued_;
     // Bullet moved it without giving the broadphase its new box yet. The box it had was
     // noted when this step's update gave it to the broadphase.
     if (KeepingNotes() && b->inBullet_ && (rb.isActive() || moved)) {
@@ -931,8 +930,11 @@ void PhysicsWorld::PhysicsStep(float dt) {
       if (w != w0) rb.setAngularVelocity(bt::ToBt(w));
       WriteBack(*b);
     }
-    b->movePosition_.reset();
-    b->moveRotation_.reset();
+    if (moved) {
+      b->movePosition_.reset();
+      b->moveRotation_.reset();
+      b->moveQueued_ = false;
+    }
   }
   CollectContacts();
 }
@@ -965,6 +967,21 @@ PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigge
   p.impulseOnA = Vec3(0.0f);
   p.order = static_cast<int>(next_.count);
   return p;
+}
+
+// A pair met in several manifolds (a body's parts): its points stay in the order met.
+void PhysicsWorld::MergePair(Pair& into, const Pair& p) {
+  std::vector<PointData>& points = next_.points;
+  if (into.firstPoint + into.pointCount != p.firstPoint) {
+    // Not side by side in the list: both sets of points go to its end, in order.
+    const size_t at = points.size();
+    points.resize(at + into.pointCount + p.pointCount);
+    std::copy_n(points.begin() + into.firstPoint, into.pointCount, points.begin() + at);
+    std::copy_n(points.begin() + p.firstPoint, p.pointCount, points.begin() + at + into.pointCount);
+    into.firstPoint = static_cast<std::uint32_t>(at);
+  }
+  into.pointCount += p.pointCount;
+  into.impulseOnA += p.impulseOnA;
 }
 
 void PhysicsWorld::CollectContacts() {
@@ -1048,61 +1065,59 @@ void PhysicsWorld::CollectContacts() {
         return before(next_.items[x], next_.items[y]);
       });
     }
+    // Put in order and merged in one walk.
     sorted_.clear();
-    for (const std::uint32_t slot : order_) sorted_.push_back(next_.items[slot]);
-    std::swap(next_.items, sorted_);
-  }
-  size_t kept = 0;
-  for (size_t i = 0; i < next_.count; ++i) {
-    Pair& p = next_.items[i];
-    if (kept > 0 && next_.items[kept - 1].SameKey(p)) {
-      Pair& into = next_.items[kept - 1];
-      if (into.firstPoint + into.pointCount != p.firstPoint) {
-        // Not side by side in the list: both sets of points go to its end, in order.
-        const size_t at = points.size();
-        points.resize(at + into.pointCount + p.pointCount);
-        std::copy_n(points.begin() + into.firstPoint, into.pointCount, points.begin() + at);
-        std::copy_n(points.begin() + p.firstPoint, p.pointCount,
-                    points.begin() + at + into.pointCount);
-        into.firstPoint = static_cast<std::uint32_t>(at);
-      }
-      into.pointCount += p.pointCount;
-      into.impulseOnA += p.impulseOnA;
-      continue;
+    for (const std::uint32_t slot : order_) {
+      const Pair& p = next_.items[slot];
+      if (!sorted_.empty() && sorted_.back().SameKey(p))
+        MergePair(sorted_.back(), p);
+      else
+        sorted_.push_back(p);
     }
-    if (kept != i) next_.items[kept] = p;
-    ++kept;
+    std::swap(next_.items, sorted_);
+    next_.count = next_.items.size();
+  } else {
+    size_t kept = 0;
+    for (size_t i = 0; i < next_.count; ++i) {
+      Pair& p = next_.items[i];
+      if (kept > 0 && next_.items[kept - 1].SameKey(p)) {
+        MergePair(next_.items[kept - 1], p);
+        continue;
+      }
+      if (kept != i) next_.items[kept] = p;
+      ++kept;
+    }
+    next_.count = kept;
   }
-  next_.count = kept;
 
-  // Both lists are sorted: one walk finds what began and went on, marking last step's pairs
-  // that did; the rest ended.
-  Pair* old = pairs_.begin();
-  for (Pair& p : pairs_) p.goesOn = false;
+  // Both lists are sorted: one walk finds what began, went on and ended. Exits come after
+  // the rest, in key order.
   const std::uint64_t epoch = world().liveEpoch();
+  // Who takes each pair's stays holds while no component could have started to listen and
+  // no collider changed body: last step's answers stand, without reaching either side.
+  const bool answersStand = epoch == listenEpoch_ && partsSerial_ == listenParts_;
+  listenEpoch_ = epoch;
+  listenParts_ = partsSerial_;
+  ended_.clear();
+  Pair* old = pairs_.begin();
   for (Pair& p : next_) {
-    while (old != pairs_.end() && old->KeyBefore(p)) ++old;
-    const bool was = old != pairs_.end() && old->SameKey(p);
-    if (!was) {
+    while (old != pairs_.end() && old->KeyBefore(p))
+      ended_.push_back(static_cast<std::uint32_t>(old++ - pairs_.begin()));
+    if (old == pairs_.end() || !old->SameKey(p)) {
       QueueEvent(Phase::Enter, p);
       continue;
     }
-    old->goesOn = true;
-    // Who takes this pair's stays holds while no component could have started to listen and
-    // no collider changed body: the last step's answer stands, without reaching either side.
-    if (old->listenKnown && old->trigger == p.trigger && old->listenEpoch == epoch &&
-        old->listenParts == partsSerial_) {
+    const Pair& was = *old++;
+    if (answersStand && was.listenKnown && was.trigger == p.trigger) {
       p.listenKnown = true;
-      p.listenEpoch = epoch;
-      p.listenParts = partsSerial_;
-      p.listenA = old->listenA;
-      p.listenB = old->listenB;
+      p.listenA = was.listenA;
+      p.listenB = was.listenB;
       if (!p.listenA && !p.listenB) continue;  // most stays: nobody to tell
     }
     QueueEvent(Phase::Stay, p);
   }
-  for (Pair& p : pairs_)
-    if (!p.goesOn) QueueEvent(Phase::Exit, p);
+  for (; old != pairs_.end(); ++old) ended_.push_back(static_cast<std::uint32_t>(old - pairs_.begin()));
+  for (const std::uint32_t slot : ended_) QueueEvent(Phase::Exit, pairs_.items[slot]);
   std::swap(pairs_, next_);
 }
 
@@ -1133,8 +1148,6 @@ void PhysicsWorld::QueueEvent(Phase phase, Pair& p) {
     p.listenA = Listens(*p.a, p.trigger);
     p.listenB = Listens(*p.b, p.trigger);
     p.listenKnown = true;
-    p.listenEpoch = world().liveEpoch();
-    p.listenParts = partsSerial_;
   }
   const bool listenA = phase != Phase::Stay || p.listenA;
   const bool listenB = phase != Phase::Stay || p.listenB;

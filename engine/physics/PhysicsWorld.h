@@ -149,15 +149,13 @@ class PhysicsWorld : public WorldSystem {
     std::uint64_t ida = 0, idb = 0;  // the key: a created first
     Collider* a = nullptr;
     Collider* b = nullptr;
-    bool trigger = false;
-    // Whether each side takes stays, as of the live epoch and the parts serial below.
-    bool listenKnown = false;
-    bool listenA = false, listenB = false;
-    bool goesOn = false;  // met again in the step being collected
     std::uint32_t firstPoint = 0, pointCount = 0;
-    std::uint64_t listenEpoch = 0, listenParts = 0;
     Vec3 impulseOnA{0.0f};
     int order = 0;  // when Bullet listed it, so pairs met twice merge in a fixed order
+    bool trigger = false;
+    // Whether each side takes stays, as of listenEpoch_ and listenParts_.
+    bool listenKnown = false;
+    bool listenA = false, listenB = false;
     bool SameKey(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     bool KeyBefore(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
   };
@@ -216,6 +214,7 @@ class PhysicsWorld : public WorldSystem {
   void KeepOwnObject(Collider& c);
   void AddOwnObject(Collider& c);
   void SyncBody(Rigidbody& b);
+  void PlaceMoveTarget(Rigidbody& b);
   void ApplyBodySettings(Rigidbody& b, bool force);
   // Whether the editor values are what was last applied: asked for every body, every step.
   static bool SettingsAsApplied(const Rigidbody& b);
@@ -229,6 +228,7 @@ class PhysicsWorld : public WorldSystem {
   Rigidbody* FindBody(const Collider& c) const;
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
+  void MergePair(Pair& into, const Pair& p);
   Pair& PushPair(Collider* a, Collider* b, bool trigger);
   Collider* PartOf(const btCollisionObject* object, int childIndex) const;
   void QueueEvent(Phase phase, Pair& p);
@@ -286,6 +286,10 @@ class PhysicsWorld : public WorldSystem {
   Slots<Pair> next_;   // the step being collected
   std::vector<Pair> sorted_;  // next_ put in order
   std::vector<std::uint32_t> order_;  // the slots of the last sort, in key order
+  std::vector<std::uint32_t> ended_;  // last step's pairs not met again, by slot
+  // The live epoch and parts serial the pairs' listen answers were given under: one change
+  // and every answer is asked again.
+  std::uint64_t listenEpoch_ = 0, listenParts_ = 0;
   Slots<Event> events_;
   Slots<Event> delivering_;
   // Per nesting level of deliveries (a handler may end pairs, which delivers at once).

@@ -21,8 +21,9 @@ Rigidbody::Rigidbody() {
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound_.get(),
                                                 btVector3(1.0f, 1.0f, 1.0f));
   body_ = std::make_unique<btRigidBody>(info);
+  bullet_ = body_.get();
   body_->setUserPointer(this);
-  body_->setUserIndex(PhysicsWorld::kBodyObject);
+  bullet_->setUserIndex(PhysicsWorld::kBodyObject);
 }
 
 Rigidbody::~Rigidbody() {
@@ -80,23 +81,23 @@ void Rigidbody::Wake() {
 }
 
 Vec3 Rigidbody::velocity() const {
-  return bt::ToVec(body_->getLinearVelocity());
+  return bt::ToVec(bullet_->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
   ApplyLinearConstraints(v);
   if (v != Vec3(0.0f)) Wake();
-  body_->setLinearVelocity(bt::ToBt(v));
+  bullet_->setLinearVelocity(bt::ToBt(v));
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  return bt::ToVec(body_->getAngularVelocity());
+  return bt::ToVec(bullet_->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   ApplyAngularLimits(w);
   if (w != Vec3(0.0f)) Wake();
-  body_->setAngularVelocity(bt::ToBt(w));
+  bullet_->setAngularVelocity(bt::ToBt(w));
 }
 
 void Rigidbody::SetMaxAngularVelocity(float w) {
@@ -115,21 +116,25 @@ Quat Rigidbody::rotation() const {
 
 void Rigidbody::SetPosition(Vec3 p) {
   movePosition_.reset();
+  moveQueued_ = moveRotation_.has_value();
   transform().SetPosition(p);
 }
 
 void Rigidbody::SetRotation(Quat q) {
   moveRotation_.reset();
+  moveQueued_ = movePosition_.has_value();
   transform().SetRotation(q);
 }
 
 void Rigidbody::MovePosition(Vec3 p) {
   movePosition_ = p;
+  moveQueued_ = true;
   Wake();
 }
 
 void Rigidbody::MoveRotation(Quat q) {
   moveRotation_ = Normalize(q);
+  moveQueued_ = true;
   Wake();
 }
 
@@ -164,10 +169,10 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   Wake();
   switch (mode) {
     case ForceMode::Force:
-      body_->applyCentralForce(bt::ToBt(free));
+      bullet_->applyCentralForce(bt::ToBt(free));
       break;
     case ForceMode::Acceleration:
-      body_->applyCentralForce(bt::ToBt(free * SafeMass(mass)));
+      bullet_->applyCentralForce(bt::ToBt(free * SafeMass(mass)));
       break;
     case ForceMode::Impulse:
       SetVelocity(velocity() + free / SafeMass(mass));
@@ -187,13 +192,13 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
   Wake();
   switch (mode) {
     case ForceMode::Force:
-      body_->applyTorque(bt::ToBt(t));
+      bullet_->applyTorque(bt::ToBt(t));
       break;
     case ForceMode::Acceleration:
       SetAngularVelocity(angularVelocity() + t * world().time().fixedDeltaTime());
       break;
     case ForceMode::Impulse: {
-      Vec3 dw = bt::ToVec(body_->getInvInertiaTensorWorld() * bt::ToBt(t));
+      Vec3 dw = bt::ToVec(bullet_->getInvInertiaTensorWorld() * bt::ToBt(t));
       SetAngularVelocity(angularVelocity() + dw);
       break;
     }
@@ -245,19 +250,19 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
 // ---- sleep ---------------------------------------------------------------------------------
 
 void Rigidbody::Sleep() {
-  body_->setLinearVelocity(btVector3(0, 0, 0));
-  body_->setAngularVelocity(btVector3(0, 0, 0));
-  body_->forceActivationState(ISLAND_SLEEPING);
+  bullet_->setLinearVelocity(btVector3(0, 0, 0));
+  bullet_->setAngularVelocity(btVector3(0, 0, 0));
+  bullet_->forceActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
-  body_->forceActivationState(sleepThreshold <= 0.0f || isKinematic ? DISABLE_DEACTIVATION
+  bullet_->forceActivationState(sleepThreshold <= 0.0f || isKinematic ? DISABLE_DEACTIVATION
                                                                     : ACTIVE_TAG);
-  body_->setDeactivationTime(0.0f);
+  bullet_->setDeactivationTime(0.0f);
 }
 
 bool Rigidbody::IsSleeping() const {
-  return body_->getActivationState() == ISLAND_SLEEPING;
+  return bullet_->getActivationState() == ISLAND_SLEEPING;
 }
 
 }  // namespace engine

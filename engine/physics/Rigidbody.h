@@ -34,8 +34,9 @@ class Rigidbody : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Editor values; changes take effect at the next step.
-  float mass = 1.0f;
+  // Editor values; changes take effect at the next step. They open the line the step reads
+  // of every body, beside what was applied of them (see the private part).
+  alignas(64) float mass = 1.0f;
   float drag = 0.0f;          // v *= 1 / (1 + drag * dt) each step
   float angularDrag = 0.05f;  // the same law for the angular velocity
   bool useGravity = true;
@@ -90,7 +91,28 @@ class Rigidbody : public Component {
   void ApplyAngularLimits(Vec3& w) const;
   void Wake();
 
+  // The step reads every body twice a step: all it needs lies in the editor values' line
+  // and the next, so that a walk over thousands of bodies reads two lines of each.
+  float appliedMass_ = -1.0f;
+  std::uint32_t appliedConstraints_ = 0xFFFFFFFFu;
+  float appliedSleep_ = -1.0f;
+  bool appliedKinematic_ = false;
+  bool appliedGravity_ = true;
+  bool shapeDirty_ = true;
+  bool onlyFollowers_ = false;  // every attached collider follows the body (as of its build)
+  btRigidBody* bullet_ = nullptr;  // body_, at hand
+  Transform* own_ = nullptr;       // its object's transform, at hand
+  std::uint32_t writtenVersion_ = 0xFFFFFFFFu;
+  bool inBullet_ = false;
+  bool basisWritten_ = false;
+  bool moveQueued_ = false;  // a MovePosition or MoveRotation waits for the step
+  bool offCentre_ = false;   // comOffset_ is not zero
+  // Second line.
+  float writtenOrigin_[3] = {};
+  float writtenBasis_[9] = {};
+  Vec3 stepStartVelocity_{0.0f};
   float maxAngularVelocity_ = 7.0f;
+
   PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
@@ -99,29 +121,10 @@ class Rigidbody : public Component {
   Vec3 comOffset_{0.0f};  // centre of mass in the transform's frame, as built
   std::optional<Vec3> movePosition_;
   std::optional<Quat> moveRotation_;
-  bool sleeping_ = false;
-  // What the physics world applied last, to notice editor-value changes.
-  float appliedMass_ = -1.0f;
-  bool appliedKinematic_ = false;
-  bool appliedGravity_ = true;
-  std::uint32_t appliedConstraints_ = 0xFFFFFFFFu;
-  float appliedSleep_ = -1.0f;
-  std::uint32_t writtenVersion_ = 0xFFFFFFFFu;
-  // The body's basis when its rotation was last written to the transform: while Bullet keeps
-  // it bit for bit and nothing else wrote the transform, the written rotation still stands.
-  float writtenBasis_[9] = {};
-  bool basisWritten_ = false;
-  // Bullet's origin of the body at the last write-back; with the basis above, a body Bullet
-  // left bit for bit where it was (at rest) has nothing to write.
-  float writtenOrigin_[3] = {};
-  Vec3 stepStartVelocity_{0.0f};
-  bool shapeDirty_ = true;
-  bool onlyFollowers_ = false;  // every attached collider follows the body (as of its build)
   std::vector<Collider*> attached_;  // every registered collider that belongs to this body
   std::vector<Collider*> solids_;    // compound children, by child index
   std::uint32_t group_ = 0;
   std::uint32_t mask_ = 0;
-  bool inBullet_ = false;
 };
 
 }  // namespace engine
