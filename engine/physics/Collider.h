@@ -124,14 +124,15 @@ class Collider : public Component {
 
  private:
   std::uint32_t poseVersion_ = 0xFFFFFFFFu;
+  int shapeWords_ = 0;
+  // What each side of a touching pair is asked, in one aligned 16 bytes.
+  alignas(16) std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
   int builtLayer_ = -1;
   bool built_ = false;
   bool builtTrigger_ = false;
   // A solid part on its body's own object: it moves with the body, so its body's pass
   // looks at it when game code moves the transform, and the collider pass does not.
   bool followsBody_ = false;
-  int shapeWords_ = 0;
-  std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
   const unsigned char* shapeFields_ = nullptr;
   Vec3 builtCenter_{0.0f};
   std::array<std::uint32_t, 3> builtWords_{};

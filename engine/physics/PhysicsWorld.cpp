@@ -26,14 +26,18 @@ namespace {
 
 constexpr int kColliderObject = PhysicsWorld::kColliderObject;
 constexpr int kBodyObject = PhysicsWorld::kBodyObject;
+constexpr int kSoleColliderBody = PhysicsWorld::kSoleColliderBody;
 
 Collider* OwnCollider(const btCollisionObject* o) {
   return o && o->getUserIndex() == kColliderObject ? static_cast<Collider*>(o->getUserPointer())
                                                    : nullptr;
 }
 Rigidbody* BodyOf(const btCollisionObject* o) {
-  return o && o->getUserIndex() == kBodyObject ? static_cast<Rigidbody*>(o->getUserPointer())
-                                               : nullptr;
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(o->getUserPointer());
+  if (o->getUserIndex() == kSoleColliderBody)
+    return static_cast<Collider*>(o->getUserPointer())->attachedRigidbody();
+  return nullptr;
 }
 
 // Which pairs Bullet should look at: the layer matrix (through the filter bits), never two
@@ -478,6 +482,8 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
   if (Collider* c = OwnCollider(object)) return c;
+  if (object && object->getUserIndex() == kSoleColliderBody)
+    return static_cast<Collider*>(object->getUserPointer());
   if (Rigidbody* b = BodyOf(object)) {
     if (b->solids_.empty()) return nullptr;
     if (childIndex >= 0 && childIndex < static_cast<int>(b->solids_.size()))
@@ -663,6 +669,14 @@ void PhysicsWorld::ClearCompound(Rigidbody& b) {
 }
 
 void PhysicsWorld::UseShape(Rigidbody& b, btCollisionShape* shape) {
+  // A collider's own shape: the body leads to it without reaching the shape.
+  if (shape != b.compound_.get()) {
+    b.body_->setUserPointer(shape->getUserPointer());
+    b.body_->setUserIndex(kSoleColliderBody);
+  } else {
+    b.body_->setUserPointer(&b);
+    b.body_->setUserIndex(kBodyObject);
+  }
   if (b.body_->getCollisionShape() == shape) return;
   // Bullet keeps per-pair state made for the old shape: out and back in.
   const bool was = b.inBullet_;
@@ -944,12 +958,12 @@ Vec3 PhysicsWorld::BodyVelocityAtStart(const Collider& c) const {
   return b ? b->stepStartVelocity_ : Vec3(0.0f);
 }
 
-// ColliderOf for each side of each manifold, every step: a body made of one collider's shape
-// leads to it through the shape, without reaching the body.
+// ColliderOf for each side of each manifold, every step: an object of its own and a body of
+// one collider lead to it straight away.
 Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const {
-  if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
-  const btCollisionShape* shape = o->getCollisionShape();
-  if (shape->getUserIndex() == kColliderObject) return static_cast<Collider*>(shape->getUserPointer());
+  const int kind = o->getUserIndex();
+  if (kind == kColliderObject || kind == kSoleColliderBody)
+    return static_cast<Collider*>(o->getUserPointer());
   return ColliderOf(o, childIndex);
 }
 

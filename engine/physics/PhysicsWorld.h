@@ -48,6 +48,9 @@ class PhysicsWorld : public WorldSystem {
   // What a Bullet object's (and a collider shape's) user index says its user pointer is.
   static constexpr int kColliderObject = 1;
   static constexpr int kBodyObject = 2;
+  // A body whose shape is its one collider's: it leads to that collider, and through it
+  // to the body.
+  static constexpr int kSoleColliderBody = 3;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;

@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
@@ -242,8 +243,8 @@ TEST_F(RigidbodyTest, ChildColliderBelongsToTheParentsBody) {
   EXPECT_EQ(view.bodies[0].colliders, 1);
 }
 
-// Bullet's objects carry the engine's marks: a body's object leads back to its collider,
-// a static collider's to itself.
+// Bullet's objects carry the engine's marks: a body of one collider leads to that collider,
+// a static collider's object to itself, and a body that loses its only collider to nothing.
 TEST_F(RigidbodyTest, BulletObjectsLeadBackToTheirColliders) {
   GameObject* floor = Floor();
   Rigidbody* ball = Ball(Vec3(0.0f, 3.0f, 0.0f));
@@ -251,18 +252,39 @@ TEST_F(RigidbodyTest, BulletObjectsLeadBackToTheirColliders) {
   FixedSteps(1);
   const auto& objects = physics.bullet().getCollisionObjectArray();
   ASSERT_EQ(objects.size(), 2);
-  int bodies = 0;
+  const btCollisionObject* ballObject = nullptr;
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* o = objects[i];
-    const bool isBody = o->getUserIndex() == PhysicsWorld::kBodyObject;
-    bodies += isBody;
-    if (!isBody) {
-      EXPECT_EQ(o->getUserIndex(), PhysicsWorld::kColliderObject);
+    const bool isBody = o->getUserIndex() != PhysicsWorld::kColliderObject;
+    if (isBody) {
+      EXPECT_EQ(ballObject, nullptr);
+      ballObject = o;
+      EXPECT_EQ(o->getUserIndex(), PhysicsWorld::kSoleColliderBody);
     }
     GameObject* owner = isBody ? &ball->gameObject() : floor;
     EXPECT_EQ(physics.ColliderOf(o, 0), owner->GetComponent<Collider>());
   }
-  EXPECT_EQ(bodies, 1);
+  ASSERT_NE(ballObject, nullptr);
+
+  // A second collider makes it a body of parts, each found by its index.
+  auto* second = ball->gameObject().AddComponent<BoxCollider>();
+  second->center = {0.0f, 1.0f, 0.0f};
+  FixedSteps(1);
+  EXPECT_EQ(ballObject->getUserIndex(), PhysicsWorld::kBodyObject);
+  Collider* parts[2] = {physics.ColliderOf(ballObject, 0), physics.ColliderOf(ballObject, 1)};
+  EXPECT_NE(parts[0], parts[1]);
+  EXPECT_TRUE(parts[0] == second || parts[1] == second);
+
+  // Both gone: the body leads to no collider, and steps and rays go on.
+  world().DestroyImmediate(second);
+  world().DestroyImmediate(ball->gameObject().GetComponent<Collider>());
+  FixedSteps(2);
+  EXPECT_EQ(ballObject->getUserIndex(), PhysicsWorld::kBodyObject);
+  EXPECT_EQ(physics.ColliderOf(ballObject, 0), nullptr);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast(ball->transform().position() + Vec3(0.0f, 5.0f, 0.0f),
+                              Vec3(0.0f, -1.0f, 0.0f), &hit, 20.0f));
+  EXPECT_EQ(hit.collider.Get(), floor->GetComponent<Collider>());
 }
 
 TEST_F(RigidbodyTest, SwitchingTheObjectOffTakesTheBodyOutAndBack) {
