@@ -873,6 +873,25 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
 // ---- the step ------------------------------------------------------------------------------
 
 
+// Drag over dt (none after the step) and then the frozen axes and the spin cap, twice a step
+// for every awake body, written back only when changed: most bodies have no drag and no
+// frozen position axis, and one that doesn't spin has nothing to slow, freeze or cap.
+void PhysicsWorld::LimitVelocities(Rigidbody& b, float dt) {
+  btRigidBody& rb = *b.bullet_;
+  const bool slows = dt > 0.0f && b.drag > 0.0f;
+  if (slows || (b.constraints & kFreezePosition)) {
+    const Vec3 v0 = bt::ToVec(rb.getLinearVelocity());
+    Vec3 v = slows ? v0 / (1.0f + b.drag * dt) : v0;
+    if (b.constraints & kFreezePosition) b.ApplyLinearConstraints(v);
+    if (v.x != v0.x || v.y != v0.y || v.z != v0.z) rb.setLinearVelocity(bt::ToBt(v));
+  }
+  const Vec3 w0 = bt::ToVec(rb.getAngularVelocity());
+  if (w0.x == 0.0f && w0.y == 0.0f && w0.z == 0.0f) return;
+  Vec3 w = dt > 0.0f && b.angularDrag > 0.0f ? w0 / (1.0f + b.angularDrag * dt) : w0;
+  b.ApplyAngularLimits(w);
+  if (w.x != w0.x || w.y != w0.y || w.z != w0.z) rb.setAngularVelocity(bt::ToBt(w));
+}
+
 // MovePosition / MoveRotation: a kinematic body gets only the target, and Bullet derives the
 // pushing velocity from the move; a dynamic one is put there.
 void PhysicsWorld::PlaceMoveTarget(Rigidbody& b) {
@@ -888,12 +907,6 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // As Sync, with each body's settings and place pushed in the same pass that readies its
   // velocities.
   SyncColliders();
-  // The frozen axes and the spin cap, twice a step for every awake body: most have no frozen
-  // position axis, and a body that doesn't spin has nothing to freeze or cap.
-  const auto LimitVelocities = [](const Rigidbody& b, Vec3& v, Vec3& w) {
-    if (b.constraints & kFreezePosition) b.ApplyLinearConstraints(v);
-    if (w != Vec3(0.0f)) b.ApplyAngularLimits(w);
-  };
   for (Rigidbody* b : bodies_) {
     SyncBody(*b);
     btRigidBody& rb = *b->bullet_;
@@ -902,17 +915,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
       b->stepStartVelocity_ = Vec3(0.0f);
       continue;
     }
-    if (rb.getActivationState() != ISLAND_SLEEPING) {
-      Vec3 v = bt::ToVec(rb.getLinearVelocity());
-      Vec3 w = bt::ToVec(rb.getAngularVelocity());
-      const Vec3 v0 = v, w0 = w;
-      if (b->drag > 0.0f) v /= 1.0f + b->drag * dt;
-      if (b->angularDrag > 0.0f) w /= 1.0f + b->angularDrag * dt;
-      LimitVelocities(*b, v, w);
-      // Written only when changed: most bodies have no drag and nothing to limit.
-      if (v != v0) rb.setLinearVelocity(bt::ToBt(v));
-      if (w != w0) rb.setAngularVelocity(bt::ToBt(w));
-    }
+    if (rb.getActivationState() != ISLAND_SLEEPING) LimitVelocities(*b, dt);
     b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
   }
   dirty_ = false;
@@ -936,12 +939,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
       if (moved) WriteBack(*b);
       b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
     } else if (rb.isActive() || moved) {
-      Vec3 v = bt::ToVec(rb.getLinearVelocity());
-      Vec3 w = bt::ToVec(rb.getAngularVelocity());
-      const Vec3 v0 = v, w0 = w;
-      LimitVelocities(*b, v, w);
-      if (v != v0) rb.setLinearVelocity(bt::ToBt(v));
-      if (w != w0) rb.setAngularVelocity(bt::ToBt(w));
+      LimitVelocities(*b, 0.0f);
       WriteBack(*b);
     }
     if (moved) {
@@ -969,7 +967,13 @@ Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const
 
 // A new pair of the step being collected, its points to come at the end of the list.
 PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigger) {
-  Pair& p = next_.Push();
+  // Bullet lists the manifolds in the same order step after step: the k-th pair goes where
+  // last step's sort put the k-th, mostly its place in key order already.
+  const size_t k = next_.count++;
+  const size_t slot = k < placeOf_.size() ? placeOf_[k] : k;
+  if (slot >= next_.items.size()) next_.items.resize(slot + 1);
+  Pair& p = next_.items[slot];
+  last_ = &p;
   p.ida = a->pairId_;
   p.idb = b->pairId_;
   p.a = a;
@@ -979,7 +983,7 @@ PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigge
   p.firstPoint = static_cast<std::uint32_t>(next_.points.size());
   p.pointCount = 0;
   p.impulseOnA = Vec3(0.0f);
-  p.order = static_cast<int>(next_.count);
+  p.order = static_cast<int>(k);
   return p;
 }
 
@@ -1000,6 +1004,7 @@ void PhysicsWorld::MergePair(Pair& into, const Pair& p) {
 
 void PhysicsWorld::CollectContacts() {
   next_.Clear();
+  last_ = nullptr;
   std::vector<PointData>& points = next_.points;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -1037,7 +1042,7 @@ void PhysicsWorld::CollectContacts() {
         Collider* a = swap ? c1 : c0;
         Collider* b = swap ? c0 : c1;
         // A manifold's points mostly belong to one pair: extend the last one.
-        p = next_.count > 0 ? &next_.items[next_.count - 1] : nullptr;
+        p = last_;
         if (!p || p->a != a || p->b != b) {
           p = &PushPair(a, b, trigger);
         }
@@ -1066,23 +1071,21 @@ void PhysicsWorld::CollectContacts() {
     if (x.ida != y.ida) return x.ida < y.ida;
     return x.idb != y.idb ? x.idb < y.idb : x.order < y.order;
   };
-  if (!std::is_sorted(next_.begin(), next_.end(), before)) {
-    // Bullet lists the manifolds in the same order step after step: last step's order mostly
-    // still sorts them, checked in one walk.
-    bool reuse = order_.size() == next_.count;
-    for (size_t k = 1; reuse && k < order_.size(); ++k)
-      reuse = before(next_.items[order_[k - 1]], next_.items[order_[k]]);
-    if (!reuse) {
-      order_.resize(next_.count);
-      for (size_t k = 0; k < next_.count; ++k) order_[k] = static_cast<std::uint32_t>(k);
-      std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return before(next_.items[x], next_.items[y]);
-      });
-    }
-    // Put in order and merged in one walk.
+  const size_t count = next_.count;
+  if (count != placeOf_.size() || !std::is_sorted(next_.begin(), next_.end(), before)) {
+    // Not where last step's order put them: the slots they took, sorted, then copied in
+    // order and merged in one walk.
+    order_.clear();
+    for (size_t k = 0; k < count; ++k)
+      order_.push_back(static_cast<std::uint32_t>(k < placeOf_.size() ? placeOf_[k] : k));
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
+      return before(next_.items[x], next_.items[y]);
+    });
+    placeOf_.resize(count);
     sorted_.clear();
-    for (const std::uint32_t slot : order_) {
-      const Pair& p = next_.items[slot];
+    for (size_t at = 0; at < count; ++at) {
+      const Pair& p = next_.items[order_[at]];
+      placeOf_[static_cast<size_t>(p.order)] = static_cast<std::uint32_t>(at);
       if (!sorted_.empty() && sorted_.back().SameKey(p))
         MergePair(sorted_.back(), p);
       else
@@ -1092,7 +1095,7 @@ void PhysicsWorld::CollectContacts() {
     next_.count = next_.items.size();
   } else {
     size_t kept = 0;
-    for (size_t i = 0; i < next_.count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
       Pair& p = next_.items[i];
       if (kept > 0 && next_.items[kept - 1].SameKey(p)) {
         MergePair(next_.items[kept - 1], p);

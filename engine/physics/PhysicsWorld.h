@@ -218,6 +218,7 @@ class PhysicsWorld : public WorldSystem {
   void AddOwnObject(Collider& c);
   void SyncBody(Rigidbody& b);
   void PlaceMoveTarget(Rigidbody& b);
+  void LimitVelocities(Rigidbody& b, float dt);
   void ApplyBodySettings(Rigidbody& b, bool force);
   // Whether the editor values are what was last applied: asked for every body, every step.
   static bool SettingsAsApplied(const Rigidbody& b);
@@ -288,7 +289,9 @@ class PhysicsWorld : public WorldSystem {
   Slots<Pair> pairs_;  // sorted by key
   Slots<Pair> next_;   // the step being collected
   std::vector<Pair> sorted_;  // next_ put in order
-  std::vector<std::uint32_t> order_;  // the slots of the last sort, in key order
+  std::vector<std::uint32_t> order_;    // slots, put in key order
+  std::vector<std::uint32_t> placeOf_;  // where the k-th pair Bullet listed was in key order
+  Pair* last_ = nullptr;                // the pair pushed last
   std::vector<std::uint32_t> ended_;  // last step's pairs not met again, by slot
   // The live epoch and parts serial the pairs' listen answers were given under: one change
   // and every answer is asked again.
