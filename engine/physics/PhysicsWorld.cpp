@@ -193,14 +193,10 @@ class TrackingBroadphase final : public btDbvtBroadphase {
   PhysicsWorld& world_;
 };
 
-bool PhysicsWorld::KeepingNotes() {
-  // A serial handed out that long ago would have been forgotten by now anyway.
-  if (changeSerial_ - askedSerial_ < kKeptNotes) return true;
-  if (forgottenUpTo_ != changeSerial_ || !changed_.empty()) {
-    forgottenUpTo_ = ++changeSerial_;
-    changed_.clear();
-  }
-  return false;
+// A serial handed out that long ago would have been forgotten by now anyway.
+void PhysicsWorld::ForgetNotes() {
+  forgottenUpTo_ = ++changeSerial_;
+  changed_.clear();
 }
 
 void PhysicsWorld::NoteChanged(const btVector3& lo, const btVector3& hi, int layers) {
@@ -813,7 +809,7 @@ void PhysicsWorld::PlaceBodyFromTransform(Rigidbody& b, bool keepMotion) {
   b.basisWritten_ = false;
 }
 
-void PhysicsWorld::SyncBody(Rigidbody& b) {
+inline void PhysicsWorld::SyncBody(Rigidbody& b) {
   if (!SettingsAsApplied(b)) ApplyBodySettings(b, false);
   if (const std::uint32_t version = b.own_->version(); version != b.writtenVersion_) {
     // Game code moved it: its own colliders may have been scaled with it.
@@ -979,33 +975,60 @@ PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigge
   p.a = a;
   p.b = b;
   p.trigger = trigger;
+  p.swapped = false;
+  p.gathered = false;
   p.listenKnown = false;
-  p.firstPoint = static_cast<std::uint32_t>(next_.points.size());
+  p.manifold = nullptr;
+  p.pointMask = 0;
+  p.firstPoint = 0;
   p.pointCount = 0;
   p.impulseOnA = Vec3(0.0f);
   p.order = static_cast<int>(k);
   return p;
 }
 
+static_assert(MANIFOLD_CACHE_SIZE <= 8, "a pair marks its manifold's points in a byte");
+
+void PhysicsWorld::GatherPoints(const Pair& p, std::vector<PointData>& to) {
+  if (p.gathered) {
+    const size_t at = to.size();
+    to.resize(at + p.pointCount);  // `to` may be the list the points are in
+    std::copy_n(next_.points.begin() + p.firstPoint, p.pointCount, to.begin() + at);
+    return;
+  }
+  if (!p.manifold) return;
+  for (int j = 0; j < p.manifold->getNumContacts(); ++j) {
+    if (!(p.pointMask & (1u << j))) continue;
+    const btManifoldPoint& pt = p.manifold->getContactPoint(j);
+    // Bullet's normal points from body1 toward body0.
+    const Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
+    PointData& cp = to.emplace_back();
+    cp.point = bt::ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    cp.normal = p.swapped ? -normal : normal;
+    cp.separation = pt.getDistance();
+  }
+}
+
 // A pair met in several manifolds (a body's parts): its points stay in the order met.
 void PhysicsWorld::MergePair(Pair& into, const Pair& p) {
-  std::vector<PointData>& points = next_.points;
-  if (into.firstPoint + into.pointCount != p.firstPoint) {
-    // Not side by side in the list: both sets of points go to its end, in order.
+  if (!into.gathered && !p.gathered && (into.manifold == p.manifold || !p.manifold)) {
+    // One manifold: the later points are marked after the earlier.
+    into.pointMask |= p.pointMask;
+  } else {
+    std::vector<PointData>& points = next_.points;
     const size_t at = points.size();
-    points.resize(at + into.pointCount + p.pointCount);
-    std::copy_n(points.begin() + into.firstPoint, into.pointCount, points.begin() + at);
-    std::copy_n(points.begin() + p.firstPoint, p.pointCount, points.begin() + at + into.pointCount);
+    GatherPoints(into, points);
+    GatherPoints(p, points);
     into.firstPoint = static_cast<std::uint32_t>(at);
+    into.gathered = true;
   }
-  into.pointCount += p.pointCount;
+  into.pointCount = static_cast<std::uint16_t>(into.pointCount + p.pointCount);
   into.impulseOnA += p.impulseOnA;
 }
 
 void PhysicsWorld::CollectContacts() {
   next_.Clear();
   last_ = nullptr;
-  std::vector<PointData>& points = next_.points;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -1043,20 +1066,21 @@ void PhysicsWorld::CollectContacts() {
         Collider* b = swap ? c0 : c1;
         // A manifold's points mostly belong to one pair: extend the last one.
         p = last_;
-        if (!p || p->a != a || p->b != b) {
+        if (!p || p->a != a || p->b != b || (!trigger && p->manifold != m)) {
           p = &PushPair(a, b, trigger);
+          if (!trigger) {
+            p->manifold = m;
+            p->swapped = swap;
+          }
         }
       }
       if (trigger) continue;
       // Bullet's normal points from body1 toward body0.
-      Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
-      if (swap) normal = -normal;
-      PointData& cp = points.emplace_back();
-      cp.point = bt::ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      cp.normal = normal;
-      cp.separation = pt.getDistance();
+      const float impulse = pt.getAppliedImpulse();
+      const Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
+      p->pointMask = static_cast<std::uint8_t>(p->pointMask | (1u << j));
       ++p->pointCount;
-      p->impulseOnA += normal * pt.getAppliedImpulse();
+      p->impulseOnA += (swap ? -normal : normal) * impulse;
     }
   }
 
@@ -1181,9 +1205,8 @@ void PhysicsWorld::QueueEvent(Phase phase, Pair& p) {
   e.pointCount = 0;
   if (phase != Phase::Exit) {
     // The pair's points are this step's: an exit's pair is last step's, and has none to give.
-    const std::span<const PointData> from = next_.PointsOf(p);
-    events_.points.insert(events_.points.end(), from.begin(), from.end());
-    e.pointCount = p.pointCount;
+    GatherPoints(p, events_.points);
+    e.pointCount = static_cast<std::uint32_t>(events_.points.size()) - e.firstPoint;
   }
   e.impulseOnA = p.impulseOnA;
 }

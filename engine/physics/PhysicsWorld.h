@@ -25,6 +25,7 @@ struct btDispatcherInfo;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btPersistentManifold;
 class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
@@ -152,13 +153,21 @@ class PhysicsWorld : public WorldSystem {
     std::uint64_t ida = 0, idb = 0;  // the key: a created first
     Collider* a = nullptr;
     Collider* b = nullptr;
-    std::uint32_t firstPoint = 0, pointCount = 0;
+    // Its points are worked out only for a message: until then they are the marked points
+    // of one manifold of the step, else (gathered) in the list's points.
+    const btPersistentManifold* manifold = nullptr;
     Vec3 impulseOnA{0.0f};
     int order = 0;  // when Bullet listed it, so pairs met twice merge in a fixed order
-    bool trigger = false;
+    std::uint32_t firstPoint = 0;
+    std::uint16_t pointCount = 0;
+    std::uint8_t pointMask = 0;  // the manifold's points, one bit each
+    bool trigger : 1 = false;
+    bool swapped : 1 = false;   // a is the manifold's second object
+    bool gathered : 1 = false;  // points in the list
     // Whether each side takes stays, as of listenEpoch_ and listenParts_.
-    bool listenKnown = false;
-    bool listenA = false, listenB = false;
+    bool listenKnown : 1 = false;
+    bool listenA : 1 = false;
+    bool listenB : 1 = false;
     bool SameKey(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     bool KeyBefore(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
   };
@@ -203,7 +212,12 @@ class PhysicsWorld : public WorldSystem {
   void NoteChanged(const btVector3& lo, const btVector3& hi, int layers);
   // False once nobody holds a serial the kept boxes could answer for: boxes noted from then
   // until the next changeSerial() would be dropped unread, so they are not worked out.
-  bool KeepingNotes();
+  bool KeepingNotes() {
+    if (changeSerial_ - askedSerial_ < kKeptNotes) return true;
+    if (forgottenUpTo_ != changeSerial_ || !changed_.empty()) ForgetNotes();
+    return false;
+  }
+  void ForgetNotes();
   void NoteObject(const btCollisionObject& o);
   void Sync();
   void SyncColliders();
@@ -233,6 +247,8 @@ class PhysicsWorld : public WorldSystem {
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
   void MergePair(Pair& into, const Pair& p);
+  // Appends a pair of this step's points to `to`.
+  void GatherPoints(const Pair& p, std::vector<PointData>& to);
   Pair& PushPair(Collider* a, Collider* b, bool trigger);
   Collider* PartOf(const btCollisionObject* object, int childIndex) const;
   void QueueEvent(Phase phase, Pair& p);

@@ -60,22 +60,6 @@ void Rigidbody::OnDestroy() {
 
 // ---- velocities ----------------------------------------------------------------------------
 
-void Rigidbody::ApplyLinearConstraints(Vec3& v) const {
-  if (constraints & kFreezePositionX) v.x = 0.0f;
-  if (constraints & kFreezePositionY) v.y = 0.0f;
-  if (constraints & kFreezePositionZ) v.z = 0.0f;
-}
-
-void Rigidbody::ApplyAngularLimits(Vec3& w) const {
-  if (constraints & kFreezeRotationX) w.x = 0.0f;
-  if (constraints & kFreezeRotationY) w.y = 0.0f;
-  if (constraints & kFreezeRotationZ) w.z = 0.0f;
-  // Every step asks it of every body: below the cap's square, the length is below the cap.
-  if (!(SqrMagnitude(w) > maxAngularVelocity_ * maxAngularVelocity_)) return;
-  const float len = Magnitude(w);
-  if (len > maxAngularVelocity_) w = len > 0.0f ? w * (maxAngularVelocity_ / len) : Vec3(0.0f);
-}
-
 void Rigidbody::Wake() {
   if (IsSleeping()) WakeUp();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Vec.h"
+#include "engine/base/Vector.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/scene/Component.h"
@@ -126,5 +127,22 @@ class Rigidbody : public Component {
   std::uint32_t group_ = 0;
   std::uint32_t mask_ = 0;
 };
+
+// Inline: the step asks them of every awake body twice a step.
+inline void Rigidbody::ApplyLinearConstraints(Vec3& v) const {
+  if (constraints & kFreezePositionX) v.x = 0.0f;
+  if (constraints & kFreezePositionY) v.y = 0.0f;
+  if (constraints & kFreezePositionZ) v.z = 0.0f;
+}
+
+inline void Rigidbody::ApplyAngularLimits(Vec3& w) const {
+  if (constraints & kFreezeRotationX) w.x = 0.0f;
+  if (constraints & kFreezeRotationY) w.y = 0.0f;
+  if (constraints & kFreezeRotationZ) w.z = 0.0f;
+  // Below the cap's square, the length is below the cap.
+  if (!(SqrMagnitude(w) > maxAngularVelocity_ * maxAngularVelocity_)) return;
+  const float len = Magnitude(w);
+  if (len > maxAngularVelocity_) w = len > 0.0f ? w * (maxAngularVelocity_ / len) : Vec3(0.0f);
+}
 
 }  // namespace engine

@@ -20,36 +20,57 @@ class CollisionMessageTest : public engine::testing::TestWorld {
   void FixedSteps(int n) { Step(n, 0.02f); }
 };
 
+// Either may be made first: a pair's sides are in creation order, Bullet's own order is its own.
 TEST_F(CollisionMessageTest, ABallLandingGetsEnterStayAndTheContactFacingIt) {
-  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
-  floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
-  auto* floorRec = floor->AddComponent<PhysicsRecorder>();
-  GameObject* ball = Make("Ball", Vec3(0.0f, 2.0f, 0.0f));
-  ball->AddComponent<SphereCollider>();
-  ball->AddComponent<Rigidbody>();
-  auto* rec = ball->AddComponent<PhysicsRecorder>();
-  FixedSteps(60);
-  EXPECT_EQ(rec->Count("CollisionEnter:Floor"), 1);
-  EXPECT_GT(rec->Count("CollisionStay:Floor"), 10);
-  EXPECT_EQ(floorRec->Count("CollisionEnter:Ball"), 1);
+  for (const bool floorFirst : {true, false}) {
+    SCOPED_TRACE(floorFirst ? "floor made first" : "ball made first");
+    const float x = floorFirst ? 0.0f : 50.0f;
+    GameObject* floor = nullptr;
+    const auto makeFloor = [&] {
+      floor = Make("Floor", Vec3(x, -0.5f, 0.0f));
+      floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
+    };
+    if (floorFirst) makeFloor();
+    GameObject* ball = Make("Ball", Vec3(x, 2.0f, 0.0f));
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    if (!floorFirst) makeFloor();
+    auto* floorRec = floor->AddComponent<PhysicsRecorder>();
+    auto* rec = ball->AddComponent<PhysicsRecorder>();
+    rec->keepStays = floorRec->keepStays = true;
+    FixedSteps(60);
+    EXPECT_EQ(rec->Count("CollisionEnter:Floor"), 1);
+    EXPECT_GT(rec->Count("CollisionStay:Floor"), 10);
+    EXPECT_EQ(floorRec->Count("CollisionEnter:Ball"), 1);
 
-  const Collision& c = rec->lastEnter;
-  ASSERT_GT(c.contactCount(), 0);
-  // From the floor toward the ball.
-  EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f);
-  EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.05f);
-  EXPECT_EQ(c.GetContact(0).otherCollider.Get(), floor->GetComponent<Collider>());
-  // The floor stands still and the ball came down at about 5.4 m/s: seen from the ball the
-  // floor comes up.
-  EXPECT_GT(c.relativeVelocity.y, 4.5f);
-  EXPECT_EQ(c.rigidbody.Get(), nullptr);
-  EXPECT_EQ(floorRec->lastEnter.rigidbody.Get(), ball->GetComponent<Rigidbody>());
-  EXPECT_LT(floorRec->lastEnter.GetContact(0).normal.y, -0.99f);
+    const Collision& c = rec->lastEnter;
+    ASSERT_GT(c.contactCount(), 0);
+    // From the floor toward the ball.
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.05f);
+    EXPECT_NEAR(c.GetContact(0).point.x, x, 0.05f);
+    EXPECT_EQ(c.GetContact(0).otherCollider.Get(), floor->GetComponent<Collider>());
+    // The floor stands still and the ball came down at about 5.4 m/s: seen from the ball the
+    // floor comes up.
+    EXPECT_GT(c.relativeVelocity.y, 4.5f);
+    EXPECT_EQ(c.rigidbody.Get(), nullptr);
+    EXPECT_EQ(floorRec->lastEnter.rigidbody.Get(), ball->GetComponent<Rigidbody>());
+    EXPECT_LT(floorRec->lastEnter.GetContact(0).normal.y, -0.99f);
+    // Resting: each side's stays face it, and the floor holds the ball up.
+    ASSERT_FALSE(rec->stays.empty());
+    ASSERT_FALSE(floorRec->stays.empty());
+    ASSERT_GT(rec->stays.back().contactCount(), 0);
+    ASSERT_GT(floorRec->stays.back().contactCount(), 0);
+    EXPECT_NEAR(rec->stays.back().GetContact(0).normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(floorRec->stays.back().GetContact(0).normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(rec->stays.back().GetContact(0).separation, 0.0f, 0.02f);
+    EXPECT_GT(rec->stays.back().impulse.y, 0.0f);
 
-  // Lifted off: an exit.
-  ball->transform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
-  FixedSteps(2);
-  EXPECT_EQ(rec->Count("CollisionExit:Floor"), 1);
+    // Lifted off: an exit.
+    ball->transform().SetPosition(Vec3(x, 5.0f, 0.0f));
+    FixedSteps(2);
+    EXPECT_EQ(rec->Count("CollisionExit:Floor"), 1);
+  }
 }
 
 TEST_F(CollisionMessageTest, IgnoredLayersPassThroughEachOther) {
