@@ -27,6 +27,7 @@ namespace {
 constexpr int kColliderObject = PhysicsWorld::kColliderObject;
 constexpr int kBodyObject = PhysicsWorld::kBodyObject;
 constexpr int kSoleColliderBody = PhysicsWorld::kSoleColliderBody;
+constexpr int kSharedShape = PhysicsWorld::kSharedShape;
 
 Collider* OwnCollider(const btCollisionObject* o) {
   return o && o->getUserIndex() == kColliderObject ? static_cast<Collider*>(o->getUserPointer())
@@ -294,12 +295,24 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsWorld::ChildPairMeets(const btCollisionShape* s0, const btCollisionShape* s1) {
-  if (s0->getUserIndex() != kColliderObject || s1->getUserIndex() != kColliderObject) return true;
-  const auto* a = static_cast<const Collider*>(s0->getUserPointer());
-  const auto* b = static_cast<const Collider*>(s1->getUserPointer());
-  const PhysicsWorld* w = a->physics_;
-  if (!w || w != b->physics_) return true;
-  return !w->settings_.GetIgnoreLayerCollision(a->builtLayer_, b->builtLayer_);
+  // A compound's child is a collider's own shape; the other side may be a shared one, which
+  // carries its layer.
+  const PhysicsWorld* w = nullptr;
+  const auto layerOf = [&w](const btCollisionShape* s, int& layer) {
+    if (s->getUserIndex() == kSharedShape) {
+      layer = s->getUserIndex2();
+      return true;
+    }
+    if (s->getUserIndex() != kColliderObject) return false;
+    const auto* c = static_cast<const Collider*>(s->getUserPointer());
+    if (!c->physics_ || (w && w != c->physics_)) return false;
+    w = c->physics_;
+    layer = c->builtLayer_;
+    return true;
+  };
+  int a = 0, b = 0;
+  if (!layerOf(s0, a) || !layerOf(s1, b) || !w) return true;
+  return !w->settings_.GetIgnoreLayerCollision(a, b);
 }
 
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -656,7 +669,8 @@ std::uint32_t PhysicsWorld::BodyGroup(const Rigidbody& b) const {
 
 void PhysicsWorld::ClearCompound(Rigidbody& b) {
   if (b.inBullet_) NoteObject(*b.body_);  // its parts are about to go
-  UseShape(b, b.compound_.get());  // a collider's own shape may be about to go
+  UseShape(b, b.compound_.get(), nullptr);  // a collider's own shape may be about to go
+  b.sharedShape_.reset();
   while (b.compound_->getNumChildShapes() > 0)
     b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
   for (Collider* c : b.solids_) c->childIndex_ = -1;
@@ -664,10 +678,10 @@ void PhysicsWorld::ClearCompound(Rigidbody& b) {
   b.shapeDirty_ = true;
 }
 
-void PhysicsWorld::UseShape(Rigidbody& b, btCollisionShape* shape) {
-  // A collider's own shape: the body leads to it without reaching the shape.
-  if (shape != b.compound_.get()) {
-    b.body_->setUserPointer(shape->getUserPointer());
+void PhysicsWorld::UseShape(Rigidbody& b, btCollisionShape* shape, Collider* sole) {
+  // A body of one collider leads to it without reaching the shape.
+  if (sole) {
+    b.body_->setUserPointer(sole);
     b.body_->setUserIndex(kSoleColliderBody);
   } else {
     b.body_->setUserPointer(&b);
@@ -679,6 +693,46 @@ void PhysicsWorld::UseShape(Rigidbody& b, btCollisionShape* shape) {
   RemoveBodyFromBullet(b);
   b.body_->setCollisionShape(shape);
   if (was) AddBodyToBullet(b);
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::SharedShape(const Collider& c) {
+  const btCollisionShape* own = c.shape_.get();
+  const int type = own ? own->getShapeType() : -1;
+  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
+      type != CAPSULE_SHAPE_PROXYTYPE)
+    return nullptr;
+  const auto& convex = static_cast<const btConvexInternalShape&>(*own);
+  SharedShapeKey key;
+  key.type = type;
+  key.layer = c.builtLayer_;
+  const float words[7] = {convex.getImplicitShapeDimensions().x(),
+                          convex.getImplicitShapeDimensions().y(),
+                          convex.getImplicitShapeDimensions().z(),
+                          convex.getMargin(),
+                          convex.getLocalScaling().x(),
+                          convex.getLocalScaling().y(),
+                          convex.getLocalScaling().z()};
+  std::memcpy(key.bits.data(), words, sizeof words);
+  std::weak_ptr<btCollisionShape>& slot = sharedShapes_[key];
+  if (std::shared_ptr<btCollisionShape> kept = slot.lock()) return kept;
+  std::shared_ptr<btCollisionShape> made;
+  switch (type) {
+    case BOX_SHAPE_PROXYTYPE: made.reset(new btBoxShape(static_cast<const btBoxShape&>(*own))); break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      made.reset(new btSphereShape(static_cast<const btSphereShape&>(*own)));
+      break;
+    default: made.reset(new btCapsuleShape(static_cast<const btCapsuleShape&>(*own))); break;
+  }
+  made->setUserPointer(nullptr);
+  made->setUserIndex(kSharedShape);
+  made->setUserIndex2(c.builtLayer_);
+  slot = made;
+  // Shapes nobody uses any more are forgotten now and then.
+  if (sharedShapes_.size() >= 2 * sharedKept_) {
+    std::erase_if(sharedShapes_, [](const auto& e) { return e.second.expired(); });
+    sharedKept_ = std::max<size_t>(sharedShapes_.size(), 16);
+  }
+  return made;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
@@ -719,14 +773,16 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 
   // A body of one convex collider on its own object, at its centre of mass, uses that
   // collider's shape itself: Bullet skips the compound's extra layer on every pair.
-  btCollisionShape* shape = b.compound_.get();
+  Collider* sole = nullptr;
   if (b.solids_.size() == 1 && b.solids_[0]->convex() &&
       &b.solids_[0]->gameObject() == &b.gameObject()) {
     const btTransform& child = b.compound_->getChildTransform(0);
     if (child.getOrigin().length2() < 1e-12f && child.getBasis() == btMatrix3x3::getIdentity())
-      shape = b.solids_[0]->shape_.get();
+      sole = b.solids_[0];
   }
-  UseShape(b, shape);
+  std::shared_ptr<btCollisionShape> shared = sole ? SharedShape(*sole) : nullptr;
+  UseShape(b, shared ? shared.get() : sole ? sole->shape_.get() : b.compound_.get(), sole);
+  b.sharedShape_ = std::move(shared);  // Bullet holds the new one now: the old may go
 
   const std::uint32_t group = BodyGroup(b);
   std::uint32_t mask = 0;

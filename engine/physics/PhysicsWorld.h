@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <span>
 #include <utility>
@@ -52,6 +54,8 @@ class PhysicsWorld : public WorldSystem {
   // A body whose shape is its one collider's: it leads to that collider, and through it
   // to the body.
   static constexpr int kSoleColliderBody = 3;
+  // A box, sphere or capsule shape bodies of one collider share, marked with its layer.
+  static constexpr int kSharedShape = 4;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
@@ -237,7 +241,7 @@ class PhysicsWorld : public WorldSystem {
   // Whether the editor values are what was last applied: asked for every body, every step.
   static bool SettingsAsApplied(const Rigidbody& b);
   void ClearCompound(Rigidbody& b);
-  void UseShape(Rigidbody& b, btCollisionShape* shape);
+  void UseShape(Rigidbody& b, btCollisionShape* shape, Collider* sole);
   void RebuildBody(Rigidbody& b);
   void AddBodyToBullet(Rigidbody& b);
   void RemoveBodyFromBullet(Rigidbody& b);
@@ -260,6 +264,10 @@ class PhysicsWorld : public WorldSystem {
   Vec3 BodyVelocityAtStart(const Collider& c) const;
   // Bullet asks this for each child pair of a body's shape: the matrix per collider pair.
   static bool ChildPairMeets(const btCollisionShape* a, const btCollisionShape* b);
+  // The shape a body of this one collider uses: one shared by every body whose collider has
+  // the same kind, size and layer (thousands of walkers read one shape where each had its
+  // own), or none for other kinds.
+  std::shared_ptr<btCollisionShape> SharedShape(const Collider& c);
   // Bullet's narrowphase for each pair whose bounds meet: a trigger against convex parts only
   // needs to know whether they overlap, not the contact points.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -309,6 +317,13 @@ class PhysicsWorld : public WorldSystem {
   std::vector<std::uint32_t> placeOf_;  // where the k-th pair Bullet listed was in key order
   Pair* last_ = nullptr;                // the pair pushed last
   std::vector<std::uint32_t> ended_;  // last step's pairs not met again, by slot
+  struct SharedShapeKey {
+    int type = 0, layer = 0;
+    std::array<std::uint32_t, 7> bits{};  // dimensions, margin and scaling, bit for bit
+    auto operator<=>(const SharedShapeKey&) const = default;
+  };
+  std::map<SharedShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes_;
+  size_t sharedKept_ = 16;  // entries after the last sweep of unused ones
   // The live epoch and parts serial the pairs' listen answers were given under: one change
   // and every answer is asked again.
   std::uint64_t listenEpoch_ = 0, listenParts_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 
 class btRigidBody;
+class btCollisionShape;
 class btCompoundShape;
 
 namespace engine {
@@ -122,6 +123,7 @@ class Rigidbody : public Component {
   Vec3 comOffset_{0.0f};  // centre of mass in the transform's frame, as built
   std::optional<Vec3> movePosition_;
   std::optional<Quat> moveRotation_;
+  std::shared_ptr<btCollisionShape> sharedShape_;  // its shape, when one shared with others
   std::vector<Collider*> attached_;  // every registered collider that belongs to this body
   std::vector<Collider*> solids_;    // compound children, by child index
   std::uint32_t group_ = 0;

@@ -287,6 +287,51 @@ TEST_F(RigidbodyTest, BulletObjectsLeadBackToTheirColliders) {
   EXPECT_EQ(hit.collider.Get(), floor->GetComponent<Collider>());
 }
 
+// Bodies of one collider of the same kind, size and layer share one Bullet shape; a body
+// whose collider changes size moves to another, and the first goes on with its own.
+TEST_F(RigidbodyTest, BodiesOfOneColliderOfTheSameSizeShareAShape) {
+  const int decor = world().layers().NameToLayer("Decor");
+  ASSERT_GE(decor, 0);
+  Rigidbody* a = Ball(Vec3(0.0f, 5.0f, 0.0f));
+  Rigidbody* b = Ball(Vec3(3.0f, 5.0f, 0.0f));
+  Rigidbody* bigger = Ball(Vec3(6.0f, 5.0f, 0.0f), 0.7f);
+  Rigidbody* elsewhere = Ball(Vec3(9.0f, 5.0f, 0.0f));
+  elsewhere->gameObject().SetLayer(decor);
+  auto& physics = world().System<PhysicsWorld>();
+  const auto shapeOf = [&](const Rigidbody* rb) -> const btCollisionShape* {
+    const auto& objects = physics.bullet().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      const Collider* c = physics.ColliderOf(objects[i], 0);
+      if (c && c->attachedRigidbody() == rb) return objects[i]->getCollisionShape();
+    }
+    return nullptr;
+  };
+  FixedSteps(1);
+  ASSERT_NE(shapeOf(a), nullptr);
+  EXPECT_EQ(shapeOf(a), shapeOf(b));
+  EXPECT_NE(shapeOf(a), shapeOf(bigger));
+  EXPECT_NE(shapeOf(a), shapeOf(elsewhere));
+
+  b->gameObject().GetComponent<SphereCollider>()->radius = 0.7f;
+  FixedSteps(1);
+  EXPECT_EQ(shapeOf(b), shapeOf(bigger));
+  EXPECT_NE(shapeOf(a), shapeOf(b));
+  ASSERT_NE(shapeOf(a), nullptr);
+  EXPECT_EQ(shapeOf(a)->getShapeType(), SPHERE_SHAPE_PROXYTYPE);
+  EXPECT_FLOAT_EQ(static_cast<const btSphereShape*>(shapeOf(a))->getRadius(), 0.5f);
+
+  // Each still falls as its own size says: a ray finds the top of each.
+  world().DestroyImmediate(&bigger->gameObject());
+  FixedSteps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast(b->transform().position() + Vec3(0.0f, 5.0f, 0.0f),
+                              Vec3(0.0f, -1.0f, 0.0f), &hit, 20.0f));
+  EXPECT_NEAR(hit.point.y, b->transform().position().y + 0.7f, 1e-3f);
+  ASSERT_TRUE(physics.Raycast(a->transform().position() + Vec3(0.0f, 5.0f, 0.0f),
+                              Vec3(0.0f, -1.0f, 0.0f), &hit, 20.0f));
+  EXPECT_NEAR(hit.point.y, a->transform().position().y + 0.5f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, SwitchingTheObjectOffTakesTheBodyOutAndBack) {
   Rigidbody* rb = Ball(Vec3(0.0f, 10.0f, 0.0f));
   FixedSteps(10);
