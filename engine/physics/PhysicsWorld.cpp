@@ -1033,10 +1033,9 @@ PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigge
   p.trigger = trigger;
   p.swapped = false;
   p.gathered = false;
-  p.listenKnown = false;
+  p.listen = 0;
   p.manifold = nullptr;
   p.pointMask = 0;
-  p.firstPoint = 0;
   p.pointCount = 0;
   p.impulseOnA = Vec3(0.0f);
   p.order = static_cast<int>(k);
@@ -1075,7 +1074,7 @@ void PhysicsWorld::MergePair(Pair& into, const Pair& p) {
     const size_t at = points.size();
     GatherPoints(into, points);
     GatherPoints(p, points);
-    into.firstPoint = static_cast<std::uint32_t>(at);
+    into.firstPoint = static_cast<std::uint32_t>(at);  // its manifold was read above
     into.gathered = true;
   }
   into.pointCount = static_cast<std::uint16_t>(into.pointCount + p.pointCount);
@@ -1152,7 +1151,15 @@ void PhysicsWorld::CollectContacts() {
     return x.idb != y.idb ? x.idb < y.idb : x.order < y.order;
   };
   const size_t count = next_.count;
-  if (count != placeOf_.size() || !std::is_sorted(next_.begin(), next_.end(), before)) {
+  // One walk says whether they stand in order and whether any pair was met twice.
+  bool inOrder = count == placeOf_.size(), twice = false;
+  for (size_t i = 1; inOrder && i < count; ++i) {
+    const Pair& x = next_.items[i - 1];
+    const Pair& y = next_.items[i];
+    inOrder = before(x, y);
+    twice = twice || x.SameKey(y);
+  }
+  if (!inOrder) {
     // Not where last step's order put them: the slots they took, sorted, then copied in
     // order and merged in one walk.
     order_.clear();
@@ -1173,7 +1180,7 @@ void PhysicsWorld::CollectContacts() {
     }
     std::swap(next_.items, sorted_);
     next_.count = next_.items.size();
-  } else {
+  } else if (twice) {
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
       Pair& p = next_.items[i];
@@ -1205,11 +1212,9 @@ void PhysicsWorld::CollectContacts() {
       continue;
     }
     const Pair& was = *old++;
-    if (answersStand && was.listenKnown && was.trigger == p.trigger) {
-      p.listenKnown = true;
-      p.listenA = was.listenA;
-      p.listenB = was.listenB;
-      if (!p.listenA && !p.listenB) continue;  // most stays: nobody to tell
+    if (answersStand && (was.listen & Pair::kListenKnown) && was.trigger == p.trigger) {
+      p.listen = was.listen;
+      if (!(p.listen & (Pair::kListenA | Pair::kListenB))) continue;  // most: nobody to tell
     }
     QueueEvent(Phase::Stay, p);
   }
@@ -1241,13 +1246,13 @@ bool PhysicsWorld::Listens(Collider& c, bool trigger) {
 }
 
 void PhysicsWorld::QueueEvent(Phase phase, Pair& p) {
-  if (phase == Phase::Stay && !p.listenKnown) {
-    p.listenA = Listens(*p.a, p.trigger);
-    p.listenB = Listens(*p.b, p.trigger);
-    p.listenKnown = true;
+  if (phase == Phase::Stay && !(p.listen & Pair::kListenKnown)) {
+    p.listen = static_cast<std::uint8_t>(Pair::kListenKnown |
+                                         (Listens(*p.a, p.trigger) ? Pair::kListenA : 0) |
+                                         (Listens(*p.b, p.trigger) ? Pair::kListenB : 0));
   }
-  const bool listenA = phase != Phase::Stay || p.listenA;
-  const bool listenB = phase != Phase::Stay || p.listenB;
+  const bool listenA = phase != Phase::Stay || (p.listen & Pair::kListenA);
+  const bool listenB = phase != Phase::Stay || (p.listen & Pair::kListenB);
   if (!listenA && !listenB) return;
   Event& e = events_.Push();
   e.phase = phase;

@@ -152,26 +152,27 @@ class PhysicsWorld : public WorldSystem {
     float separation = 0.0f;
   };
   // A touching pair as the last step saw it. Its colliders are live: removing one ends its
-  // pairs at once. Its points lie in the step's point list, from `firstPoint` on.
+  // pairs at once. One cache line: thousands are written, sorted and read every step.
   struct Pair {
     std::uint64_t ida = 0, idb = 0;  // the key: a created first
     Collider* a = nullptr;
     Collider* b = nullptr;
     // Its points are worked out only for a message: until then they are the marked points
-    // of one manifold of the step, else (gathered) in the list's points.
-    const btPersistentManifold* manifold = nullptr;
+    // of one manifold of the step; once gathered they lie in the step's point list.
+    union {
+      const btPersistentManifold* manifold = nullptr;
+      std::uint32_t firstPoint;
+    };
     Vec3 impulseOnA{0.0f};
     int order = 0;  // when Bullet listed it, so pairs met twice merge in a fixed order
-    std::uint32_t firstPoint = 0;
     std::uint16_t pointCount = 0;
     std::uint8_t pointMask = 0;  // the manifold's points, one bit each
-    bool trigger : 1 = false;
-    bool swapped : 1 = false;   // a is the manifold's second object
-    bool gathered : 1 = false;  // points in the list
-    // Whether each side takes stays, as of listenEpoch_ and listenParts_.
-    bool listenKnown : 1 = false;
-    bool listenA : 1 = false;
-    bool listenB : 1 = false;
+    // Whether each side takes stays (kListen bits), as of listenEpoch_ and listenParts_.
+    std::uint8_t listen = 0;
+    bool trigger = false;
+    bool swapped = false;   // a is the manifold's second object
+    bool gathered = false;  // points in the list
+    static constexpr std::uint8_t kListenKnown = 1, kListenA = 2, kListenB = 4;
     bool SameKey(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     bool KeyBefore(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
   };
@@ -251,6 +252,7 @@ class PhysicsWorld : public WorldSystem {
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
   void MergePair(Pair& into, const Pair& p);
+  static_assert(sizeof(Pair) == 64);
   // Appends a pair of this step's points to `to`.
   void GatherPoints(const Pair& p, std::vector<PointData>& to);
   Pair& PushPair(Collider* a, Collider* b, bool trigger);
