@@ -967,7 +967,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
       b->stepStartVelocity_ = Vec3(0.0f);
       continue;
     }
-    if (rb.getActivationState() != ISLAND_SLEEPING) LimitVelocities(*b, dt);
+    if (!b->mayBeAsleep_ || rb.getActivationState() != ISLAND_SLEEPING) LimitVelocities(*b, dt);
     b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
   }
   dirty_ = false;
@@ -990,9 +990,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (b->isKinematic) {
       if (moved) WriteBack(*b);
       b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
-    } else if (rb.isActive() || moved) {
-      LimitVelocities(*b, 0.0f);
-      WriteBack(*b);
+    } else {
+      b->mayBeAsleep_ = rb.getActivationState() == ISLAND_SLEEPING;
+      if (rb.isActive() || moved) {
+        LimitVelocities(*b, 0.0f);
+        WriteBack(*b);
+      }
     }
     if (moved) {
       b->movePosition_.reset();

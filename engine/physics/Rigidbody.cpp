@@ -61,7 +61,7 @@ void Rigidbody::OnDestroy() {
 // ---- velocities ----------------------------------------------------------------------------
 
 void Rigidbody::Wake() {
-  if (IsSleeping()) WakeUp();
+  if (mayBeAsleep_ && IsSleeping()) WakeUp();
 }
 
 Vec3 Rigidbody::velocity() const {
@@ -237,12 +237,14 @@ void Rigidbody::Sleep() {
   bullet_->setLinearVelocity(btVector3(0, 0, 0));
   bullet_->setAngularVelocity(btVector3(0, 0, 0));
   bullet_->forceActivationState(ISLAND_SLEEPING);
+  mayBeAsleep_ = true;
 }
 
 void Rigidbody::WakeUp() {
   bullet_->forceActivationState(sleepThreshold <= 0.0f || isKinematic ? DISABLE_DEACTIVATION
                                                                     : ACTIVE_TAG);
   bullet_->setDeactivationTime(0.0f);
+  mayBeAsleep_ = false;
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -41,11 +41,11 @@ class Rigidbody : public Component {
   alignas(64) float mass = 1.0f;
   float drag = 0.0f;          // v *= 1 / (1 + drag * dt) each step
   float angularDrag = 0.05f;  // the same law for the angular velocity
-  bool useGravity = true;
-  bool isKinematic = false;
   std::uint32_t constraints = kConstraintsNone;  // RigidbodyConstraints flags
   // Below this mass-normalised kinetic energy the body may fall asleep; 0 never sleeps.
   float sleepThreshold = 0.005f;
+  bool useGravity = true;
+  bool isKinematic = false;
 
   Vec3 velocity() const;
   void SetVelocity(Vec3 v);
@@ -95,20 +95,23 @@ class Rigidbody : public Component {
 
   // The step reads every body twice a step: all it needs lies in the editor values' line
   // and the next, so that a walk over thousands of bodies reads two lines of each.
+  bool appliedKinematic_ = false;
+  bool appliedGravity_ = true;
   float appliedMass_ = -1.0f;
   std::uint32_t appliedConstraints_ = 0xFFFFFFFFu;
   float appliedSleep_ = -1.0f;
-  bool appliedKinematic_ = false;
-  bool appliedGravity_ = true;
   bool shapeDirty_ = true;
   bool onlyFollowers_ = false;  // every attached collider follows the body (as of its build)
+  bool inBullet_ = false;
+  bool basisWritten_ = false;
   btRigidBody* bullet_ = nullptr;  // body_, at hand
   Transform* own_ = nullptr;       // its object's transform, at hand
   std::uint32_t writtenVersion_ = 0xFFFFFFFFu;
-  bool inBullet_ = false;
-  bool basisWritten_ = false;
   bool moveQueued_ = false;  // a MovePosition or MoveRotation waits for the step
   bool offCentre_ = false;   // comOffset_ is not zero
+  // False only while it is known awake: seen awake after the last step and not put to
+  // sleep since, so waking it and the step's velocity pass need not read Bullet's state.
+  bool mayBeAsleep_ = true;
   // Second line.
   float writtenOrigin_[3] = {};
   float writtenBasis_[9] = {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -367,6 +368,30 @@ TEST_F(RigidbodyTest, ZeroSleepThresholdNeverSleeps) {
   Rigidbody* dozy = Ball(Vec3(3.0f, 0.5f, 0.0f));
   FixedSteps(200);
   EXPECT_TRUE(dozy->IsSleeping());
+}
+
+// However it fell asleep, a velocity set wakes it and moves it, and a force does too.
+TEST_F(RigidbodyTest, AVelocityOrForceWakesASleepingBody) {
+  Floor();
+  for (const bool putToSleep : {false, true}) {
+    for (const bool force : {false, true}) {
+      SCOPED_TRACE(std::string(putToSleep ? "put to sleep" : "fell asleep") +
+                   (force ? ", pushed" : ", given a velocity"));
+      Rigidbody* rb = Ball(Vec3(0.0f, 0.5f, 0.0f));
+      FixedSteps(putToSleep ? 5 : 200);
+      if (putToSleep) rb->Sleep();
+      ASSERT_TRUE(rb->IsSleeping());
+      const float x = rb->transform().position().x;
+      if (force)
+        rb->AddForce(Vec3(5.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
+      else
+        rb->SetVelocity(Vec3(5.0f, 0.0f, 0.0f));
+      EXPECT_FALSE(rb->IsSleeping());
+      FixedSteps(5);
+      EXPECT_GT(rb->transform().position().x, x + 0.2f);
+      world().DestroyImmediate(&rb->gameObject());
+    }
+  }
 }
 
 TEST_F(RigidbodyTest, TurningGravityOffStopsTheFall) {
