@@ -439,7 +439,9 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   b.shapeDirty_ = true;
   b.appliedMass_ = -1.0f;
   b.writtenVersion_ = 0xFFFFFFFFu;
+  b.bodySlot_ = static_cast<std::uint32_t>(bodies_.size());
   bodies_.push_back(&b);
+  startVelocities_.push_back(Vec3(0.0f));
   AddBodyToBullet(b);
   dirty_ = topologyDirty_ = true;
 }
@@ -454,7 +456,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   }
   ++partsSerial_;
   b.attached_.clear();
-  std::erase(bodies_, &b);
+  // Out of both lists, the bodies after it one slot down: their order is the step's.
+  const size_t at = b.bodySlot_;
+  bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(at));
+  startVelocities_.erase(startVelocities_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (size_t i = at; i < bodies_.size(); ++i) bodies_[i]->bodySlot_ = static_cast<std::uint32_t>(i);
   b.physics_ = nullptr;
   b.movePosition_.reset();
   b.moveRotation_.reset();
@@ -959,16 +965,17 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // As Sync, with each body's settings and place pushed in the same pass that readies its
   // velocities.
   SyncColliders();
-  for (Rigidbody* b : bodies_) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* b = bodies_[i];
     SyncBody(*b);
     btRigidBody& rb = *b->bullet_;
     if (b->moveQueued_) PlaceMoveTarget(*b);
     if (b->isKinematic) {
-      b->stepStartVelocity_ = Vec3(0.0f);
+      startVelocities_[i] = Vec3(0.0f);
       continue;
     }
     if (!b->mayBeAsleep_ || rb.getActivationState() != ISLAND_SLEEPING) LimitVelocities(*b, dt);
-    b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
+    startVelocities_[i] = bt::ToVec(rb.getLinearVelocity());
   }
   dirty_ = false;
 
@@ -976,7 +983,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
   dynamics_->stepSimulation(dt, 0);
   ++steps_;
 
-  for (Rigidbody* b : bodies_) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* b = bodies_[i];
     btRigidBody& rb = *b->bullet_;
     const bool moved = b->moveQueued_;
     // Bullet moved it without giving the broadphase its new box yet. The box it had was
@@ -989,7 +997,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     }
     if (b->isKinematic) {
       if (moved) WriteBack(*b);
-      b->stepStartVelocity_ = bt::ToVec(rb.getLinearVelocity());
+      startVelocities_[i] = bt::ToVec(rb.getLinearVelocity());
     } else {
       b->mayBeAsleep_ = rb.getActivationState() == ISLAND_SLEEPING;
       if (rb.isActive() || moved) {
@@ -1008,7 +1016,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
 
 Vec3 PhysicsWorld::BodyVelocityAtStart(const Collider& c) const {
   const Rigidbody* b = c.body_;
-  return b ? b->stepStartVelocity_ : Vec3(0.0f);
+  return b && b->physics_ == this ? startVelocities_[b->bodySlot_] : Vec3(0.0f);
 }
 
 // ColliderOf for each side of each manifold, every step: an object of its own and a body of

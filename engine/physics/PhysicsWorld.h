@@ -301,6 +301,9 @@ class PhysicsWorld : public WorldSystem {
   };
   std::vector<Watched> colliders_;
   std::vector<Rigidbody*> bodies_;
+  // Each body's velocity as the step began, by its slot: written for every body every step
+  // in a walk of its own, apart from the body's lines.
+  std::vector<Vec3> startVelocities_;
   bool dirty_ = false;          // something was added or removed since the last sync
   // Bumped whenever a collider changes body (or a component shows it takes no stays).
   std::uint64_t partsSerial_ = 0;

@@ -115,7 +115,6 @@ class Rigidbody : public Component {
   // Second line.
   float writtenOrigin_[3] = {};
   float writtenBasis_[9] = {};
-  Vec3 stepStartVelocity_{0.0f};
   float maxAngularVelocity_ = 7.0f;
 
   PhysicsWorld* physics_ = nullptr;
@@ -131,6 +130,7 @@ class Rigidbody : public Component {
   std::vector<Collider*> solids_;    // compound children, by child index
   std::uint32_t group_ = 0;
   std::uint32_t mask_ = 0;
+  std::uint32_t bodySlot_ = 0;  // its place in the physics world's body list
 };
 
 // Inline: the step asks them of every awake body twice a step.

@@ -73,6 +73,29 @@ TEST_F(CollisionMessageTest, ABallLandingGetsEnterStayAndTheContactFacingIt) {
   }
 }
 
+// The bodies made before it go, one falling and one held still: the ball that lands still
+// reports its own speed as the step began.
+TEST_F(CollisionMessageTest, ALandingAfterOtherBodiesWentReportsItsOwnSpeed) {
+  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
+  floor->AddComponent<BoxCollider>()->size = Vec3(40.0f, 1.0f, 20.0f);
+  GameObject* first = Make("First", Vec3(-10.0f, 30.0f, 0.0f));
+  first->AddComponent<SphereCollider>();
+  first->AddComponent<Rigidbody>();
+  GameObject* still = Make("Still", Vec3(10.0f, 30.0f, 0.0f));
+  still->AddComponent<SphereCollider>();
+  still->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* ball = Make("Ball", Vec3(0.0f, 2.0f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  auto* rec = ball->AddComponent<PhysicsRecorder>();
+  FixedSteps(5);
+  world().DestroyImmediate(first);
+  world().DestroyImmediate(still);
+  FixedSteps(55);
+  ASSERT_EQ(rec->Count("CollisionEnter:Floor"), 1);
+  EXPECT_GT(rec->lastEnter.relativeVelocity.y, 4.5f);
+}
+
 TEST_F(CollisionMessageTest, IgnoredLayersPassThroughEachOther) {
   const int decor = world().layers().NameToLayer("Decor");
   ASSERT_GE(decor, 0);
