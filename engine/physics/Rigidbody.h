@@ -93,8 +93,8 @@ class Rigidbody : public Component {
   void ApplyAngularLimits(Vec3& w) const;
   void Wake();
 
-  // The step reads every body twice a step: all it needs lies in the editor values' line
-  // and the next, so that a walk over thousands of bodies reads two lines of each.
+  // The step walks every body twice a step: what the first walk needs lies in the editor
+  // values' line, and the write-back needs only the next one besides.
   bool appliedKinematic_ = false;
   bool appliedGravity_ = true;
   float appliedMass_ = -1.0f;
@@ -112,7 +112,7 @@ class Rigidbody : public Component {
   // False only while it is known awake: seen awake after the last step and not put to
   // sleep since, so waking it and the step's velocity pass need not read Bullet's state.
   bool mayBeAsleep_ = true;
-  // Second line.
+  // Second line: the pose last written.
   float writtenOrigin_[3] = {};
   float writtenBasis_[9] = {};
   float maxAngularVelocity_ = 7.0f;
