@@ -520,24 +520,27 @@ void PhysicsWorld::Sync() {
   dirty_ = false;
 }
 
+// The collider now belongs to `b` (or to no body): both bodies are rebuilt at their next pass.
+void PhysicsWorld::MoveToBody(Collider& c, Rigidbody* b) {
+  if (c.body_) {
+    ClearCompound(*c.body_);
+    std::erase(c.body_->attached_, &c);
+  }
+  c.body_ = b;
+  ++partsSerial_;
+  c.built_ = false;
+  if (b) {
+    b->attached_.push_back(&c);
+    b->onlyFollowers_ = false;
+  }
+}
+
 // Who belongs to which body, gravity and the colliders; the bodies come after.
 void PhysicsWorld::SyncColliders() {
   if (topologyDirty_) {
     for (const Watched& w : colliders_) {
       Collider* c = w.c;
-      Rigidbody* b = FindBody(*c);
-      if (b == c->body_) continue;
-      if (c->body_) {
-        ClearCompound(*c->body_);
-        std::erase(c->body_->attached_, c);
-      }
-      c->body_ = b;
-      ++partsSerial_;
-      c->built_ = false;
-      if (b) {
-        b->attached_.push_back(c);
-        b->onlyFollowers_ = false;
-      }
+      if (Rigidbody* b = FindBody(*c); b != c->body_) MoveToBody(*c, b);
     }
     topologyDirty_ = false;
   }
@@ -564,20 +567,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const bool moved = t.version() != c.poseVersion_;
   if (moved && c.built_) {
     // A re-parented collider may belong to another body now.
-    Rigidbody* b = FindBody(c);
-    if (b != c.body_) {
-      if (c.body_) {
-        ClearCompound(*c.body_);
-        std::erase(c.body_->attached_, &c);
-      }
-      c.body_ = b;
-      ++partsSerial_;
-      c.built_ = false;
-      if (b) {
-        b->attached_.push_back(&c);
-        b->onlyFollowers_ = false;
-      }
-    }
+    if (Rigidbody* b = FindBody(c); b != c.body_) MoveToBody(c, b);
   }
   const Vec3 scale = moved || !c.built_ ? AbsScale(t) : c.builtScale_;
   c.poseVersion_ = t.version();

@@ -230,6 +230,7 @@ class PhysicsWorld : public WorldSystem {
     if (dirty_) Sync();
   }
   void SyncCollider(Collider& c);
+  void MoveToBody(Collider& c, Rigidbody* b);
   void BuildCollider(Collider& c, Vec3 scale);
   void PlaceOwnObject(Collider& c);
   // PlaceOwnObject for a collider whose transform has not changed since it was placed.

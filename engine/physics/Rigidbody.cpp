@@ -23,7 +23,7 @@ Rigidbody::Rigidbody() {
   body_ = std::make_unique<btRigidBody>(info);
   bullet_ = body_.get();
   body_->setUserPointer(this);
-  bullet_->setUserIndex(PhysicsWorld::kBodyObject);
+  body_->setUserIndex(PhysicsWorld::kBodyObject);
 }
 
 Rigidbody::~Rigidbody() {
