@@ -286,6 +286,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   settings_.IgnoreLayerCollision(a, b, ignore);
   for (const Watched& w : colliders_) w.c->builtLayer_ = -1;
+  knownStale_ = true;
   syncedLayerChanges_ = ~GameObject::layerChanges();  // every layer is read again
   for (Rigidbody* b : bodies_) {
     b->group_ = 0;
@@ -382,6 +383,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.physics_ = this;
   c.body_ = nullptr;
   ++partsSerial_;
+  knownStale_ = true;
   c.built_ = false;
   c.childIndex_ = -1;
   c.poseVersion_ = 0xFFFFFFFFu;
@@ -404,6 +406,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
   c.physics_ = nullptr;
   c.body_ = nullptr;
   ++partsSerial_;
+  knownStale_ = true;
   c.built_ = false;
   c.followsBody_ = false;
   c.shape_.reset();
@@ -455,6 +458,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     c->built_ = false;
   }
   ++partsSerial_;
+  knownStale_ = true;
   b.attached_.clear();
   // Out of both lists, the bodies after it one slot down: their order is the step's.
   const size_t at = b.bodySlot_;
@@ -528,6 +532,7 @@ void PhysicsWorld::MoveToBody(Collider& c, Rigidbody* b) {
   }
   c.body_ = b;
   ++partsSerial_;
+  knownStale_ = true;
   c.built_ = false;
   if (b) {
     b->attached_.push_back(&c);
@@ -578,6 +583,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const int layer = c.layer();
   if (layer != c.builtLayer_) {
     c.builtLayer_ = layer;
+    knownStale_ = true;
     if (c.object_) {
       dynamics_->removeCollisionObject(c.object_.get());
       AddOwnObject(c);
@@ -606,6 +612,7 @@ void PhysicsWorld::BuildCollider(Collider& c, Vec3 scale) {
     c.shape_->setUserIndex(kColliderObject);
   }
   c.NoteShapeBuilt();
+  knownStale_ = true;
   c.builtScale_ = scale;
   c.builtLayer_ = c.layer();
   c.builtBody_ = c.body_;
@@ -676,6 +683,7 @@ void PhysicsWorld::ClearCompound(Rigidbody& b) {
 
 void PhysicsWorld::UseShape(Rigidbody& b, btCollisionShape* shape, Collider* sole) {
   // A body of one collider leads to it without reaching the shape.
+  knownStale_ = true;
   if (sole) {
     b.body_->setUserPointer(sole);
     b.body_->setUserIndex(kSoleColliderBody);
@@ -1018,8 +1026,49 @@ Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const
   return ColliderOf(o, childIndex);
 }
 
+// The manifold's entry while it stands for its objects; a manifold not seen since the list
+// began again is learnt now.
+inline const PhysicsWorld::KnownPair* PhysicsWorld::KnownPairOf(btPersistentManifold& m) {
+  const int id = m.m_companionIdA;
+  if (id > 0 && static_cast<size_t>(id) <= knownPairs_.size()) {
+    const KnownPair& k = knownPairs_[static_cast<size_t>(id - 1)];
+    if (k.object0 == m.getBody0() && k.object1 == m.getBody1()) return &k;
+  }
+  return id < 0 ? nullptr : LearnPair(m);
+}
+
+const PhysicsWorld::KnownPair* PhysicsWorld::LearnPair(btPersistentManifold& m) {
+  const btCollisionObject* o0 = m.getBody0();
+  const btCollisionObject* o1 = m.getBody1();
+  const auto whole = [](const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject || o->getUserIndex() == kSoleColliderBody;
+  };
+  if (!whole(o0) || !whole(o1)) {
+    m.m_companionIdA = -1;
+    return nullptr;
+  }
+  auto* c0 = static_cast<Collider*>(o0->getUserPointer());
+  auto* c1 = static_cast<Collider*>(o1->getUserPointer());
+  KnownPair& k = knownPairs_.emplace_back();
+  k.object0 = o0;
+  k.object1 = o1;
+  k.meets = c0 && c1 && c0 != c1 &&
+            !settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_);
+  if (k.meets) {
+    k.trigger = c0->builtTrigger_ || c1->builtTrigger_;
+    k.swapped = c1->pairId_ < c0->pairId_;
+    k.a = k.swapped ? c1 : c0;
+    k.b = k.swapped ? c0 : c1;
+    k.ida = k.a->pairId_;
+    k.idb = k.b->pairId_;
+  }
+  m.m_companionIdA = static_cast<int>(knownPairs_.size());
+  return &k;
+}
+
 // A new pair of the step being collected, its points to come at the end of the list.
-PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigger) {
+PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, std::uint64_t ida, Collider* b,
+                                         std::uint64_t idb, bool trigger) {
   // Bullet lists the manifolds in the same order step after step: the k-th pair goes where
   // last step's sort put the k-th, mostly its place in key order already.
   const size_t k = next_.count++;
@@ -1027,8 +1076,8 @@ PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, Collider* b, bool trigge
   if (slot >= next_.items.size()) next_.items.resize(slot + 1);
   Pair& p = next_.items[slot];
   last_ = &p;
-  p.ida = a->pairId_;
-  p.idb = b->pairId_;
+  p.ida = ida;
+  p.idb = idb;
   p.a = a;
   p.b = b;
   p.trigger = trigger;
@@ -1086,29 +1135,44 @@ void PhysicsWorld::CollectContacts() {
   next_.Clear();
   last_ = nullptr;
   const int n = dispatcher_->getNumManifolds();
+  // Entries of manifolds gone pile up: now and then they start again.
+  if (knownStale_ || knownPairs_.size() > 2 * static_cast<size_t>(n) + 64) {
+    for (int i = 0; i < n; ++i) dispatcher_->getManifoldByIndexInternal(i)->m_companionIdA = 0;
+    knownPairs_.clear();
+    knownStale_ = false;
+  }
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int count = m->getNumContacts();
     if (count == 0) continue;
+    const KnownPair* known = KnownPairOf(*m);
+    if (known && !known->meets) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    // The points of one manifold mostly share their parts: each change of part looks the
-    // pair up once, and the points in between only add themselves.
+    // A body of several parts names the part of each point; the points of one manifold
+    // mostly share theirs: each change of part looks the pair up once, and the points in
+    // between only add themselves.
     int index0 = -2, index1 = -2;
-    Collider* c0 = nullptr;
-    Collider* c1 = nullptr;
-    bool meets = false, trigger = false, swap = false;
+    Collider* a = known ? known->a : nullptr;
+    Collider* b = known ? known->b : nullptr;
+    std::uint64_t ida = known ? known->ida : 0, idb = known ? known->idb : 0;
+    bool meets = known != nullptr;
+    bool trigger = known && known->trigger, swap = known && known->swapped;
     Pair* p = nullptr;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.m_index0 != index0 || pt.m_index1 != index1) {
-        if (pt.m_index0 != index0) c0 = PartOf(o0, index0 = pt.m_index0);
-        if (pt.m_index1 != index1) c1 = PartOf(o1, index1 = pt.m_index1);
+      if (!known && (pt.m_index0 != index0 || pt.m_index1 != index1)) {
+        Collider* c0 = PartOf(o0, index0 = pt.m_index0);
+        Collider* c1 = PartOf(o1, index1 = pt.m_index1);
         meets = c0 && c1 && c0 != c1 &&
                 !settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_);
         if (meets) {
           trigger = c0->builtTrigger_ || c1->builtTrigger_;
           swap = c1->pairId_ < c0->pairId_;
+          a = swap ? c1 : c0;
+          b = swap ? c0 : c1;
+          ida = a->pairId_;
+          idb = b->pairId_;
         }
         p = nullptr;
       }
@@ -1118,12 +1182,10 @@ void PhysicsWorld::CollectContacts() {
           (trigger || !(pt.getAppliedImpulse() > 0.0f)))
         continue;
       if (!p) {
-        Collider* a = swap ? c1 : c0;
-        Collider* b = swap ? c0 : c1;
         // A manifold's points mostly belong to one pair: extend the last one.
         p = last_;
         if (!p || p->a != a || p->b != b || (!trigger && p->manifold != m)) {
-          p = &PushPair(a, b, trigger);
+          p = &PushPair(a, ida, b, idb, trigger);
           if (!trigger) {
             p->manifold = m;
             p->swapped = swap;
@@ -1142,7 +1204,9 @@ void PhysicsWorld::CollectContacts() {
 
   for (const Touch& t : touches_) {
     const bool swap = t.b->pairId_ < t.a->pairId_;
-    PushPair(swap ? t.b : t.a, swap ? t.a : t.b, true);
+    Collider* a = swap ? t.b : t.a;
+    Collider* b = swap ? t.a : t.b;
+    PushPair(a, a->pairId_, b, b->pairId_, true);
   }
   touches_.clear();
 

@@ -256,7 +256,19 @@ class PhysicsWorld : public WorldSystem {
   static_assert(sizeof(Pair) == 64);
   // Appends a pair of this step's points to `to`.
   void GatherPoints(const Pair& p, std::vector<PointData>& to);
-  Pair& PushPair(Collider* a, Collider* b, bool trigger);
+  // What a manifold between two objects of one collider each says of its pair, worked out
+  // once: both sides, in key order, and whether they meet.
+  struct KnownPair {
+    const btCollisionObject* object0 = nullptr;  // the manifold's objects, as Bullet has them
+    const btCollisionObject* object1 = nullptr;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    std::uint64_t ida = 0, idb = 0;
+    bool meets = false, trigger = false, swapped = false;
+  };
+  const KnownPair* KnownPairOf(btPersistentManifold& m);
+  const KnownPair* LearnPair(btPersistentManifold& m);
+  Pair& PushPair(Collider* a, std::uint64_t ida, Collider* b, std::uint64_t idb, bool trigger);
   Collider* PartOf(const btCollisionObject* object, int childIndex) const;
   void QueueEvent(Phase phase, Pair& p);
   // Whether a stay message of this kind on the collider would reach anyone.
@@ -322,6 +334,12 @@ class PhysicsWorld : public WorldSystem {
   std::vector<std::uint32_t> order_;    // slots, put in key order
   std::vector<std::uint32_t> placeOf_;  // where the k-th pair Bullet listed was in key order
   Pair* last_ = nullptr;                // the pair pushed last
+  // The pairs of manifolds read before, so the walk over the manifolds reads them in a row
+  // instead of both sides' Bullet objects and colliders. A manifold keeps its entry's place
+  // in Bullet's spare companion id (-1: a side of several parts, whose points name the part).
+  // Any change of what a side would say (a collider built, moved or gone, a layer) drops them.
+  std::vector<KnownPair> knownPairs_;
+  bool knownStale_ = true;
   std::vector<std::uint32_t> ended_;  // last step's pairs not met again, by slot
   struct SharedShapeKey {
     int type = 0, layer = 0;
