@@ -72,11 +72,16 @@ class Collider : public Component {
   // base's): `words` four-byte fields in a row, at most three, compared bit for bit on every
   // step (so a NaN equals itself). Kinds call it from their constructor.
   void WatchShape(const void* fields, int words) {
-    shapeFields_ = static_cast<const unsigned char*>(fields);
-    shapeWords_ = std::clamp(words, 0, 3);
+    const std::ptrdiff_t at =
+        static_cast<const unsigned char*>(fields) - reinterpret_cast<const unsigned char*>(this);
+    shapeOffset_ = at > 0 && at <= 0xFFFF ? static_cast<std::uint16_t>(at) : 0;
+    shapeWords_ = static_cast<std::uint8_t>(shapeOffset_ ? std::clamp(words, 0, 3) : 0);
   }
 
  private:
+  const unsigned char* shapeFields() const {
+    return reinterpret_cast<const unsigned char*>(this) + shapeOffset_;
+  }
   // Whether the shape fields, the centre and the trigger flag are still what was built.
   bool ShapeAsBuilt() const {
     if (isTrigger != builtTrigger_ || std::memcmp(&center, &builtCenter_, sizeof center) != 0)
@@ -84,11 +89,11 @@ class Collider : public Component {
     // Sizes known here, so each compare is a load or two.
     switch (shapeWords_) {
       case 1:
-        return std::memcmp(shapeFields_, builtWords_.data(), 4) == 0;
+        return std::memcmp(shapeFields(), builtWords_.data(), 4) == 0;
       case 2:
-        return std::memcmp(shapeFields_, builtWords_.data(), 8) == 0;
+        return std::memcmp(shapeFields(), builtWords_.data(), 8) == 0;
       case 3:
-        return std::memcmp(shapeFields_, builtWords_.data(), 12) == 0;
+        return std::memcmp(shapeFields(), builtWords_.data(), 12) == 0;
       default:
         return true;
     }
@@ -97,7 +102,7 @@ class Collider : public Component {
     builtTrigger_ = isTrigger;
     builtCenter_ = center;
     for (int i = 0; i < shapeWords_; ++i)
-      std::memcpy(&builtWords_[static_cast<size_t>(i)], shapeFields_ + 4 * i, 4);
+      std::memcpy(&builtWords_[static_cast<size_t>(i)], shapeFields() + 4 * i, 4);
   }
 
   friend class PhysicsWorld;
@@ -116,26 +121,31 @@ class Collider : public Component {
   Vec3 builtScale_{0.0f};
   Rigidbody* builtBody_ = nullptr;
 
-  // Last, just before a kind's own shape fields: what the step reads of every collider on
-  // every step, and of each side of every touching pair, lies together with what it compares.
+  // What each side of a touching pair is asked when it is first met.
+  std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
+  int builtLayer_ = -1;
+
+  // Last, on a line of their own with the kind's shape fields right after them: what the
+  // collider pass reads of every collider on every step, with what it compares.
  public:
-  bool isTrigger = false;
-  Vec3 center{0.0f};
+  alignas(64) Vec3 center{0.0f};
 
  private:
+  Vec3 builtCenter_{0.0f};
+  std::array<std::uint32_t, 3> builtWords_{};
   std::uint32_t poseVersion_ = 0xFFFFFFFFu;
-  int shapeWords_ = 0;
-  // What each side of a touching pair is asked, in one aligned 16 bytes.
-  alignas(16) std::uint64_t pairId_ = 0;  // the instance id, which orders a pair's sides
-  int builtLayer_ = -1;
+
+ public:
+  bool isTrigger = false;
+
+ private:
   bool built_ = false;
   bool builtTrigger_ = false;
   // A solid part on its body's own object: it moves with the body, so its body's pass
   // looks at it when game code moves the transform, and the collider pass does not.
   bool followsBody_ = false;
-  const unsigned char* shapeFields_ = nullptr;
-  Vec3 builtCenter_{0.0f};
-  std::array<std::uint32_t, 3> builtWords_{};
+  std::uint8_t shapeWords_ = 0;
+  std::uint16_t shapeOffset_ = 0;  // from the collider's start
 };
 
 }  // namespace engine
