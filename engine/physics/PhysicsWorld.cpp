@@ -41,6 +41,15 @@ Rigidbody* BodyOf(const btCollisionObject* o) {
   return nullptr;
 }
 
+}  // namespace
+
+const btCollisionObject* PhysicsWorld::BodyObjectOf(const Collider& c) {
+  const Rigidbody* b = c.attachedRigidbody();
+  return b ? b->bullet_ : nullptr;
+}
+
+namespace {
+
 // Which pairs Bullet should look at: the layer matrix (through the filter bits), never two
 // parts of one body, triggers only where one side has a body, solids only where one side moves.
 // A body's bits are the union of its colliders' layers; ChildPairMeets then decides each
@@ -52,18 +61,21 @@ struct PairFilter : btOverlapFilterCallback {
       return false;
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // Each side's body as its Bullet object: a body's own object stands for itself, so a
+    // body of one collider is told apart without reaching the collider.
     struct Info {
-      const Rigidbody* body = nullptr;
+      const btCollisionObject* body = nullptr;
       bool trigger = false;
       bool dynamic = false;
     };
     auto describe = [](const btCollisionObject* o) {
       Info i;
-      if (const Rigidbody* b = BodyOf(o)) {
-        i.body = b;
+      const int kind = o->getUserIndex();
+      if (kind == kBodyObject || kind == kSoleColliderBody) {
+        i.body = o;
         i.dynamic = !o->isStaticOrKinematicObject();
-      } else if (const Collider* c = OwnCollider(o)) {
-        i.body = c->attachedRigidbody();
+      } else if (kind == kColliderObject) {
+        i.body = PhysicsWorld::BodyObjectOf(*static_cast<const Collider*>(o->getUserPointer()));
         i.trigger = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
       }
       return i;

@@ -56,6 +56,9 @@ class PhysicsWorld : public WorldSystem {
   static constexpr int kSoleColliderBody = 3;
   // A box, sphere or capsule shape bodies of one collider share, marked with its layer.
   static constexpr int kSharedShape = 4;
+  // The Bullet object of the body a collider belongs to, or null: what Bullet's pair filter
+  // tells bodies apart by.
+  static const btCollisionObject* BodyObjectOf(const Collider& c);
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
