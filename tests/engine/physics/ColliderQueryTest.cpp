@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Quaternion.h"
@@ -435,6 +436,26 @@ TEST_F(ColliderQueryTest, ShapeFieldsOfAStillColliderTakeEffectAtTheNextStep) {
     ASSERT_TRUE(Physics::Raycast(Vec3(10.0f, 0.0f, 0.0f), -vec3::right, hit));
     EXPECT_NEAR(hit.distance, c.after, 0.01f);
     world().DestroyImmediate(go);
+  }
+}
+
+// The collider pass compares every collider's centre, trigger flag and shape fields on every
+// step: for the kinds bodies use they share one cache line.
+TEST_F(ColliderQueryTest, WhatTheStepComparesOfACommonColliderLiesOnOneLine) {
+  const auto line = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
+  const auto oneLine = [&](const Collider& c, const void* fields, size_t size) {
+    const auto* end = static_cast<const unsigned char*>(fields) + size - 1;
+    return line(&c.center) == line(&c.isTrigger) && line(&c.center) == line(fields) &&
+           line(&c.center) == line(end);
+  };
+  GameObject* go = Make("Kinds");
+  for (int i = 0; i < 3; ++i) {  // a few of each, wherever the heap puts them
+    const auto* box = go->AddComponent<BoxCollider>();
+    const auto* sphere = go->AddComponent<SphereCollider>();
+    const auto* capsule = go->AddComponent<CapsuleCollider>();
+    EXPECT_TRUE(oneLine(*box, &box->size, sizeof box->size));
+    EXPECT_TRUE(oneLine(*sphere, &sphere->radius, sizeof sphere->radius));
+    EXPECT_TRUE(oneLine(*capsule, &capsule->radius, 3 * sizeof(float)));
   }
 }
 
