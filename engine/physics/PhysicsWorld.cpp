@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -130,6 +131,13 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::removeRigidBody(b);
     stale_ = true;
   }
+
+  // Bullet's last pass of a step hands each awake body's pose to its motion state. The
+  // engine's bodies have none: its own write-back takes that pass's place.
+  void synchronizeMotionStates() override {
+    if (afterStep) afterStep();
+  }
+  std::function<void()> afterStep;
 
   void updateAabbs() override {
     if (m_forceUpdateAllAabbs) {
@@ -259,6 +267,7 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
   dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                               config_.get());
   dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
+  static_cast<DynamicsWorld&>(*dynamics_).afterStep = [this] { WriteBackBodies(); };
   // The player's capsule meets the ground's boxes on every step: nearest points in closed form.
   capsuleBox_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
   dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
@@ -990,9 +999,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   dirty_ = false;
 
   touches_.clear();
-  dynamics_->stepSimulation(dt, 0);
+  dynamics_->stepSimulation(dt, 0);  // ends in WriteBackBodies
   ++steps_;
+  CollectContacts();
+}
 
+// Each body after Bullet's step, in the pass Bullet's own step ends with.
+void PhysicsWorld::WriteBackBodies() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody* b = bodies_[i];
     btRigidBody& rb = *b->bullet_;
@@ -1021,7 +1034,6 @@ void PhysicsWorld::PhysicsStep(float dt) {
       b->moveQueued_ = false;
     }
   }
-  CollectContacts();
 }
 
 Vec3 PhysicsWorld::BodyVelocityAtStart(const Collider& c) const {

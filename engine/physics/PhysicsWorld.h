@@ -252,6 +252,7 @@ class PhysicsWorld : public WorldSystem {
   void RemoveBodyFromBullet(Rigidbody& b);
   void PlaceBodyFromTransform(Rigidbody& b, bool keepMotion);
   void WriteBack(Rigidbody& b);
+  void WriteBackBodies();
   Rigidbody* FindBody(const Collider& c) const;
   std::uint32_t BodyGroup(const Rigidbody& b) const;
   void CollectContacts();
