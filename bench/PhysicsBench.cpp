@@ -4,7 +4,8 @@
 //   <Case>/Raw     Bullet driven directly doing the same work with the same algorithms the
 //                  engine gives Bullet (closed-form capsule-box contacts, the box trigger's
 //                  overlap test without contact points, triggers asleep, closed-form rays,
-//                  bodies without the gyroscopic term), reading back every moved body's pose,
+//                  bodies without the gyroscopic term, the poses read back in place of
+//                  Bullet's motion-state pass), reading back every moved body's pose,
 //                  every contact and the trigger's overlaps: Engine/Raw is the cost of the
 //                  wrapper alone;
 //   <Case>/Bullet  stock Bullet (its own algorithms, an awake trigger with contact points,
@@ -17,6 +18,7 @@
 // "allocs" is heap allocations per step once warm.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -184,7 +186,17 @@ struct RawLevel {
   engine::CapsuleBoxAlgorithm::CreateFunc capsuleBox;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // As the engine's world, the same algorithms read the poses back in the pass that ends the
+  // step, in place of Bullet's motion-state pass (no body has a motion state).
+  struct World : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::function<void()> readBack;
+    void synchronizeMotionStates() override {
+      if (readBack) readBack();
+      else btDiscreteDynamicsWorld::synchronizeMotionStates();
+    }
+  };
+  World world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   btCapsuleShape capsule{CAPSULE_RADIUS, CAPSULE_HEIGHT - 2.0f * CAPSULE_RADIUS};
@@ -201,6 +213,7 @@ struct RawLevel {
     world.setGravity({0.0f, -9.81f, 0.0f});
     world.setForceUpdateAllAabbs(false);  // as the engine: static bounds stay put
     if (engineAlgorithms) {
+      world.readBack = [this] { ReadBack(); };
       dispatcher.setNearCallback(&TriggerDispatcher::Near);
       dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                              &capsuleBox);
@@ -260,12 +273,7 @@ struct RawLevel {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& o : statics) world.removeCollisionObject(o.get());
   }
-  // The step, then what a game needs from it: the poses of the bodies that moved, every
-  // touching pair and its contacts (the trigger's overlaps come from its own test with the
-  // engine's algorithms).
-  int Step() {
-    dispatcher.touching = 0;
-    world.stepSimulation(DT, 0);
+  void ReadBack() {
     for (size_t i = 0; i < bodies.size(); ++i) {
       const btRigidBody& b = *bodies[i];
       if (!b.isActive() || b.isStaticOrKinematicObject()) continue;
@@ -273,6 +281,14 @@ struct RawLevel {
       poses[i] = {pose.getOrigin(), pose.getRotation()};
     }
     benchmark::DoNotOptimize(poses.data());
+  }
+  // The step, then what a game needs from it: the poses of the bodies that moved, every
+  // touching pair and its contacts (the trigger's overlaps come from its own test with the
+  // engine's algorithms).
+  int Step() {
+    dispatcher.touching = 0;
+    world.stepSimulation(DT, 0);
+    if (!engineAlgorithms) ReadBack();
     int touching = dispatcher.touching;
     btVector3 impulse(0, 0, 0);
     const int n = dispatcher.getNumManifolds();
