@@ -61,6 +61,7 @@ TEST_F(TriggerTest, BodyEnteringStayingAndLeavingATrigger) {
   FixedSteps(2);
   EXPECT_EQ(zoneRec->Count("TriggerExit:Walker"), 1);
   EXPECT_EQ(walkerRec->Count("TriggerExit:Zone"), 1);
+  ASSERT_FALSE(zoneRec->events.empty());
   EXPECT_EQ(zoneRec->events.back(), "TriggerExit:Walker");
 }
 
