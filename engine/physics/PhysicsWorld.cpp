@@ -1050,6 +1050,21 @@ Collider* PhysicsWorld::PartOf(const btCollisionObject* o, int childIndex) const
   return ColliderOf(o, childIndex);
 }
 
+// Whether two parts meet, and if they do, in key order.
+PhysicsWorld::KnownPair PhysicsWorld::Meeting(Collider* c0, Collider* c1) const {
+  KnownPair k;
+  k.meets = c0 && c1 && c0 != c1 &&
+            !settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_);
+  if (!k.meets) return k;
+  k.trigger = c0->builtTrigger_ || c1->builtTrigger_;
+  k.swapped = c1->pairId_ < c0->pairId_;
+  k.a = k.swapped ? c1 : c0;
+  k.b = k.swapped ? c0 : c1;
+  k.ida = k.a->pairId_;
+  k.idb = k.b->pairId_;
+  return k;
+}
+
 // The manifold's entry while it stands for its objects; a manifold not seen since the list
 // began again is learnt now.
 inline const PhysicsWorld::KnownPair* PhysicsWorld::KnownPairOf(btPersistentManifold& m) {
@@ -1071,21 +1086,10 @@ const PhysicsWorld::KnownPair* PhysicsWorld::LearnPair(btPersistentManifold& m) 
     m.m_companionIdA = -1;
     return nullptr;
   }
-  auto* c0 = static_cast<Collider*>(o0->getUserPointer());
-  auto* c1 = static_cast<Collider*>(o1->getUserPointer());
-  KnownPair& k = knownPairs_.emplace_back();
+  KnownPair& k = knownPairs_.emplace_back(Meeting(static_cast<Collider*>(o0->getUserPointer()),
+                                                  static_cast<Collider*>(o1->getUserPointer())));
   k.object0 = o0;
   k.object1 = o1;
-  k.meets = c0 && c1 && c0 != c1 &&
-            !settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_);
-  if (k.meets) {
-    k.trigger = c0->builtTrigger_ || c1->builtTrigger_;
-    k.swapped = c1->pairId_ < c0->pairId_;
-    k.a = k.swapped ? c1 : c0;
-    k.b = k.swapped ? c0 : c1;
-    k.ida = k.a->pairId_;
-    k.idb = k.b->pairId_;
-  }
   m.m_companionIdA = static_cast<int>(knownPairs_.size());
   return &k;
 }
@@ -1176,31 +1180,19 @@ void PhysicsWorld::CollectContacts() {
     // A body of several parts names the part of each point; the points of one manifold
     // mostly share theirs: each change of part looks the pair up once, and the points in
     // between only add themselves.
+    KnownPair part;  // for a side of several parts: the pair of the point's parts
+    const KnownPair* sides = known;
     int index0 = -2, index1 = -2;
-    Collider* a = known ? known->a : nullptr;
-    Collider* b = known ? known->b : nullptr;
-    std::uint64_t ida = known ? known->ida : 0, idb = known ? known->idb : 0;
-    bool meets = known != nullptr;
-    bool trigger = known && known->trigger, swap = known && known->swapped;
     Pair* p = nullptr;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (!known && (pt.m_index0 != index0 || pt.m_index1 != index1)) {
-        Collider* c0 = PartOf(o0, index0 = pt.m_index0);
-        Collider* c1 = PartOf(o1, index1 = pt.m_index1);
-        meets = c0 && c1 && c0 != c1 &&
-                !settings_.GetIgnoreLayerCollision(c0->builtLayer_, c1->builtLayer_);
-        if (meets) {
-          trigger = c0->builtTrigger_ || c1->builtTrigger_;
-          swap = c1->pairId_ < c0->pairId_;
-          a = swap ? c1 : c0;
-          b = swap ? c0 : c1;
-          ida = a->pairId_;
-          idb = b->pairId_;
-        }
+        part = Meeting(PartOf(o0, index0 = pt.m_index0), PartOf(o1, index1 = pt.m_index1));
+        sides = &part;
         p = nullptr;
       }
-      if (!meets) continue;
+      if (!sides->meets) continue;
+      const bool trigger = sides->trigger;
       // A solid point the solver pushed on counts too, though Bullet caught it just apart.
       if (pt.getDistance() > (trigger ? TRIGGER_DISTANCE : CONTACT_DISTANCE) &&
           (trigger || !(pt.getAppliedImpulse() > 0.0f)))
@@ -1208,11 +1200,11 @@ void PhysicsWorld::CollectContacts() {
       if (!p) {
         // A manifold's points mostly belong to one pair: extend the last one.
         p = last_;
-        if (!p || p->a != a || p->b != b || (!trigger && p->manifold != m)) {
-          p = &PushPair(a, ida, b, idb, trigger);
+        if (!p || p->a != sides->a || p->b != sides->b || (!trigger && p->manifold != m)) {
+          p = &PushPair(sides->a, sides->ida, sides->b, sides->idb, trigger);
           if (!trigger) {
             p->manifold = m;
-            p->swapped = swap;
+            p->swapped = sides->swapped;
           }
         }
       }
@@ -1222,7 +1214,7 @@ void PhysicsWorld::CollectContacts() {
       const Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
       p->pointMask = static_cast<std::uint8_t>(p->pointMask | (1u << j));
       ++p->pointCount;
-      p->impulseOnA += (swap ? -normal : normal) * impulse;
+      p->impulseOnA += (sides->swapped ? -normal : normal) * impulse;
     }
   }
 

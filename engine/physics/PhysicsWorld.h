@@ -270,6 +270,7 @@ class PhysicsWorld : public WorldSystem {
     std::uint64_t ida = 0, idb = 0;
     bool meets = false, trigger = false, swapped = false;
   };
+  KnownPair Meeting(Collider* c0, Collider* c1) const;
   const KnownPair* KnownPairOf(btPersistentManifold& m);
   const KnownPair* LearnPair(btPersistentManifold& m);
   Pair& PushPair(Collider* a, std::uint64_t ida, Collider* b, std::uint64_t idb, bool trigger);
