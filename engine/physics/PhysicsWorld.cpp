@@ -404,7 +404,6 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.physics_ = this;
   c.body_ = nullptr;
   ++partsSerial_;
-  knownStale_ = true;
   c.built_ = false;
   c.childIndex_ = -1;
   c.poseVersion_ = 0xFFFFFFFFu;
@@ -427,7 +426,6 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
   c.physics_ = nullptr;
   c.body_ = nullptr;
   ++partsSerial_;
-  knownStale_ = true;
   c.built_ = false;
   c.followsBody_ = false;
   c.shape_.reset();
@@ -479,7 +477,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     c->built_ = false;
   }
   ++partsSerial_;
-  knownStale_ = true;
   b.attached_.clear();
   // Out of both lists, the bodies after it one slot down: their order is the step's.
   const size_t at = b.bodySlot_;
@@ -553,7 +550,6 @@ void PhysicsWorld::MoveToBody(Collider& c, Rigidbody* b) {
   }
   c.body_ = b;
   ++partsSerial_;
-  knownStale_ = true;
   c.built_ = false;
   if (b) {
     b->attached_.push_back(&c);

@@ -342,7 +342,9 @@ class PhysicsWorld : public WorldSystem {
   // The pairs of manifolds read before, so the walk over the manifolds reads them in a row
   // instead of both sides' Bullet objects and colliders. A manifold keeps its entry's place
   // in Bullet's spare companion id (-1: a side of several parts, whose points name the part).
-  // Any change of what a side would say (a collider built, moved or gone, a layer) drops them.
+  // What a side says changes, while its manifolds live, only where a collider is built, its
+  // layer or the layer matrix changes, or a body's shape is chosen (a collider joining,
+  // leaving or moving comes to one of these): each drops the list.
   std::vector<KnownPair> knownPairs_;
   bool knownStale_ = true;
   std::vector<std::uint32_t> ended_;  // last step's pairs not met again, by slot
