@@ -1091,8 +1091,8 @@ const PhysicsWorld::KnownPair* PhysicsWorld::LearnPair(btPersistentManifold& m) 
 }
 
 // A new pair of the step being collected, its points to come at the end of the list.
-PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, std::uint64_t ida, Collider* b,
-                                         std::uint64_t idb, bool trigger) {
+inline PhysicsWorld::Pair& PhysicsWorld::PushPair(Collider* a, std::uint64_t ida, Collider* b,
+                                                  std::uint64_t idb, bool trigger) {
   // Bullet lists the manifolds in the same order step after step: the k-th pair goes where
   // last step's sort put the k-th, mostly its place in key order already.
   const size_t k = next_.count++;
@@ -1155,6 +1155,39 @@ void PhysicsWorld::MergePair(Pair& into, const Pair& p) {
   into.impulseOnA += p.impulseOnA;
 }
 
+// The manifold's points from..to, all of one pair that meets: the ones that touch join the
+// pair's entry for this step.
+inline void PhysicsWorld::AddPoints(const btPersistentManifold& m, int from, int to,
+                                    const KnownPair& sides) {
+  const bool trigger = sides.trigger;
+  Pair* p = nullptr;
+  for (int j = from; j < to; ++j) {
+    const btManifoldPoint& pt = m.getContactPoint(j);
+    // A solid point the solver pushed on counts too, though Bullet caught it just apart.
+    if (pt.getDistance() > (trigger ? TRIGGER_DISTANCE : CONTACT_DISTANCE) &&
+        (trigger || !(pt.getAppliedImpulse() > 0.0f)))
+      continue;
+    if (!p) {
+      // A manifold's points mostly belong to one pair: extend the last one.
+      p = last_;
+      if (!p || p->a != sides.a || p->b != sides.b || (!trigger && p->manifold != &m)) {
+        p = &PushPair(sides.a, sides.ida, sides.b, sides.idb, trigger);
+        if (!trigger) {
+          p->manifold = &m;
+          p->swapped = sides.swapped;
+        }
+      }
+      if (trigger) return;  // a trigger pair needs one point that touches, and no more
+    }
+    // Bullet's normal points from body1 toward body0.
+    const float impulse = pt.getAppliedImpulse();
+    const Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
+    p->pointMask = static_cast<std::uint8_t>(p->pointMask | (1u << j));
+    ++p->pointCount;
+    p->impulseOnA += (sides.swapped ? -normal : normal) * impulse;
+  }
+}
+
 void PhysicsWorld::CollectContacts() {
   next_.Clear();
   last_ = nullptr;
@@ -1169,48 +1202,24 @@ void PhysicsWorld::CollectContacts() {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int count = m->getNumContacts();
     if (count == 0) continue;
-    const KnownPair* known = KnownPairOf(*m);
-    if (known && !known->meets) continue;
+    if (const KnownPair* known = KnownPairOf(*m)) {
+      if (known->meets) AddPoints(*m, 0, count, *known);
+      continue;
+    }
+    // A body of several parts names the part of each point; the points of one manifold
+    // mostly share theirs: each run of points of one pair of parts looks the pair up once.
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    // A body of several parts names the part of each point; the points of one manifold
-    // mostly share theirs: each change of part looks the pair up once, and the points in
-    // between only add themselves.
-    KnownPair part;  // for a side of several parts: the pair of the point's parts
-    const KnownPair* sides = known;
-    int index0 = -2, index1 = -2;
-    Pair* p = nullptr;
-    for (int j = 0; j < count; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      if (!known && (pt.m_index0 != index0 || pt.m_index1 != index1)) {
-        part = Meeting(PartOf(o0, index0 = pt.m_index0), PartOf(o1, index1 = pt.m_index1));
-        sides = &part;
-        p = nullptr;
-      }
-      if (!sides->meets) continue;
-      const bool trigger = sides->trigger;
-      // A solid point the solver pushed on counts too, though Bullet caught it just apart.
-      if (pt.getDistance() > (trigger ? TRIGGER_DISTANCE : CONTACT_DISTANCE) &&
-          (trigger || !(pt.getAppliedImpulse() > 0.0f)))
-        continue;
-      if (!p) {
-        // A manifold's points mostly belong to one pair: extend the last one.
-        p = last_;
-        if (!p || p->a != sides->a || p->b != sides->b || (!trigger && p->manifold != m)) {
-          p = &PushPair(sides->a, sides->ida, sides->b, sides->idb, trigger);
-          if (!trigger) {
-            p->manifold = m;
-            p->swapped = sides->swapped;
-          }
-        }
-      }
-      if (trigger) continue;
-      // Bullet's normal points from body1 toward body0.
-      const float impulse = pt.getAppliedImpulse();
-      const Vec3 normal = bt::ToVec(pt.m_normalWorldOnB);
-      p->pointMask = static_cast<std::uint8_t>(p->pointMask | (1u << j));
-      ++p->pointCount;
-      p->impulseOnA += (sides->swapped ? -normal : normal) * impulse;
+    for (int j = 0; j < count;) {
+      const btManifoldPoint& first = m->getContactPoint(j);
+      const int index0 = first.m_index0, index1 = first.m_index1;
+      int end = j + 1;
+      while (end < count && m->getContactPoint(end).m_index0 == index0 &&
+             m->getContactPoint(end).m_index1 == index1)
+        ++end;
+      const KnownPair part = Meeting(PartOf(o0, index0), PartOf(o1, index1));
+      if (part.meets) AddPoints(*m, j, end, part);
+      j = end;
     }
   }
 

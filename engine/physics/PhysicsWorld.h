@@ -274,6 +274,7 @@ class PhysicsWorld : public WorldSystem {
   const KnownPair* KnownPairOf(btPersistentManifold& m);
   const KnownPair* LearnPair(btPersistentManifold& m);
   Pair& PushPair(Collider* a, std::uint64_t ida, Collider* b, std::uint64_t idb, bool trigger);
+  void AddPoints(const btPersistentManifold& m, int from, int to, const KnownPair& sides);
   Collider* PartOf(const btCollisionObject* object, int childIndex) const;
   void QueueEvent(Phase phase, Pair& p);
   // Whether a stay message of this kind on the collider would reach anyone.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Vector.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -158,37 +159,55 @@ TEST_F(CollisionMessageTest, MatrixDecidesEachColliderPairOfABody) {
   }
 }
 
-// A plank of two boxes resting flat on the floor: one manifold holds the points of both parts,
-// interleaved as Bullet keeps its four best, and each part's collision gets its own points.
+// A plank of two boxes resting flat on the floor: one manifold per part, or on a mesh one that
+// holds the points of a part on each of its triangles in turn. Each part's collision gets all
+// its own points, and only those.
 TEST_F(CollisionMessageTest, EachPartOfABodyGetsOnlyItsOwnContactPoints) {
-  GameObject* floor = Make("Floor", Vec3(0.0f, -0.5f, 0.0f));
-  floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
-  auto* rec = floor->AddComponent<PhysicsRecorder>();
-  rec->keepStays = true;
-  GameObject* plank = Make("Plank", Vec3(0.0f, 0.26f, 0.0f));
-  plank->AddComponent<Rigidbody>();
-  for (const float x : {-1.0f, 1.0f}) {
-    GameObject* part = Make(x < 0.0f ? "Left" : "Right");
-    part->transform().SetParent(&plank->transform(), false);
-    part->transform().SetLocalPosition(Vec3(x, 0.0f, 0.0f));
-    part->AddComponent<BoxCollider>()->size = Vec3(2.0f, 0.5f, 1.0f);
-  }
-  int stays = 0;
-  for (int step = 0; step < 60; ++step) {
-    FixedSteps(1);
-    for (const Collision& c : rec->stays) {
-      const bool left = c.collider.Get()->gameObject().name() == "Left";
-      for (const ContactPoint& p : c.contacts) {
-        EXPECT_EQ(p.thisCollider.Get(), floor->GetComponent<Collider>());
-        EXPECT_EQ(p.otherCollider.Get(), c.collider.Get());
-        EXPECT_TRUE(left ? p.point.x < 0.01f : p.point.x > -0.01f)
-            << "step " << step << (left ? " Left" : " Right") << " point x " << p.point.x;
-      }
-      ++stays;
+  for (const bool mesh : {false, true}) {
+    SCOPED_TRACE(mesh ? "mesh floor" : "box floor");
+    const float z = mesh ? 30.0f : 0.0f;
+    GameObject* floor = nullptr;
+    if (mesh) {
+      floor = Make("Floor", Vec3(0.0f, 0.0f, z));
+      floor->AddComponent<MeshCollider>()->SetMesh(
+          {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    } else {
+      floor = Make("Floor", Vec3(0.0f, -0.5f, z));
+      floor->AddComponent<BoxCollider>()->size = Vec3(20.0f, 1.0f, 20.0f);
     }
-    rec->stays.clear();
+    auto* rec = floor->AddComponent<PhysicsRecorder>();
+    rec->keepStays = true;
+    GameObject* plank = Make("Plank", Vec3(0.0f, 0.26f, z));
+    plank->AddComponent<Rigidbody>();
+    for (const float x : {-1.0f, 1.0f}) {
+      GameObject* part = Make(x < 0.0f ? "Left" : "Right");
+      part->transform().SetParent(&plank->transform(), false);
+      part->transform().SetLocalPosition(Vec3(x, 0.0f, 0.0f));
+      part->AddComponent<BoxCollider>()->size = Vec3(2.0f, 0.5f, 1.0f);
+    }
+    int stays[2] = {0, 0};  // Left, Right
+    for (int step = 0; step < 60; ++step) {
+      FixedSteps(1);
+      for (const Collision& c : rec->stays) {
+        const bool left = c.collider.Get()->gameObject().name() == "Left";
+        for (const ContactPoint& p : c.contacts) {
+          EXPECT_EQ(p.thisCollider.Get(), floor->GetComponent<Collider>());
+          EXPECT_EQ(p.otherCollider.Get(), c.collider.Get());
+          EXPECT_TRUE(left ? p.point.x < 0.01f : p.point.x > -0.01f)
+              << "step " << step << (left ? " Left" : " Right") << " point x " << p.point.x;
+        }
+        // At rest each part stands on its four corners.
+        if (step >= 40) EXPECT_EQ(c.contactCount(), 4) << "step " << step;
+        ++stays[left ? 0 : 1];
+      }
+      rec->stays.clear();
+    }
+    EXPECT_GT(stays[0], 50);
+    EXPECT_GT(stays[1], 50);
+    world().DestroyImmediate(plank);
+    world().DestroyImmediate(floor);
+    FixedSteps(1);
   }
-  EXPECT_GT(stays, 60);
 }
 
 // Stays nobody takes are skipped; a listener added later gets them from its first step.
