@@ -162,10 +162,10 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 };
 
 // Three floats bit for bit (a NaN equals itself).
-bool SameBits3(const float* a, const float* b) {
+inline bool SameBits3(const float* a, const float* b) {
   return std::memcmp(a, b, 3 * sizeof(float)) == 0;
 }
-bool SameBasis(const btMatrix3x3& m, const float* written) {
+inline bool SameBasis(const btMatrix3x3& m, const float* written) {
   return SameBits3(&m[0][0], written) && SameBits3(&m[1][0], written + 3) &&
          SameBits3(&m[2][0], written + 6);
 }
@@ -903,7 +903,9 @@ inline void PhysicsWorld::SyncBody(Rigidbody& b) {
   }
 }
 
-void PhysicsWorld::WriteBack(Rigidbody& b) {
+// Inlined into the step's passes, as the velocity limits are: both run for every body, every
+// step, where a call costs about as much as their usual work.
+[[gnu::always_inline]] inline void PhysicsWorld::WriteBack(Rigidbody& b) {
   const btTransform& pose = b.bullet_->getWorldTransform();
   const btMatrix3x3& basis = pose.getBasis();
   Transform& t = *b.own_;
@@ -949,7 +951,7 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
 // Drag over dt (none after the step) and then the frozen axes and the spin cap, twice a step
 // for every awake body, written back only when changed: most bodies have no drag and no
 // frozen position axis, and one that doesn't spin has nothing to slow, freeze or cap.
-void PhysicsWorld::LimitVelocities(Rigidbody& b, float dt) {
+[[gnu::always_inline]] inline void PhysicsWorld::LimitVelocities(Rigidbody& b, float dt) {
   btRigidBody& rb = *b.bullet_;
   const bool slows = dt > 0.0f && b.drag > 0.0f;
   if (slows || (b.constraints & kFreezePosition)) {
