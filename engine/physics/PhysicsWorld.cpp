@@ -1381,16 +1381,20 @@ void PhysicsWorld::PhysicsEvents() {
 }
 
 void PhysicsWorld::Deliver(const Event& e, std::span<const PointData> points) {
-  DeliverSide(e, points, true);
-  DeliverSide(e, points, false);
+  // Most stays have someone on one side only: the other is passed over here. Asked after
+  // the first side's handlers, which may have added a listener.
+  if (!NobodyTakes(e, true)) DeliverSide(e, points, true);
+  if (!NobodyTakes(e, false)) DeliverSide(e, points, false);
+}
+
+// A stay nobody on this side took when it was queued, while no component could have started
+// to listen since.
+inline bool PhysicsWorld::NobodyTakes(const Event& e, bool sideA) {
+  return e.phase == Phase::Stay && !(sideA ? e.listenA : e.listenB) &&
+         world().liveEpoch() == e.epoch;
 }
 
 void PhysicsWorld::DeliverSide(const Event& e, std::span<const PointData> points, bool sideA) {
-  // A stay nobody on this side took when it was queued, while no component could have
-  // started to listen since.
-  if (e.phase == Phase::Stay && !(sideA ? e.listenA : e.listenB) &&
-      world().liveEpoch() == e.epoch)
-    return;
   const Ref<Collider>& selfRef = sideA ? e.a : e.b;
   const Ref<Collider>& otherRef = sideA ? e.b : e.a;
   Collider* self = selfRef.Get();

@@ -280,6 +280,7 @@ class PhysicsWorld : public WorldSystem {
   // Whether a stay message of this kind on the collider would reach anyone.
   bool Listens(Collider& c, bool trigger);
   void Deliver(const Event& e, std::span<const PointData> points);
+  bool NobodyTakes(const Event& e, bool sideA);
   void DeliverSide(const Event& e, std::span<const PointData> points, bool sideA);
   bool HitsTriggers(QueryTriggerInteraction q) const;
   Vec3 BodyVelocityAtStart(const Collider& c) const;
