@@ -109,9 +109,12 @@ class Transform final : public Component {
   void SetParentQuiet(Transform* parent);
   void RemoveChild(Transform* child);
 
-  // What a move reads and writes, on one line: the physics step asks every body's version
-  // and writes the position of each one that moved.
-  alignas(64) std::uint32_t version_ = 0;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  std::uint32_t version_ = 0;
   bool hasChanged_ = false;
   mutable bool positionDirty_ = true;
   mutable bool turnDirty_ = true;  // world rotation and scale
@@ -120,11 +123,6 @@ class Transform final : public Component {
   // set) and nobody has read any of their versions since: another write needs to mark
   // nothing. Cleared up the parent chain by a read.
   mutable bool quiet_ = false;
-  Vec3 localPosition_{0.0f};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  Vec3 localScale_{1.0f};
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
