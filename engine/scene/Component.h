@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Arena.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Message.h"
 #include "engine/scene/Object.h"
@@ -34,6 +35,17 @@ class Component : public Object {
  public:
   Component();
   ~Component() override;
+
+  // Components lie together in the arena's chunks, not among everything else on the heap:
+  // the frame's passes walk thousands of them.
+  static void* operator new(std::size_t size) { return arena::Allocate(size); }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return arena::Allocate(size, align);
+  }
+  static void operator delete(void* p, std::size_t size) noexcept { arena::Free(p, size); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    arena::Free(p, size, align);
+  }
 
   virtual std::string_view TypeName() const = 0;
 
